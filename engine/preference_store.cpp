@@ -1,0 +1,382 @@
+#include "engine/preference_store.hpp"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <optional>
+#include <system_error>
+#include <utility>
+
+namespace engine {
+
+namespace {
+
+using Values = std::map<std::string, std::variant<int, std::string>>;
+
+constexpr int kFormatVersion = 1;
+
+struct Loaded {
+    enum class Status { Ok, Missing, Bad };
+    Status status = Status::Missing;
+    Values values;
+    std::string problem;  // "is corrupt (...)" or "cannot be read (...)", when Bad
+};
+
+std::string errnoText(int err) {
+    return std::error_code(err, std::generic_category()).message();
+}
+
+// Keys come from disk or from game code; quote them so a log line stays one readable line.
+std::string quoted(const std::string& key) {
+    return nlohmann::json(key).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+// Returns what is wrong with the document, or nothing if it has the expected shape.
+std::optional<std::string> decode(const nlohmann::json& doc, Values& out) {
+    if (!doc.is_object()) {
+        return "top level is not an object";
+    }
+    auto version = doc.find("version");
+    if (version == doc.end()) {
+        return "no version";
+    }
+    if (!version->is_number_integer() || version->get<std::int64_t>() != kFormatVersion) {
+        return "unsupported version " + version->dump();
+    }
+    // A file we wrote always has both sections; tolerate their absence in hand-edited files.
+    if (auto ints = doc.find("ints"); ints != doc.end()) {
+        if (!ints->is_object()) {
+            return "ints is not an object";
+        }
+        for (const auto& [key, value] : ints->items()) {
+            if (!value.is_number_integer()) {
+                return "ints[" + quoted(key) + "] is not an integer";
+            }
+            // Non-negative numbers parse as unsigned, negative ones as signed; check each form so
+            // that neither wraps before the range test.
+            bool inRange =
+                value.is_number_unsigned()
+                    ? value.get<std::uint64_t>() <= std::uint64_t{std::numeric_limits<int>::max()}
+                    : value.get<std::int64_t>() >= std::numeric_limits<int>::min() &&
+                          value.get<std::int64_t>() <= std::numeric_limits<int>::max();
+            if (!inRange) {
+                return "ints[" + quoted(key) + "] is out of range";
+            }
+            out[key] = static_cast<int>(value.get<std::int64_t>());
+        }
+    }
+    if (auto strings = doc.find("strings"); strings != doc.end()) {
+        if (!strings->is_object()) {
+            return "strings is not an object";
+        }
+        for (const auto& [key, value] : strings->items()) {
+            if (!value.is_string()) {
+                return "strings[" + quoted(key) + "] is not a string";
+            }
+            // A key holds one type; which of two would win is anyone's guess, so refuse.
+            if (out.count(key) != 0) {
+                return "key " + quoted(key) + " is both an int and a string";
+            }
+            out[key] = value.get<std::string>();
+        }
+    }
+    return std::nullopt;
+}
+
+Loaded loadFile(const std::filesystem::path& path) {
+    Loaded result;
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT || errno == ENOTDIR) {
+            return result;
+        }
+        result.status = Loaded::Status::Bad;
+        result.problem = "cannot be read (" + errnoText(errno) + ")";
+        return result;
+    }
+    result.status = Loaded::Status::Bad;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        result.problem = "cannot be read (not a regular file)";
+        return result;
+    }
+    std::string text;
+    char buffer[8192];
+    for (;;) {
+        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0) {
+            result.problem = "cannot be read (" + errnoText(errno) + ")";
+            ::close(fd);
+            return result;
+        }
+        if (n == 0) {
+            break;
+        }
+        text.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+
+    if (text.empty()) {
+        result.problem = "is corrupt (empty file)";
+        return result;
+    }
+    nlohmann::json doc;
+    try {
+        doc = nlohmann::json::parse(text);
+    } catch (const nlohmann::json::parse_error& e) {
+        result.problem = "is corrupt (parse error at byte " + std::to_string(e.byte) + ")";
+        return result;
+    } catch (const nlohmann::json::exception& e) {
+        result.problem = std::string("is corrupt (") + e.what() + ")";
+        return result;
+    }
+    if (auto wrong = decode(doc, result.values)) {
+        result.values.clear();
+        result.problem = "is corrupt (" + *wrong + ")";
+        return result;
+    }
+    result.status = Loaded::Status::Ok;
+    return result;
+}
+
+// Each step returns "" on success or what failed, for the one error line.
+std::string writeDurably(const std::filesystem::path& path, const std::string& text) {
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        return "creating " + path.filename().string() + ": " + errnoText(errno);
+    }
+    std::size_t done = 0;
+    while (done < text.size()) {
+        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0) {
+            int err = errno;
+            ::close(fd);
+            return "writing " + path.filename().string() + ": " + errnoText(err);
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    if (::fsync(fd) != 0) {
+        int err = errno;
+        ::close(fd);
+        return "syncing " + path.filename().string() + ": " + errnoText(err);
+    }
+    if (::close(fd) != 0) {
+        return "closing " + path.filename().string() + ": " + errnoText(errno);
+    }
+    return {};
+}
+
+// Makes the renames and links in `dir` durable; without it a power cut can undo them.
+std::string syncDirectory(const std::filesystem::path& dir) {
+    int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        return "opening directory: " + errnoText(errno);
+    }
+    // Some filesystems cannot sync a directory (EINVAL); nothing more can be done there.
+    if (::fsync(fd) != 0 && errno != EINVAL) {
+        int err = errno;
+        ::close(fd);
+        return "syncing directory: " + errnoText(err);
+    }
+    ::close(fd);
+    return {};
+}
+
+}  // namespace
+
+PreferenceStore::PreferenceStore(std::filesystem::path file, ErrorHook onError)
+    : m_file(std::move(file)), m_onError(std::move(onError)) {
+    load();
+}
+
+std::filesystem::path PreferenceStore::sibling(const char* suffix) const {
+    std::filesystem::path p = m_file;
+    p += suffix;
+    return p;
+}
+
+void PreferenceStore::report(const std::string& message) const {
+    if (m_onError) {
+        m_onError(message);
+    }
+}
+
+void PreferenceStore::load() {
+    const std::string name = m_file.filename().string();
+    const std::string bakName = name + ".bak";
+    const std::string corruptName = name + ".corrupt";
+
+    std::filesystem::path dir = m_file.parent_path();
+    if (!dir.empty()) {
+        std::error_code ec;
+        std::filesystem::create_directories(dir, ec);
+        if (ec) {
+            report("prefs: cannot create directory " + dir.string() + " (" + ec.message() +
+                   "); starting empty");
+            return;
+        }
+    }
+
+    Loaded main = loadFile(m_file);
+    if (main.status == Loaded::Status::Ok) {
+        m_values = std::move(main.values);
+        m_mainGood = true;
+        return;
+    }
+
+    std::string message = "prefs: " + m_file.string();
+    if (main.status == Loaded::Status::Missing) {
+        message += " is missing";
+    } else {
+        message += " " + main.problem + "; ";
+        // Keep the bad file for a post-mortem, out of the way of the next save.
+        if (::rename(m_file.c_str(), sibling(".corrupt").c_str()) == 0) {
+            message += "moved to " + corruptName;
+        } else {
+            message += "could not move it to " + corruptName + " (" + errnoText(errno) + ")";
+        }
+    }
+
+    Loaded bak = loadFile(sibling(".bak"));
+    switch (bak.status) {
+        case Loaded::Status::Ok:
+            m_values = std::move(bak.values);
+            // Write the recovered values back soon so prefs.json is good again.
+            m_dirty = true;
+            message += ", using " + bakName;
+            break;
+        case Loaded::Status::Missing:
+            if (main.status == Loaded::Status::Missing) {
+                return;  // First run: nothing saved yet, nothing to report.
+            }
+            message += ", no " + bakName + ", starting empty";
+            break;
+        case Loaded::Status::Bad:
+            message += "; " + bakName + " " + bak.problem + ", starting empty";
+            break;
+    }
+    report(message);
+}
+
+int PreferenceStore::getInt(const std::string& key) const {
+    auto it = m_values.find(key);
+    if (it == m_values.end()) {
+        return 0;
+    }
+    const int* value = std::get_if<int>(&it->second);
+    return value != nullptr ? *value : 0;
+}
+
+std::string PreferenceStore::getString(const std::string& key) const {
+    auto it = m_values.find(key);
+    if (it == m_values.end()) {
+        return {};
+    }
+    const std::string* value = std::get_if<std::string>(&it->second);
+    return value != nullptr ? *value : std::string();
+}
+
+bool PreferenceStore::hasKey(const std::string& key) const {
+    return m_values.count(key) != 0;
+}
+
+void PreferenceStore::setInt(const std::string& key, int value) {
+    set(key, value);
+}
+
+void PreferenceStore::setString(const std::string& key, const std::string& value) {
+    set(key, value);
+}
+
+void PreferenceStore::set(const std::string& key, Value value) {
+    nlohmann::json traced = std::visit([](const auto& v) { return nlohmann::json(v); }, value);
+    m_values[key] = std::move(value);
+    m_dirty = true;
+    if (m_onWrite) {
+        m_onWrite(key, traced);
+    }
+}
+
+void PreferenceStore::setWriteHook(WriteHook hook) {
+    m_onWrite = std::move(hook);
+}
+
+bool PreferenceStore::dirty() const {
+    return m_dirty;
+}
+
+const std::filesystem::path& PreferenceStore::file() const {
+    return m_file;
+}
+
+bool PreferenceStore::flush() {
+    if (!m_dirty) {
+        return true;
+    }
+
+    nlohmann::json doc = {{"version", kFormatVersion},
+                          {"ints", nlohmann::json::object()},
+                          {"strings", nlohmann::json::object()}};
+    for (const auto& [key, value] : m_values) {
+        if (const int* i = std::get_if<int>(&value)) {
+            doc["ints"][key] = *i;
+        } else {
+            doc["strings"][key] = std::get<std::string>(value);
+        }
+    }
+    // Game code may hand us bytes that are not UTF-8; saving them mangled beats never saving.
+    std::string text = doc.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+
+    const std::filesystem::path tmp = sibling(".tmp");
+    const std::filesystem::path bak = sibling(".bak");
+    std::filesystem::path dir = m_file.parent_path();
+    if (dir.empty()) {
+        dir = ".";
+    }
+
+    std::string failure = writeDurably(tmp, text);
+    if (failure.empty() && m_mainGood) {
+        // Unlink-then-link rather than rename so prefs.json itself is never absent.
+        if (::unlink(bak.c_str()) != 0 && errno != ENOENT) {
+            failure = "removing " + bak.filename().string() + ": " + errnoText(errno);
+        } else if (::link(m_file.c_str(), bak.c_str()) != 0 && errno != ENOENT) {
+            failure = "linking " + bak.filename().string() + ": " + errnoText(errno);
+        }
+    }
+    if (failure.empty()) {
+        if (::rename(tmp.c_str(), m_file.c_str()) != 0) {
+            failure = "renaming " + tmp.filename().string() + ": " + errnoText(errno);
+        } else {
+            m_mainGood = true;
+            failure = syncDirectory(dir);
+        }
+    }
+
+    if (!failure.empty()) {
+        ::unlink(tmp.c_str());
+        // The frame loop retries every frame; one line per outage is enough.
+        if (!m_flushFailing) {
+            report("prefs: cannot save " + m_file.string() + " (" + failure +
+                   "); keeping values in memory, will retry");
+        }
+        m_flushFailing = true;
+        return false;
+    }
+    m_flushFailing = false;
+    m_dirty = false;
+    return true;
+}
+
+}  // namespace engine
