@@ -1,0 +1,96 @@
+#include "app/command_line.hpp"
+
+#include <charconv>
+#include <cmath>
+
+namespace app {
+
+const char* usageText() {
+    return "usage: wildcargo [--headless] [--script FILE] [--trace FILE|-] [--until SECONDS]\n"
+           "                 [--scene NAME] [--level N] [--no-ads] [--data-dir DIR] [--memory MB]\n"
+           "                 [--offline] [--fps N] [--seed N] [--autoplay] [--ads-config FILE]\n"
+           "                 [--analytics-status NAME] [--screenshot PATH] [--frame-stats]\n";
+}
+
+namespace {
+
+template <class T>
+T parseNumber(const std::string& flag, const std::string& text, T min, T max, const char* what) {
+    T value{};
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size() || value < min || value > max) {
+        throw UsageError(flag + ": expected " + what + ", got '" + text + "'");
+    }
+    return value;
+}
+
+double parseSeconds(const std::string& flag, const std::string& text) {
+    size_t used = 0;
+    double value = 0;
+    try {
+        value = std::stod(text, &used);
+    } catch (const std::exception&) {
+        used = 0;
+    }
+    if (used != text.size() || text.empty() || !std::isfinite(value) || value < 0) {
+        throw UsageError(flag + ": expected a number of seconds (0 or more), got '" + text + "'");
+    }
+    return value;
+}
+
+}  // namespace
+
+Options parseCommandLine(const std::vector<std::string>& args) {
+    Options o;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& flag = args[i];
+        auto value = [&]() -> const std::string& {
+            if (i + 1 >= args.size()) {
+                throw UsageError(flag + ": expected a value after it");
+            }
+            return args[++i];
+        };
+        if (flag == "--headless") {
+            o.headless = true;
+        } else if (flag == "--script") {
+            o.script = value();
+        } else if (flag == "--trace") {
+            o.trace = value();
+        } else if (flag == "--until") {
+            o.until = parseSeconds(flag, value());
+        } else if (flag == "--scene") {
+            o.scene = value();
+        } else if (flag == "--level") {
+            o.level = parseNumber<int>(flag, value(), 0, 1000000, "a level index (0 or more)");
+        } else if (flag == "--no-ads") {
+            o.noAds = true;
+        } else if (flag == "--data-dir") {
+            o.dataDir = value();
+        } else if (flag == "--memory") {
+            o.memoryMB = parseNumber<int>(flag, value(), 0, 1 << 30, "megabytes (0 or more)");
+        } else if (flag == "--offline") {
+            o.offline = true;
+        } else if (flag == "--fps") {
+            o.fps = parseNumber<int>(flag, value(), 1, 1000, "frames per second from 1 to 1000");
+        } else if (flag == "--seed") {
+            o.seed = parseNumber<uint64_t>(flag, value(), 0, UINT64_MAX, "a whole number");
+        } else if (flag == "--autoplay") {
+            o.autoplay = true;
+        } else if (flag == "--ads-config") {
+            o.adsConfig = value();
+        } else if (flag == "--analytics-status") {
+            o.analyticsStatus = value();
+        } else if (flag == "--screenshot") {
+            o.screenshot = value();
+        } else if (flag == "--frame-stats") {
+            o.frameStats = true;
+        } else if (flag == "--help" || flag == "-h") {
+            o.help = true;
+        } else {
+            throw UsageError("unknown argument '" + flag + "'");
+        }
+    }
+    return o;
+}
+
+}  // namespace app

@@ -1,0 +1,126 @@
+#include "app/game.hpp"
+
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+
+#include "app/command_line.hpp"
+#include "app/game_classes.hpp"
+#include "frontend/level_selection.hpp"
+#include "runtime/cutscene_player.hpp"
+#include "runtime/runtime.hpp"
+
+namespace app {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path contentDir() {
+    if (const char* env = std::getenv("WILDCARGO_CONTENT")) {
+        return env;
+    }
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (!ec && fs::exists(exe.parent_path().parent_path() / "content" / "scenes" / "index.json")) {
+        return exe.parent_path().parent_path() / "content";
+    }
+    return fs::path(WILDCARGO_SOURCE_DIR) / "content";
+}
+
+fs::path dataDir(const Options& options) {
+    if (!options.dataDir.empty()) {
+        return options.dataDir;
+    }
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && *xdg != '\0') {
+        return fs::path(xdg) / "wildcargo";
+    }
+    const char* home = std::getenv("HOME");
+    return fs::path(home != nullptr ? home : ".") / ".local" / "share" / "wildcargo";
+}
+
+// Objects the splash scene keeps across loads; a run that opens another scene first makes
+// them all the same.
+const char* kSurvivorPrefabs[] = {"prefabs/ads_manager.json"};
+
+}  // namespace
+
+int runGame(const std::vector<std::string>& args) {
+    Options options;
+    runtime::RunScript script;
+    try {
+        options = parseCommandLine(args);
+        if (options.help) {
+            std::cout << usageText();
+            return kExitDone;
+        }
+        if (!options.script.empty()) {
+            script = runtime::RunScript::load(options.script);
+        }
+    } catch (const UsageError& e) {
+        std::cerr << "wildcargo: " << e.what() << "\n" << usageText();
+        return kExitUsage;
+    } catch (const runtime::ScriptError& e) {
+        std::cerr << "wildcargo: " << e.what() << "\n";
+        return kExitUsage;
+    }
+    if (!options.headless) {
+        std::cerr << "wildcargo: this build has no window yet; running headless.\n";
+        options.headless = true;
+    }
+
+    engine::ClassRegistry registry;
+    registerGameClasses(registry);
+
+    runtime::RuntimeConfig config;
+    config.contentDir = contentDir();
+    config.dataDir = dataDir(options);
+    config.fps = options.fps;
+    config.seed = options.seed;
+    config.memoryMB = options.memoryMB;
+    config.offline = options.offline;
+    config.headless = options.headless;
+
+    runtime::Runtime rt(registry, config);
+    if (!options.trace.empty()) {
+        try {
+            rt.traceWriter().open(options.trace, rt.engine().clock);
+        } catch (const std::exception& e) {
+            std::cerr << "wildcargo: --trace: " << e.what() << "\n";
+            return kExitUsage;
+        }
+    }
+    rt.addSystem(std::make_unique<runtime::CutscenePlayer>());
+    double lastCommand = engine::toSeconds(script.lastMicros());
+    rt.setScript(std::move(script));
+    if (options.level) {
+        LevelSelection::Level_No = *options.level;
+    }
+
+    try {
+        std::string first = options.scene;
+        if (first.empty()) {
+            if (rt.loader().buildOrder().empty()) {
+                std::cerr << "wildcargo: content/scenes/index.json: expected a list \"scenes\"\n";
+                return kExitContent;
+            }
+            first = rt.loader().buildOrder().front();
+        } else if (!options.noAds) {
+            for (const char* prefab : kSurvivorPrefabs) {
+                if (fs::exists(config.contentDir / prefab)) {
+                    rt.addSurvivor(prefab);
+                }
+            }
+        }
+        rt.start(first);
+    } catch (const runtime::SceneError& e) {
+        std::cerr << "wildcargo: the scene could not be loaded:\n" << e.what() << "\n";
+        return kExitContent;
+    }
+
+    double until = options.until.value_or(lastCommand + 1.0);
+    rt.stepUntil(engine::toMicros(until));
+    return kExitDone;
+}
+
+}  // namespace app

@@ -1,0 +1,17 @@
+#pragma once
+// Runs the game from its command line: the window, or a headless run with its script and
+// trace. Returns the process exit status (0 done, 2 bad arguments or script, 3 content error).
+
+#include <string>
+#include <vector>
+
+namespace app {
+
+constexpr int kExitDone = 0;
+constexpr int kExitFailed = 1;
+constexpr int kExitUsage = 2;
+constexpr int kExitContent = 3;
+
+int runGame(const std::vector<std::string>& args);
+
+}  // namespace app

@@ -1,0 +1,10 @@
+// Wild Cargo: a livestock-truck driving game.
+
+#include <string>
+#include <vector>
+
+#include "app/game.hpp"
+
+int main(int argc, char** argv) {
+    return app::runGame(std::vector<std::string>(argv + 1, argv + argc));
+}

@@ -1,0 +1,69 @@
+#pragma once
+// The base of every game behaviour: lifecycle hooks called by the frame loop, timed sequences
+// and delayed calls that it owns and that end with it.
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/part.hpp"
+#include "engine/scheduler.hpp"
+#include "engine/timed_sequence.hpp"
+
+namespace engine {
+
+class Object;
+
+class Behaviour : public Part {
+  public:
+    Behaviour() = default;
+    ~Behaviour() override;
+
+    // Lifecycle, in frame-loop order: awake when created, start in the first frame its object
+    // is active, update every frame while active and enabled.
+    virtual void awake() {}
+    virtual void start() {}
+    virtual void update() {}
+    virtual void onTriggerEnter(Object& /*other*/) {}
+    virtual void onTriggerExit(Object& /*other*/) {}
+    virtual void onApplicationPause(bool /*paused*/) {}
+    virtual void onDestroy() {}
+
+    // Runs `sequence` up to its first wait, then returns. `name` appears in the trace.
+    void startSequence(const std::string& name, TimedSequence sequence);
+    // Ends every sequence this behaviour owns; none of their later steps run.
+    void stopAllSequences();
+    size_t runningSequences() const { return m_sequences.size(); }
+
+    // Calls the public operation `operation` of this behaviour after `seconds`.
+    void invoke(const std::string& operation, double seconds);
+    // Cancels every pending delayed call of that name.
+    void cancelInvoke(const std::string& operation);
+    bool isInvoking(const std::string& operation) const;
+
+    // Frame-loop state, kept by the runtime.
+    int startOrder = 0;
+    bool awoken = false;
+    bool started = false;
+
+    // Ends everything this behaviour owns: called on destruction, before its object goes.
+    void shutDown();
+
+  private:
+    friend struct WaitSeconds;
+    struct Running {
+        std::string name;
+        TimedSequence::Handle handle;
+    };
+
+    void resume(uint64_t id);
+    void finish(uint64_t id, const char* op);
+    void runDelayedCall(const std::string& operation, Scheduler::Ticket ticket);
+
+    std::map<uint64_t, Running> m_sequences;
+    std::multimap<std::string, Scheduler::Ticket> m_invokes;
+    uint64_t m_running = 0;  // id of the sequence whose step is executing, 0 if none
+    bool m_shutDown = false;
+};
+
+}  // namespace engine

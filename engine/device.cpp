@@ -1,0 +1,44 @@
+#include "engine/device.hpp"
+
+#include <fstream>
+#include <string>
+
+#include "engine/trace.hpp"
+
+namespace engine {
+
+void Device::setQualityLevel(int level) {
+    m_quality = level;
+    if (tracing()) {
+        trace("time", {{"quality", true}, {"level", level}});
+    }
+}
+
+void Device::setTargetFrameRate(int framesPerSecond) {
+    m_frameRate = framesPerSecond;
+    if (tracing()) {
+        trace("time", {{"framerate", true}, {"value", framesPerSecond}});
+    }
+}
+
+void Device::setSleepTimeout(int seconds) {
+    m_sleepTimeout = seconds;
+    if (tracing()) {
+        trace("time", {{"sleep", true}, {"value", seconds}});
+    }
+}
+
+int Device::systemMemoryMB() {
+    std::ifstream meminfo("/proc/meminfo");
+    std::string key;
+    long kilobytes = 0;
+    while (meminfo >> key >> kilobytes) {
+        if (key == "MemTotal:") {
+            return static_cast<int>(kilobytes / 1024);
+        }
+        meminfo.ignore(256, '\n');
+    }
+    return 4096;
+}
+
+}  // namespace engine

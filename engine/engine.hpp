@@ -1,0 +1,73 @@
+#pragma once
+// The services behind engine/: one Engine per run, installed by the runtime. Behaviours reach
+// them through the accessors below.
+
+#include "engine/app.hpp"
+#include "engine/audio_listener.hpp"
+#include "engine/device.hpp"
+#include "engine/game_clock.hpp"
+#include "engine/log.hpp"
+#include "engine/random.hpp"
+#include "engine/render_settings.hpp"
+#include "engine/scheduler.hpp"
+
+namespace engine {
+
+class PreferenceStore;
+class SceneManager;
+class TraceSink;
+
+class Engine {
+  public:
+    Engine();
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine& current();
+    static bool installed();
+
+    GameClock clock;
+    Scheduler scheduler;
+    Log log;
+    Random random;
+    Device device;
+    App app;
+    AudioListener listener;
+    RenderSettings render;
+    PreferenceStore* prefs = nullptr;
+    SceneManager* scenes = nullptr;
+    TraceSink* traceSink = nullptr;
+
+  private:
+    Engine* m_previous;
+};
+
+inline GameClock& time() {
+    return Engine::current().clock;
+}
+inline Scheduler& scheduler() {
+    return Engine::current().scheduler;
+}
+inline Log& log() {
+    return Engine::current().log;
+}
+inline Random& random() {
+    return Engine::current().random;
+}
+inline Device& device() {
+    return Engine::current().device;
+}
+inline App& app() {
+    return Engine::current().app;
+}
+inline AudioListener& listener() {
+    return Engine::current().listener;
+}
+inline RenderSettings& renderSettings() {
+    return Engine::current().render;
+}
+PreferenceStore& prefs();
+SceneManager& scenes();
+
+}  // namespace engine

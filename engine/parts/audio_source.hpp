@@ -1,0 +1,37 @@
+#pragma once
+// A sound emitter: a clip that plays, pauses and stops at a volume, under the listener volume.
+
+#include "engine/class_registry.hpp"
+
+namespace engine {
+
+class AudioSource : public Part {
+  public:
+    static constexpr const char* kKind = "AudioSource";
+    static void describe(ClassBuilder<AudioSource>& c);
+
+    AudioClip clip;
+    float volume = 1;
+    float pitch = 1;
+    bool loop = false;
+    bool playOnAwake = false;
+
+    // Each is one `audio` trace line.
+    void play();
+    void pause();
+    void stop();
+    void setVolume(float value);
+    void setClip(const AudioClip& value);
+
+    bool isPlaying() const { return m_playing && !m_paused; }
+    bool isPaused() const { return m_paused; }
+    // Seconds played since the last play from the start; the mixer advances it.
+    double playhead = 0;
+
+  private:
+    void traceOp(const char* op, TraceFields value) const;
+    bool m_playing = false;
+    bool m_paused = false;
+};
+
+}  // namespace engine

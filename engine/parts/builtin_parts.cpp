@@ -1,0 +1,26 @@
+#include "engine/parts/builtin_parts.hpp"
+
+namespace engine {
+
+void registerBuiltinParts(ClassRegistry& registry) {
+    registry.add<Animator>();
+    registry.add<AudioSource>();
+    registry.add<BoxCollider>();
+    registry.add<Button>();
+    registry.add<Camera>();
+    registry.add<Canvas>();
+    registry.add<CanvasScaler>();
+    registry.add<Image>();
+    registry.add<InputField>();
+    registry.add<Light>();
+    registry.add<MeshRenderer>();
+    registry.add<NavAgent>();
+    registry.add<RigidBody>();
+    registry.add<TextLabel>();
+    registry.add<Timeline>();
+    registry.add<UiRect>();
+    registry.add<VehicleController>();
+    registry.add<WaypointFollower>();
+}
+
+}  // namespace engine

@@ -1,0 +1,47 @@
+#include "engine/parts/button.hpp"
+
+#include "engine/engine.hpp"
+#include "engine/object.hpp"
+
+namespace engine {
+
+void Button::describe(ClassBuilder<Button>& c) {
+    c.field("text", &Button::text)
+        .field("icon", &Button::icon)
+        .customField("onClick", &Button::bindClicks);
+}
+
+void Button::bindClicks(FieldSource& src) {
+    src.bindEach([this](FieldSource& entry) {
+        onClick.emplace_back();
+        entry.bind(onClick.back());
+    });
+}
+
+bool Button::press() {
+    if (!object().activeInHierarchy() || !interactable()) {
+        return false;
+    }
+    // The list may load a scene or deactivate this very button: work on a copy.
+    std::vector<ClickAction> actions = onClick;
+    for (const ClickAction& action : actions) {
+        try {
+            switch (action.kind) {
+                case ClickAction::Kind::Call:
+                    action.call();
+                    break;
+                case ClickAction::Kind::Activate:
+                    action.target.setActive(true);
+                    break;
+                case ClickAction::Kind::Deactivate:
+                    action.target.setActive(false);
+                    break;
+            }
+        } catch (const std::exception& e) {
+            log().error(object().path() + ": click action " + action.description + ": " + e.what());
+        }
+    }
+    return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,42 @@
+#pragma once
+// A user-interface button. A press runs its click list, like a persistent event: calls of
+// behaviours' operations and activations, in the order the scene file lists them.
+
+#include <functional>
+#include <memory>
+
+#include "engine/class_registry.hpp"
+
+namespace engine {
+
+struct ClickAction {
+    enum class Kind { Call, Activate, Deactivate };
+    Kind kind = Kind::Call;
+    std::string description;     // "GamePlayVorn.Pause_Button", "activate HUD/pausepnl"
+    std::function<void()> call;  // Call: bound to the behaviour when the scene loads
+    SceneRef target;             // Activate, Deactivate
+};
+
+class Button : public Part {
+  public:
+    static constexpr const char* kKind = "Button";
+    static void describe(ClassBuilder<Button>& c);
+    const char* traceName() const override { return "button"; }
+
+    std::string text;  // caption drawn on the button
+    Picture icon;
+    std::vector<ClickAction> onClick;
+
+    // Interactable is the enabled flag: a disabled button looks disabled and ignores presses.
+    bool interactable() const { return enabled(); }
+    void setInteractable(bool on) { setEnabled(on); }
+
+    // Runs the click list if the button is active in the hierarchy and interactable; returns
+    // whether it ran. An action that fails is logged and the rest still run.
+    bool press();
+
+  private:
+    void bindClicks(FieldSource& src);
+};
+
+}  // namespace engine

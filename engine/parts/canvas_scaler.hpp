@@ -1,0 +1,25 @@
+#pragma once
+// Scales a canvas from its reference resolution to the screen: expand keeps everything in
+// view, match width-or-height blends between fitting the width and the height.
+
+#include "engine/class_registry.hpp"
+
+namespace engine {
+
+class CanvasScaler : public Part {
+  public:
+    static constexpr const char* kKind = "CanvasScaler";
+    static void describe(ClassBuilder<CanvasScaler>& c);
+
+    float referenceWidth = 1920;
+    float referenceHeight = 1080;
+    std::string screenMatchMode = "expand";  // expand or match
+    float matchWidthOrHeight = 0.5f;
+
+    void setScreenMatchMode(const std::string& mode);  // one `canvas` trace line
+
+    // Reference pixels to screen pixels for a screen of the given size.
+    float scaleFor(float screenWidth, float screenHeight) const;
+};
+
+}  // namespace engine

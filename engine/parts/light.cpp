@@ -1,0 +1,33 @@
+#include "engine/parts/light.hpp"
+
+#include "engine/object.hpp"
+#include "engine/render_settings.hpp"
+
+namespace engine {
+
+void Light::describe(ClassBuilder<Light>& c) {
+    c.field("type", &Light::type)
+        .field("color", &Light::color)
+        .field("intensity", &Light::intensity)
+        .field("range", &Light::range)
+        .field("spotAngle", &Light::spotAngle)
+        .field("shadows", &Light::shadows)
+        .field("shadowStrength", &Light::shadowStrength);
+}
+
+void Light::setColor(const Color& value) {
+    color = value;
+    traceRender(object(), "light_color", toTrace(value));
+}
+
+void Light::setShadows(const std::string& mode) {
+    shadows = mode;
+    traceRender(object(), "shadows", mode);
+}
+
+void Light::setShadowStrength(float value) {
+    shadowStrength = value;
+    traceRender(object(), "shadow_strength", value);
+}
+
+}  // namespace engine

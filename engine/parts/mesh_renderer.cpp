@@ -1,0 +1,26 @@
+#include "engine/parts/mesh_renderer.hpp"
+
+#include "engine/render_settings.hpp"
+
+namespace engine {
+
+void MeshRenderer::describe(ClassBuilder<MeshRenderer>& c) {
+    c.field("shape", &MeshRenderer::shape).field("materials", &MeshRenderer::materials);
+}
+
+void MeshRenderer::setMaterials(const std::vector<Material>& list) {
+    materials = list;
+    TraceFields names = TraceFields::array();
+    for (const auto& m : list) {
+        names.push_back(m.name);
+    }
+    traceRender(object(), "materials", std::move(names));
+}
+
+void MeshRenderer::setTextureOffset(float x, float y) {
+    textureOffsetX = x;
+    textureOffsetY = y;
+    traceRender(object(), "tex_offset", {x, y});
+}
+
+}  // namespace engine

@@ -1,0 +1,33 @@
+#include "engine/parts/rigid_body.hpp"
+
+#include "engine/object.hpp"
+
+namespace engine {
+
+void RigidBody::describe(ClassBuilder<RigidBody>& c) {
+    c.field("mass", &RigidBody::mass)
+        .field("drag", &RigidBody::drag)
+        .field("angularDrag", &RigidBody::angularDrag)
+        .field("isKinematic", &RigidBody::isKinematic)
+        .field("useGravity", &RigidBody::useGravity);
+}
+
+namespace {
+void traceBody(const Object& obj, const char* op, TraceFields value) {
+    if (tracing()) {
+        trace("body", {{"obj", obj.path()}, {"op", op}, {"value", std::move(value)}});
+    }
+}
+}  // namespace
+
+void RigidBody::setDrag(float value) {
+    drag = value;
+    traceBody(object(), "drag", value);
+}
+
+void RigidBody::setKinematic(bool on) {
+    isKinematic = on;
+    traceBody(object(), "kinematic", on);
+}
+
+}  // namespace engine

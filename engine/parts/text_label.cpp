@@ -1,0 +1,26 @@
+#include "engine/parts/text_label.hpp"
+
+#include "engine/object.hpp"
+
+namespace engine {
+
+void TextLabel::describe(ClassBuilder<TextLabel>& c) {
+    c.field("text", &TextLabel::text)
+        .field("fontSize", &TextLabel::fontSize)
+        .field("color", &TextLabel::color)
+        .field("align", &TextLabel::align);
+}
+
+void TextLabel::setText(const std::string& value) {
+    if (value == text) {
+        return;
+    }
+    text = value;
+    if (tracing()) {
+        TraceFields fields = object().traceHeader();
+        fields["text"] = value;
+        trace("label", std::move(fields));
+    }
+}
+
+}  // namespace engine

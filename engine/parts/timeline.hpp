@@ -1,0 +1,45 @@
+#pragma once
+// A cut-scene: a camera moving through keyed poses and keyed activations of objects, played
+// from the start each time its object becomes active and for as long as it stays active.
+
+#include "engine/class_registry.hpp"
+
+namespace engine {
+
+struct CameraKey {
+    float time = 0;
+    Vec3 position;
+    Vec3 angles;  // Euler degrees
+};
+
+struct ActivationKey {
+    float time = 0;
+    SceneRef target;
+    bool on = true;
+};
+
+class Timeline : public Part {
+  public:
+    static constexpr const char* kKind = "Timeline";
+    static void describe(ClassBuilder<Timeline>& c);
+
+    SceneRef camera;  // the object the camera keys move; optional
+    std::vector<CameraKey> cameraKeys;
+    std::vector<ActivationKey> activations;
+
+    // Advanced by the frame loop with the scaled frame time.
+    void advance(double seconds);
+    double playTime() const { return m_time; }
+
+  private:
+    void bindCameraKeys(FieldSource& src);
+    void bindActivations(FieldSource& src);
+    void restart();
+    void poseCamera() const;
+
+    double m_time = 0;
+    size_t m_nextActivation = 0;
+    bool m_wasPlaying = false;
+};
+
+}  // namespace engine

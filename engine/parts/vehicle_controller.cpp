@@ -1,0 +1,78 @@
+#include "engine/parts/vehicle_controller.hpp"
+
+#include "engine/trace.hpp"
+
+namespace engine {
+
+namespace {
+ControlScheme g_scheme = ControlScheme::TouchButtons;
+
+void traceSetting(const char* setting, TraceFields value) {
+    if (tracing()) {
+        trace("vehicle", {{"setting", setting}, {"value", std::move(value)}});
+    }
+}
+}  // namespace
+
+const char* toString(ControlScheme scheme) {
+    switch (scheme) {
+        case ControlScheme::TouchButtons:
+            return "touch";
+        case ControlScheme::Tilt:
+            return "tilt";
+        case ControlScheme::SteeringWheel:
+            return "wheel";
+    }
+    return "touch";
+}
+
+void VehicleController::describe(ClassBuilder<VehicleController>& c) {
+    c.optionalField("drivingControls", &VehicleController::drivingControls)
+        .field("tuning", &VehicleController::tuning)
+        .field("maxEngineSoundVolume", &VehicleController::maxEngineSoundVolume)
+        .field("minEngineSoundVolume", &VehicleController::minEngineSoundVolume)
+        .field("idleEngineSoundVolume", &VehicleController::idleEngineSoundVolume)
+        .field("maxEngineSoundPitch", &VehicleController::maxEngineSoundPitch)
+        .field("minEngineSoundPitch", &VehicleController::minEngineSoundPitch);
+}
+
+ControlScheme VehicleController::controlScheme() {
+    return g_scheme;
+}
+
+void VehicleController::setControlScheme(ControlScheme scheme) {
+    g_scheme = scheme;
+    traceSetting("scheme", toString(scheme));
+}
+
+void VehicleController::setMaxEngineSoundVolume(float value) {
+    maxEngineSoundVolume = value;
+    traceSetting("maxEngineSoundVolume", value);
+}
+
+void VehicleController::setMinEngineSoundVolume(float value) {
+    minEngineSoundVolume = value;
+    traceSetting("minEngineSoundVolume", value);
+}
+
+void VehicleController::setIdleEngineSoundVolume(float value) {
+    idleEngineSoundVolume = value;
+    traceSetting("idleEngineSoundVolume", value);
+}
+
+void VehicleController::setMaxEngineSoundPitch(float value) {
+    maxEngineSoundPitch = value;
+    traceSetting("maxEngineSoundPitch", value);
+}
+
+void VehicleController::setMinEngineSoundPitch(float value) {
+    minEngineSoundPitch = value;
+    traceSetting("minEngineSoundPitch", value);
+}
+
+bool VehicleController::acceptsInput() const {
+    return drivingControls.isBound() && drivingControls.alive() &&
+           drivingControls.activeInHierarchy();
+}
+
+}  // namespace engine

@@ -1,0 +1,54 @@
+#pragma once
+// The truck's vehicle-physics controller as the game sees it: driving controls, the mobile
+// control scheme (one setting for the whole process) and the five engine-sound settings.
+// Physics reads the controls and writes speed and rpm.
+
+#include "engine/class_registry.hpp"
+
+namespace engine {
+
+enum class ControlScheme { TouchButtons, Tilt, SteeringWheel };
+const char* toString(ControlScheme scheme);
+
+// What every input source fills and the vehicle reads.
+struct DriveControls {
+    float throttle = 0;  // 0..1
+    float brake = 0;     // 0..1
+    float steering = 0;  // -1 (left) .. 1 (right)
+    bool handbrake = false;
+};
+
+class VehicleController : public Part {
+  public:
+    static constexpr const char* kKind = "VehicleController";
+    static void describe(ClassBuilder<VehicleController>& c);
+
+    static ControlScheme controlScheme();
+    static void setControlScheme(ControlScheme scheme);  // one `vehicle` trace line
+
+    // Each is one `vehicle` trace line.
+    void setMaxEngineSoundVolume(float value);
+    void setMinEngineSoundVolume(float value);
+    void setIdleEngineSoundVolume(float value);
+    void setMaxEngineSoundPitch(float value);
+    void setMinEngineSoundPitch(float value);
+
+    float maxEngineSoundVolume = 0.7f;
+    float minEngineSoundVolume = 0.05f;
+    float idleEngineSoundVolume = 0.7f;
+    float maxEngineSoundPitch = 1.75f;
+    float minEngineSoundPitch = 0.75f;
+
+    // Driving input is taken only while this object is active in the hierarchy.
+    SceneRef drivingControls;
+    // The truck's tuning file (content/vehicles/...).
+    std::string tuning = "truck";
+
+    DriveControls controls;  // filled by input sources each frame
+    float speedKmh = 0;      // written by physics
+    float engineRpm = 800;   // written by physics
+
+    bool acceptsInput() const;
+};
+
+}  // namespace engine

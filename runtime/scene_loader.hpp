@@ -1,0 +1,60 @@
+#pragma once
+// Reads scene files (JSON) into scenes: objects, parts, includes, fields bound by name and
+// click lists. The whole file is checked before anything replaces the current scene; every
+// problem is reported as file, JSON pointer and what was expected.
+
+#include <filesystem>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "engine/class_registry.hpp"
+#include "runtime/scene.hpp"
+
+namespace runtime {
+
+class SceneError : public std::runtime_error {
+  public:
+    explicit SceneError(std::vector<std::string> problems);
+    const std::vector<std::string>& problems() const { return m_problems; }
+
+  private:
+    std::vector<std::string> m_problems;
+};
+
+class SceneLoader {
+  public:
+    SceneLoader(const engine::ClassRegistry& registry, std::filesystem::path contentDir);
+
+    // Scene names in build order, from scenes/index.json; the first is opened at launch.
+    const std::vector<std::string>& buildOrder() const { return m_buildOrder; }
+    int buildIndexOf(const std::string& name) const;
+
+    // Loads scenes/NAME.json. `survivors` are the objects kept from earlier scenes: click
+    // lists may call their behaviours. Throws SceneError listing every problem.
+    std::unique_ptr<Scene> load(
+        const std::string& name,
+        const std::vector<std::shared_ptr<engine::Object>>& survivors) const;
+    // Loads any scene file (tests use fixtures outside the content folder).
+    std::unique_ptr<Scene> loadFile(
+        const std::filesystem::path& file, const std::string& name, int buildIndex,
+        const std::vector<std::shared_ptr<engine::Object>>& survivors) const;
+    // Builds the single object that an include file (a prefab) describes.
+    std::shared_ptr<engine::Object> instantiate(
+        const std::string& includePath,
+        const std::vector<std::shared_ptr<engine::Object>>& survivors) const;
+
+    const std::filesystem::path& contentDir() const { return m_contentDir; }
+    const std::set<std::string>& materials() const { return m_materials; }
+
+  private:
+    const engine::ClassRegistry& m_registry;
+    std::filesystem::path m_contentDir;
+    std::vector<std::string> m_buildOrder;
+    std::set<std::string> m_materials;
+};
+
+}  // namespace runtime

@@ -1,0 +1,75 @@
+#include "runtime/trace_writer.hpp"
+
+#include <cerrno>
+#include <cstring>
+#include <stdexcept>
+
+namespace runtime {
+
+TraceWriter::~TraceWriter() {
+    close();
+}
+
+void TraceWriter::open(const std::string& path, const engine::GameClock& clock) {
+    close();
+    m_clock = &clock;
+    if (path == "-") {
+        m_out = stdout;
+        return;
+    }
+    m_out = std::fopen(path.c_str(), "w");
+    if (m_out == nullptr) {
+        throw std::runtime_error(path + ": cannot write the trace (" + std::strerror(errno) + ")");
+    }
+    m_ownsFile = true;
+}
+
+void TraceWriter::enableCaptureOnly(const engine::GameClock& clock,
+                                    std::vector<std::string>* lines) {
+    close();
+    m_clock = &clock;
+    m_capture = lines;
+    m_captureOnly = true;
+    m_out = stdout;  // marks the sink enabled; nothing is written there
+}
+
+void TraceWriter::close() {
+    std::lock_guard lock(m_mutex);
+    if (m_out != nullptr && !m_captureOnly) {
+        std::fflush(m_out);
+        if (m_ownsFile) {
+            std::fclose(m_out);
+        }
+    }
+    m_out = nullptr;
+    m_ownsFile = false;
+    m_captureOnly = false;
+}
+
+void TraceWriter::write(std::string_view ev, engine::TraceFields fields) {
+    engine::TraceFields line;
+    line["t"] = m_clock != nullptr ? engine::toSeconds(m_clock->now()) : 0.0;
+    line["f"] = m_clock != nullptr ? m_clock->frame() : 0;
+    line["ev"] = ev;
+    for (auto& [key, value] : fields.items()) {
+        line[key] = std::move(value);
+    }
+    std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    std::lock_guard lock(m_mutex);
+    if (m_capture != nullptr) {
+        m_capture->push_back(text);
+    }
+    if (m_out != nullptr && !m_captureOnly) {
+        std::fputs(text.c_str(), m_out);
+        std::fputc('\n', m_out);
+    }
+}
+
+void TraceWriter::flush() {
+    std::lock_guard lock(m_mutex);
+    if (m_out != nullptr && !m_captureOnly) {
+        std::fflush(m_out);
+    }
+}
+
+}  // namespace runtime

@@ -1,0 +1,42 @@
+#pragma once
+// Writes the trace as JSON Lines: every line has `t` (game seconds), `f` (frame) and `ev`,
+// then the fields of the effect, in the order they were given.
+
+#include <cstdio>
+#include <mutex>
+#include <string>
+
+#include "engine/game_clock.hpp"
+#include "engine/trace.hpp"
+
+namespace runtime {
+
+class TraceWriter : public engine::TraceSink {
+  public:
+    TraceWriter() = default;
+    ~TraceWriter() override;
+    TraceWriter(const TraceWriter&) = delete;
+    TraceWriter& operator=(const TraceWriter&) = delete;
+
+    // "-" writes to standard output. Throws std::runtime_error when the file cannot be opened.
+    void open(const std::string& path, const engine::GameClock& clock);
+    void close();
+
+    bool enabled() const override { return m_out != nullptr; }
+    void write(std::string_view ev, engine::TraceFields fields) override;
+    void flush();
+
+    // Keeps every line in memory as well, for tests that read the trace back.
+    void captureTo(std::vector<std::string>* lines) { m_capture = lines; }
+    void enableCaptureOnly(const engine::GameClock& clock, std::vector<std::string>* lines);
+
+  private:
+    std::mutex m_mutex;
+    std::FILE* m_out = nullptr;
+    bool m_ownsFile = false;
+    bool m_captureOnly = false;
+    const engine::GameClock* m_clock = nullptr;
+    std::vector<std::string>* m_capture = nullptr;
+};
+
+}  // namespace runtime
