@@ -45,7 +45,7 @@ const char* kSurvivorPrefabs[] = {"prefabs/ads_manager.json"};
 
 }  // namespace
 
-int runGame(const std::vector<std::string>& args) {
+int runGame(const std::vector<std::string>& args, void (*registerExtra)(engine::ClassRegistry&)) {
     Options options;
     runtime::RunScript script;
     try {
@@ -71,6 +71,9 @@ int runGame(const std::vector<std::string>& args) {
 
     engine::ClassRegistry registry;
     registerGameClasses(registry);
+    if (registerExtra != nullptr) {
+        registerExtra(registry);
+    }
 
     runtime::RuntimeConfig config;
     config.contentDir = contentDir();

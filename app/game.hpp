@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/class_registry.hpp"
+
 namespace app {
 
 constexpr int kExitDone = 0;
@@ -12,6 +14,8 @@ constexpr int kExitFailed = 1;
 constexpr int kExitUsage = 2;
 constexpr int kExitContent = 3;
 
-int runGame(const std::vector<std::string>& args);
+// `registerExtra` adds classes beyond the game's own (test fixtures).
+int runGame(const std::vector<std::string>& args,
+            void (*registerExtra)(engine::ClassRegistry&) = nullptr);
 
 }  // namespace app

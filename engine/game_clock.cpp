@@ -16,6 +16,7 @@ void GameClock::setTimeScale(double scale) {
 void GameClock::advance(Micros unscaled) {
     ++m_frame;
     m_unscaledDelta = unscaled;
+    m_unscaledNow += unscaled;
     double exact = static_cast<double>(unscaled) * m_scale + m_carry;
     m_delta = static_cast<Micros>(std::floor(exact));
     m_carry = exact - static_cast<double>(m_delta);

@@ -23,6 +23,8 @@ class GameClock {
     double deltaSeconds() const { return toSeconds(m_delta); }
     Micros unscaledDelta() const { return m_unscaledDelta; }
     uint64_t frame() const { return m_frame; }
+    // Real time since launch, whatever the time scale.
+    Micros unscaledNow() const { return m_unscaledNow; }
 
     double timeScale() const { return m_scale; }
     void setTimeScale(double scale);  // traced
@@ -34,6 +36,7 @@ class GameClock {
     Micros m_now = 0;
     Micros m_delta = 0;
     Micros m_unscaledDelta = 0;
+    Micros m_unscaledNow = 0;
     uint64_t m_frame = 0;
     double m_scale = 1.0;
     // Keeps the fraction of a microsecond that scaling leaves over, so totals do not drift.

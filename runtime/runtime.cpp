@@ -123,7 +123,10 @@ void Runtime::step() {
 }
 
 void Runtime::stepUntil(engine::Micros time) {
-    while (m_engine.clock.now() <= time && !quitRequested()) {
+    // A time scale left at 0 must not hang a headless run: real time bounds it too.
+    engine::Micros realLimit = time * 4 + engine::toMicros(10);
+    while (m_engine.clock.now() <= time && m_engine.clock.unscaledNow() <= realLimit &&
+           !quitRequested()) {
         step();
     }
 }

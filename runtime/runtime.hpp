@@ -47,6 +47,8 @@ class Runtime : public engine::SceneManager {
 
     // Opens the first scene, or throws SceneError.
     void start(const std::string& sceneName);
+    // Opens an already loaded scene first (tests load fixture files directly).
+    void start(std::unique_ptr<Scene> scene) { replaceScene(std::move(scene)); }
     // Adds a surviving object built from an include file (the ads manager) before any scene.
     engine::Object& addSurvivor(const std::string& includePath);
     void setScript(RunScript script) { m_script = std::move(script); }

@@ -1,0 +1,42 @@
+#include "support/sequence_probe.hpp"
+
+#include "engine/engine.hpp"
+#include "engine/scene_manager.hpp"
+
+namespace testing_support {
+
+void SequenceProbe::describe(engine::ClassBuilder<SequenceProbe>& c) {
+    c.field("waits", &SequenceProbe::waits)
+        .optionalField("target", &SequenceProbe::target)
+        .field("keepAcrossLoads", &SequenceProbe::keepAcrossLoads)
+        .op("Count", &SequenceProbe::Count)
+        .op("Add", &SequenceProbe::Add)
+        .op("Run", &SequenceProbe::Run)
+        .op("Stop", &SequenceProbe::Stop)
+        .op("Load", &SequenceProbe::Load);
+}
+
+void SequenceProbe::start() {
+    if (keepAcrossLoads) {
+        engine::scenes().dontDestroyOnLoad(object());
+    }
+    if (!waits.empty()) {
+        Run();
+    }
+}
+
+void SequenceProbe::Load(const std::string& scene) { engine::scenes().loadScene(scene); }
+
+engine::TimedSequence SequenceProbe::steps(std::vector<float> list) {
+    for (float seconds : list) {
+        co_await engine::wait(seconds);
+        stepTimes.push_back(engine::time().seconds());
+        if (target.isBound()) {
+            target.setActive(!target.object().activeSelf());
+        }
+    }
+}
+
+void registerProbe(engine::ClassRegistry& registry) { registry.add<SequenceProbe>(); }
+
+}  // namespace testing_support

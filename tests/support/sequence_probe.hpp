@@ -1,0 +1,40 @@
+#pragma once
+// A fixture behaviour: runs one timed sequence of the waits it is given, toggling its target
+// at each step and recording when each step ran.
+
+#include <vector>
+
+#include "engine/behaviour.hpp"
+#include "engine/class_registry.hpp"
+
+namespace testing_support {
+
+class SequenceProbe : public engine::Behaviour {
+public:
+    static constexpr const char* kKind = "SequenceProbe";
+    static void describe(engine::ClassBuilder<SequenceProbe>& c);
+
+    std::vector<float> waits;
+    engine::SceneRef target;
+    bool keepAcrossLoads = false;
+
+    std::vector<double> stepTimes;
+    int count = 0;
+    int destroyed = 0;
+
+    void start() override;
+    void onDestroy() override { ++destroyed; }
+
+    void Count() { ++count; }
+    void Add(int amount) { count += amount; }
+    void Run() { startSequence("steps", steps(waits)); }
+    void Stop() { stopAllSequences(); }
+    void Load(const std::string& scene);
+
+private:
+    engine::TimedSequence steps(std::vector<float> list);
+};
+
+void registerProbe(engine::ClassRegistry& registry);
+
+}  // namespace testing_support

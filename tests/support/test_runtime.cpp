@@ -1,0 +1,58 @@
+#include "support/test_runtime.hpp"
+
+#include <atomic>
+#include <unistd.h>
+
+#include "app/game_classes.hpp"
+#include "runtime/cutscene_player.hpp"
+
+namespace testing_support {
+
+std::filesystem::path freshDirectory(const std::string& name) {
+    static std::atomic<int> counter{0};
+    auto dir = std::filesystem::temp_directory_path() /
+               ("wildcargo-" + name + "-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+std::filesystem::path fixtureContent() { return WILDCARGO_FIXTURES; }
+
+TestRuntime::TestRuntime(std::filesystem::path content, void (*registerExtra)(engine::ClassRegistry&)) {
+    app::registerGameClasses(m_registry);
+    if (registerExtra != nullptr) {
+        registerExtra(m_registry);
+    }
+    m_dataDir = freshDirectory("data");
+    runtime::RuntimeConfig config;
+    config.contentDir = content.empty() ? std::filesystem::path(WILDCARGO_SOURCE_DIR) / "content" : content;
+    config.dataDir = m_dataDir;
+    config.memoryMB = 4096;
+    config.echoLog = false;
+    m_runtime = std::make_unique<runtime::Runtime>(m_registry, config);
+    m_runtime->traceWriter().enableCaptureOnly(m_runtime->engine().clock, &m_lines);
+    m_runtime->addSystem(std::make_unique<runtime::CutscenePlayer>());
+}
+
+TestRuntime::~TestRuntime() {
+    m_runtime.reset();
+    std::filesystem::remove_all(m_dataDir);
+}
+
+void TestRuntime::runScript(const std::string& source) {
+    m_runtime->setScript(runtime::RunScript::parse(source, "test.txt"));
+}
+
+std::vector<nlohmann::json> TestRuntime::trace(const std::string& ev) const {
+    std::vector<nlohmann::json> out;
+    for (const auto& line : m_lines) {
+        auto j = nlohmann::json::parse(line);
+        if (ev.empty() || j["ev"] == ev) {
+            out.push_back(std::move(j));
+        }
+    }
+    return out;
+}
+
+}  // namespace testing_support

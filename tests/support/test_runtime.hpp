@@ -1,0 +1,43 @@
+#pragma once
+// A runtime for tests: fresh data directory, trace captured in memory, fixture scenes.
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "runtime/runtime.hpp"
+
+namespace testing_support {
+
+std::filesystem::path freshDirectory(const std::string& name);
+// The fixture content folder, tests/fixtures, with its own scene index.
+std::filesystem::path fixtureContent();
+
+class TestRuntime {
+public:
+    // `content` is the content folder (the game's own by default).
+    explicit TestRuntime(std::filesystem::path content = {},
+                         void (*registerExtra)(engine::ClassRegistry&) = nullptr);
+    ~TestRuntime();
+
+    runtime::Runtime& rt() { return *m_runtime; }
+    engine::ClassRegistry& registry() { return m_registry; }
+    const std::filesystem::path& dataDir() const { return m_dataDir; }
+
+    // Opens a scene of the content folder as the first scene.
+    void start(const std::string& scene) { m_runtime->start(scene); }
+    void runUntil(double seconds) { m_runtime->stepUntil(engine::toMicros(seconds)); }
+    void runScript(const std::string& source);
+
+    // Trace lines parsed, optionally only those of one `ev`.
+    std::vector<nlohmann::json> trace(const std::string& ev = "") const;
+
+private:
+    engine::ClassRegistry m_registry;
+    std::filesystem::path m_dataDir;
+    std::vector<std::string> m_lines;
+    std::unique_ptr<runtime::Runtime> m_runtime;
+};
+
+}  // namespace testing_support
