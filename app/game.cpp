@@ -6,8 +6,8 @@
 
 #include "app/command_line.hpp"
 #include "app/game_classes.hpp"
+#include "app/systems.hpp"
 #include "frontend/level_selection.hpp"
-#include "runtime/cutscene_player.hpp"
 #include "runtime/runtime.hpp"
 
 namespace app {
@@ -93,7 +93,7 @@ int runGame(const std::vector<std::string>& args, void (*registerExtra)(engine::
             return kExitUsage;
         }
     }
-    rt.addSystem(std::make_unique<runtime::CutscenePlayer>());
+    installSystems(rt);
     double lastCommand = engine::toSeconds(script.lastMicros());
     rt.setScript(std::move(script));
     if (options.level) {

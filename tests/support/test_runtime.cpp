@@ -4,7 +4,7 @@
 #include <unistd.h>
 
 #include "app/game_classes.hpp"
-#include "runtime/cutscene_player.hpp"
+#include "app/systems.hpp"
 
 namespace testing_support {
 
@@ -32,7 +32,7 @@ TestRuntime::TestRuntime(std::filesystem::path content, void (*registerExtra)(en
     config.echoLog = false;
     m_runtime = std::make_unique<runtime::Runtime>(m_registry, config);
     m_runtime->traceWriter().enableCaptureOnly(m_runtime->engine().clock, &m_lines);
-    m_runtime->addSystem(std::make_unique<runtime::CutscenePlayer>());
+    app::installSystems(*m_runtime);
 }
 
 TestRuntime::~TestRuntime() {
