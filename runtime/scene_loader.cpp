@@ -464,12 +464,13 @@ class ObjectBuilder {
             }
         }
         if (m_ctx.includeStack.size() >= kMaxIncludeDepth ||
-            included.find("..") != std::string::npos) {
+            included.find("..") != std::string::npos ||
+            std::filesystem::path(included).is_absolute()) {
             m_ctx.problem(file, pointer + "/include",
                           "expected a file inside content/ at most 16 includes deep");
             return nullptr;
         }
-        std::string shown = "content/" + included;
+        std::string shown = (m_ctx.contentDir.filename() / included).string();
         auto content = readJson(m_ctx, m_ctx.contentDir / included, shown);
         if (!content) {
             return nullptr;
@@ -684,6 +685,7 @@ std::unique_ptr<Scene> SceneLoader::loadFile(
     const std::filesystem::path& file, const std::string& name, int buildIndex,
     const std::vector<std::shared_ptr<engine::Object>>& survivors) const {
     LoadContext ctx{m_registry, m_contentDir, m_materials, survivors, {}, {}, {}, {}};
+    // Files are named from the content folder's parent: "content/scenes/GamePlayed.json".
     std::string shown = file.lexically_relative(m_contentDir.parent_path()).string();
     if (shown.empty() || shown.rfind("..", 0) == 0) {
         shown = file.string();

@@ -7,5 +7,6 @@
 #include "support/sequence_probe.hpp"
 
 int main(int argc, char** argv) {
-    return app::runGame(std::vector<std::string>(argv + 1, argv + argc), testing_support::registerProbe);
+    return app::runGame(std::vector<std::string>(argv + 1, argv + argc),
+                        testing_support::registerProbe);
 }

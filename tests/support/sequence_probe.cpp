@@ -25,7 +25,9 @@ void SequenceProbe::start() {
     }
 }
 
-void SequenceProbe::Load(const std::string& scene) { engine::scenes().loadScene(scene); }
+void SequenceProbe::Load(const std::string& scene) {
+    engine::scenes().loadScene(scene);
+}
 
 engine::TimedSequence SequenceProbe::steps(std::vector<float> list) {
     for (float seconds : list) {
@@ -37,6 +39,8 @@ engine::TimedSequence SequenceProbe::steps(std::vector<float> list) {
     }
 }
 
-void registerProbe(engine::ClassRegistry& registry) { registry.add<SequenceProbe>(); }
+void registerProbe(engine::ClassRegistry& registry) {
+    registry.add<SequenceProbe>();
+}
 
 }  // namespace testing_support

@@ -10,7 +10,7 @@
 namespace testing_support {
 
 class SequenceProbe : public engine::Behaviour {
-public:
+  public:
     static constexpr const char* kKind = "SequenceProbe";
     static void describe(engine::ClassBuilder<SequenceProbe>& c);
 
@@ -31,7 +31,7 @@ public:
     void Stop() { stopAllSequences(); }
     void Load(const std::string& scene);
 
-private:
+  private:
     engine::TimedSequence steps(std::vector<float> list);
 };
 

@@ -1,7 +1,7 @@
 #include "support/test_runtime.hpp"
 
-#include <atomic>
 #include <unistd.h>
+#include <atomic>
 
 #include "app/game_classes.hpp"
 #include "app/systems.hpp"
@@ -10,23 +10,28 @@ namespace testing_support {
 
 std::filesystem::path freshDirectory(const std::string& name) {
     static std::atomic<int> counter{0};
-    auto dir = std::filesystem::temp_directory_path() /
-               ("wildcargo-" + name + "-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
+    auto dir =
+        std::filesystem::temp_directory_path() /
+        ("wildcargo-" + name + "-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     return dir;
 }
 
-std::filesystem::path fixtureContent() { return WILDCARGO_FIXTURES; }
+std::filesystem::path fixtureContent() {
+    return WILDCARGO_FIXTURES;
+}
 
-TestRuntime::TestRuntime(std::filesystem::path content, void (*registerExtra)(engine::ClassRegistry&)) {
+TestRuntime::TestRuntime(std::filesystem::path content,
+                         void (*registerExtra)(engine::ClassRegistry&)) {
     app::registerGameClasses(m_registry);
     if (registerExtra != nullptr) {
         registerExtra(m_registry);
     }
     m_dataDir = freshDirectory("data");
     runtime::RuntimeConfig config;
-    config.contentDir = content.empty() ? std::filesystem::path(WILDCARGO_SOURCE_DIR) / "content" : content;
+    config.contentDir =
+        content.empty() ? std::filesystem::path(WILDCARGO_SOURCE_DIR) / "content" : content;
     config.dataDir = m_dataDir;
     config.memoryMB = 4096;
     config.echoLog = false;

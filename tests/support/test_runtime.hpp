@@ -15,7 +15,7 @@ std::filesystem::path freshDirectory(const std::string& name);
 std::filesystem::path fixtureContent();
 
 class TestRuntime {
-public:
+  public:
     // `content` is the content folder (the game's own by default).
     explicit TestRuntime(std::filesystem::path content = {},
                          void (*registerExtra)(engine::ClassRegistry&) = nullptr);
@@ -33,7 +33,7 @@ public:
     // Trace lines parsed, optionally only those of one `ev`.
     std::vector<nlohmann::json> trace(const std::string& ev = "") const;
 
-private:
+  private:
     engine::ClassRegistry m_registry;
     std::filesystem::path m_dataDir;
     std::vector<std::string> m_lines;

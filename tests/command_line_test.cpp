@@ -1,0 +1,117 @@
+// The game binary's command line: flags, run scripts, the trace on standard output and the
+// documented exit statuses.
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <array>
+#include <cstdio>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "app/command_line.hpp"
+#include "support/test_runtime.hpp"
+
+namespace {
+
+struct RunResult {
+    int status = -1;
+    std::string out;
+};
+
+// Runs the fixture game (it knows the fixture behaviours) on the fixture content.
+RunResult runGame(const std::string& args) {
+    auto data = testing_support::freshDirectory("cli");
+    std::string command = "WILDCARGO_CONTENT=" + testing_support::fixtureContent().string() + " " +
+                          WILDCARGO_FIXTURE_BINARY + " --headless --data-dir " + data.string() +
+                          " " + args + " 2>&1";
+    RunResult result;
+    FILE* pipe = popen(command.c_str(), "r");
+    std::array<char, 4096> buffer{};
+    size_t n = 0;
+    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) {
+        result.out.append(buffer.data(), n);
+    }
+    int raw = pclose(pipe);
+    result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    std::filesystem::remove_all(data);
+    return result;
+}
+
+std::string writeScript(const std::string& text) {
+    auto path = testing_support::freshDirectory("script") / "run.txt";
+    std::ofstream(path) << text;
+    return path.string();
+}
+
+}  // namespace
+
+TEST(CommandLine, FixtureSequenceShowsItsActivationsOnTheTrace) {
+    RunResult run = runGame("--scene Probe --until 5 --trace -");
+    ASSERT_EQ(run.status, 0) << run.out;
+    std::vector<double> times;
+    std::istringstream lines(run.out);
+    std::string line;
+    while (std::getline(lines, line)) {
+        if (line.empty() || line[0] != '{') {
+            continue;
+        }
+        auto j = nlohmann::json::parse(line);
+        if (j["ev"] == "active" && j["ref"] == "SequenceProbe.target") {
+            times.push_back(j["t"].get<double>());
+        }
+    }
+    EXPECT_EQ(times, (std::vector<double>{1.5, 3.5, 3.75}));
+}
+
+TEST(CommandLine, ExitStatusesNameTheProblem) {
+    struct Case {
+        const char* name;
+        std::string args;
+        int status;
+        const char* message;
+    };
+    std::string badScript = writeScript("at 1 call SequenceProbe.Count\n+1 clik Canvas/Go\n");
+    std::string goodScript = writeScript("at 0.5 click Canvas/Go\nat 1 quit\n");
+    const Case cases[] = {
+        {"unknown flag", "--bogus", 2, "unknown argument '--bogus'"},
+        {"missing value", "--scene", 2, "--scene: expected a value"},
+        {"bad number", "--fps zero", 2, "--fps: expected frames per second"},
+        {"bad script line", "--scene Probe --script " + badScript, 2,
+         "run.txt:2: unknown command 'clik'"},
+        {"missing script", "--script /nonexistent/run.txt", 2, "/nonexistent/run.txt: cannot read"},
+        {"malformed scene", "--scene Malformed", 3, "Malformed.json#/objects/0/parts/0/kind"},
+        {"unknown scene", "--scene Nowhere", 3, "a scene named \"Nowhere\""},
+        {"script runs to quit", "--scene Probe --script " + goodScript + " --until 100", 0, ""},
+    };
+    for (const Case& c : cases) {
+        RunResult run = runGame(c.args);
+        EXPECT_EQ(run.status, c.status) << c.name << "\n" << run.out;
+        EXPECT_NE(run.out.find(c.message), std::string::npos) << c.name << "\n" << run.out;
+    }
+}
+
+TEST(CommandLine, ParsesEveryFlag) {
+    app::Options o = app::parseCommandLine(
+        {"--headless",  "--script",     "s.txt",        "--trace",      "-",
+         "--until",     "12.5",         "--scene",      "GamePlayed",   "--level",
+         "3",           "--no-ads",     "--data-dir",   "/tmp/d",       "--memory",
+         "900",         "--offline",    "--fps",        "30",           "--seed",
+         "7",           "--autoplay",   "--ads-config", "a.json",       "--analytics-status",
+         "Unavailable", "--screenshot", "shot.png",     "--frame-stats"});
+    EXPECT_TRUE(o.headless && o.noAds && o.offline && o.autoplay && o.frameStats);
+    EXPECT_EQ(o.script, "s.txt");
+    EXPECT_EQ(o.trace, "-");
+    EXPECT_EQ(o.until, 12.5);
+    EXPECT_EQ(o.scene, "GamePlayed");
+    EXPECT_EQ(o.level, 3);
+    EXPECT_EQ(o.dataDir, "/tmp/d");
+    EXPECT_EQ(o.memoryMB, 900);
+    EXPECT_EQ(o.fps, 30);
+    EXPECT_EQ(o.seed, 7u);
+    EXPECT_EQ(o.adsConfig, "a.json");
+    EXPECT_EQ(o.analyticsStatus, "Unavailable");
+    EXPECT_EQ(o.screenshot, "shot.png");
+    EXPECT_THROW(app::parseCommandLine({"--until", "-1"}), app::UsageError);
+    EXPECT_THROW(app::parseCommandLine({"--level", "2x"}), app::UsageError);
+}
