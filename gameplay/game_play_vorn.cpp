@@ -1,0 +1,147 @@
+// GamePlayVorn: bindings, start-up, the coin counter and the in-game buttons.
+#include "gameplay/game_play_vorn.hpp"
+
+#include <string>
+
+#include "ads/ads_manager.hpp"
+#include "engine/engine.hpp"
+#include "engine/parts/animator.hpp"
+#include "engine/parts/rigid_body.hpp"
+#include "engine/parts/vehicle_controller.hpp"
+#include "engine/parts/waypoint_follower.hpp"
+#include "engine/preference_store.hpp"
+#include "engine/scene_manager.hpp"
+#include "frontend/level_selection.hpp"
+#include "gameplay/pref_keys.hpp"
+#include "truck/player_vorn.hpp"
+
+GamePlayVorn* GamePlayVorn::instance = nullptr;
+
+// List minimum sizes are the highest index the logic uses, plus one.
+void GamePlayVorn::describe(engine::ClassBuilder<GamePlayVorn>& c) {
+    c.field("plyrVorn", &GamePlayVorn::plyrVorn)
+        .field("LevelsVn", &GamePlayVorn::LevelsVn, 10)
+        .field("PlayerStartPostion", &GamePlayVorn::PlayerStartPostion, 10)
+        .field("Hide_Drop_Point", &GamePlayVorn::Hide_Drop_Point, 10)
+        .field("Goats", &GamePlayVorn::Goats, 3)
+        .field("Man", &GamePlayVorn::Man, 8)
+        .field("Instruction_Pannel", &GamePlayVorn::Instruction_Pannel, 7)
+        .field("Timelines", &GamePlayVorn::Timelines, 10)
+        .field("camerasanim", &GamePlayVorn::camerasanim, 4)
+        .field("gates", &GamePlayVorn::gates, 1)
+        .field("endscene", &GamePlayVorn::endscene, 2)
+        .field("objects", &GamePlayVorn::objects, 16)
+        .field("skipbtnz", &GamePlayVorn::skipbtnz, 4)
+        .field("dialogbox", &GamePlayVorn::dialogbox, 3)
+        .field("traffic", &GamePlayVorn::traffic, 10)
+        .field("DriveCamera", &GamePlayVorn::DriveCamera)
+        .field("ManL8", &GamePlayVorn::ManL8)
+        .field("DriveControls", &GamePlayVorn::DriveControls)
+        .field("FailPanel", &GamePlayVorn::FailPanel)
+        .field("Bear", &GamePlayVorn::Bear)
+        .field("BearA", &GamePlayVorn::BearA)
+        .field("Complete_Pannel", &GamePlayVorn::Complete_Pannel)
+        .field("WoodinPlayer", &GamePlayVorn::WoodinPlayer)
+        .field("StartBtn", &GamePlayVorn::StartBtn)
+        .field("Elephant_in_Cage", &GamePlayVorn::Elephant_in_Cage)
+        .field("Elephan_in_player", &GamePlayVorn::Elephan_in_player)
+        .field("Elephant_mover", &GamePlayVorn::Elephant_mover)
+        .field("Zaibra_in_cage", &GamePlayVorn::Zaibra_in_cage)
+        .field("Zaibra_in_Player", &GamePlayVorn::Zaibra_in_Player)
+        .field("Zaiber_move", &GamePlayVorn::Zaiber_move)
+        .field("musiconbtn", &GamePlayVorn::musiconbtn)
+        .field("loadingpnl", &GamePlayVorn::loadingpnl)
+        .field("pausepnl", &GamePlayVorn::pausepnl)
+        .field("blkpnlanim", &GamePlayVorn::blkpnlanim)
+        .field("playerbackdoor", &GamePlayVorn::playerbackdoor)
+        .field("wifipnl", &GamePlayVorn::wifipnl)
+        .field("Black_Pannel", &GamePlayVorn::Black_Pannel)
+        .field("Beer_in_Cage", &GamePlayVorn::Beer_in_Cage)
+        .field("Beer_in_Player", &GamePlayVorn::Beer_in_Player)
+        .field("Beer_Move", &GamePlayVorn::Beer_Move)
+        .field("Sheep_Still", &GamePlayVorn::Sheep_Still)
+        .field("Sheep_in_player", &GamePlayVorn::Sheep_in_player)
+        .field("Sheep_Mover", &GamePlayVorn::Sheep_Mover)
+        .field("Camel_Still", &GamePlayVorn::Camel_Still)
+        .field("Camel_Move", &GamePlayVorn::Camel_Move)
+        .field("Camel_Player", &GamePlayVorn::Camel_Player)
+        .field("Crocdile_one", &GamePlayVorn::Crocdile_one)
+        .field("Crocdile_two", &GamePlayVorn::Crocdile_two)
+        .field("Cow_in_Player", &GamePlayVorn::Cow_in_Player)
+        .field("Cow_Walk", &GamePlayVorn::Cow_Walk)
+        .field("Cowhide", &GamePlayVorn::Cowhide)
+        .field("Cage_in_Player", &GamePlayVorn::Cage_in_Player)
+        .field("Deer_in_Player", &GamePlayVorn::Deer_in_Player)
+        .field("Deer_Still", &GamePlayVorn::Deer_Still)
+        .field("Deer_Move", &GamePlayVorn::Deer_Move)
+        .field("victorypnnl", &GamePlayVorn::victorypnnl)
+        .field("manalong_elephant", &GamePlayVorn::manalong_elephant)
+        .field("Goat_Sound", &GamePlayVorn::Goat_Sound)
+        .field("Seat_Belt", &GamePlayVorn::Seat_Belt)
+        .field("Cow_Sound", &GamePlayVorn::Cow_Sound)
+        .field("Crow_Sound", &GamePlayVorn::Crow_Sound)
+        .field("Game_Play_Sound", &GamePlayVorn::Game_Play_Sound)
+        .field("MainMenuSound", &GamePlayVorn::MainMenuSound)
+        .field("Sheep_Sound", &GamePlayVorn::Sheep_Sound)
+        .field("radio", &GamePlayVorn::radio)
+        .field("totelcoins", &GamePlayVorn::totelcoins);
+
+    c.op("DropLevel1", &GamePlayVorn::DropLevel1)
+        .op("Complete_L2", &GamePlayVorn::Complete_L2)
+        .op("Complete_L3", &GamePlayVorn::Complete_L3)
+        .op("Complete_L4", &GamePlayVorn::Complete_L4)
+        .op("Complete_L5", &GamePlayVorn::Complete_L5)
+        .op("Complete_L6", &GamePlayVorn::Complete_L6)
+        .op("Complete_L7", &GamePlayVorn::Complete_L7)
+        .op("Complete_L8", &GamePlayVorn::Complete_L8)
+        .op("Complete_L9", &GamePlayVorn::Complete_L9)
+        .op("Complete_L10", &GamePlayVorn::Complete_L10)
+        .op("Home_Button", &GamePlayVorn::Home_Button)
+        .op("Restart_Button", &GamePlayVorn::Restart_Button)
+        .op("Resume_Button", &GamePlayVorn::Resume_Button)
+        .op("Next_Button", &GamePlayVorn::Next_Button)
+        .op("Pause_Button", &GamePlayVorn::Pause_Button)
+        .op("CompletePannel", &GamePlayVorn::CompletePannel)
+        .op("Lepord_Triger", &GamePlayVorn::Lepord_Triger)
+        .op("Crocdile_Triger", &GamePlayVorn::Crocdile_Triger)
+        .op("Elephant_Triger", &GamePlayVorn::Elephant_Triger)
+        .op("Zebras_Triger", &GamePlayVorn::Zebras_Triger)
+        .op("Arrow_Control", &GamePlayVorn::Arrow_Control)
+        .op("Stering_Control", &GamePlayVorn::Stering_Control)
+        .op("Tilt_Control", &GamePlayVorn::Tilt_Control)
+        .op("GameMus_ON", &GamePlayVorn::GameMus_ON)
+        .op("GameMus_OFF", &GamePlayVorn::GameMus_OFF)
+        .op("Seatbelt", &GamePlayVorn::Seatbelt)
+        .op("Engine_Start", &GamePlayVorn::Engine_Start)
+        .op("Skip_Button", &GamePlayVorn::Skip_Button)
+        .op("Skip_Button2", &GamePlayVorn::Skip_Button2)
+        .op("Skip_Button3", &GamePlayVorn::Skip_Button3)
+        .op("Skip_Button4", &GamePlayVorn::Skip_Button4)
+        .op("RadioOn", &GamePlayVorn::RadioOn);
+}
+
+// The design never clears the singleton, but a pointer to a destroyed controller must not
+// outlive it.
+GamePlayVorn::~GamePlayVorn() {
+    if (instance == this) {
+        instance = nullptr;
+    }
+}
+
+void GamePlayVorn::start() {}
+
+void GamePlayVorn::update() {}
+
+void GamePlayVorn::Home_Button() {}
+void GamePlayVorn::Restart_Button() {}
+void GamePlayVorn::Resume_Button() {}
+void GamePlayVorn::Next_Button() {}
+void GamePlayVorn::Pause_Button() {}
+void GamePlayVorn::Arrow_Control() {}
+void GamePlayVorn::Stering_Control() {}
+void GamePlayVorn::Tilt_Control() {}
+void GamePlayVorn::GameMus_ON() {}
+void GamePlayVorn::GameMus_OFF() {}
+void GamePlayVorn::Seatbelt() {}
+void GamePlayVorn::Engine_Start() {}
+void GamePlayVorn::RadioOn() {}
