@@ -128,20 +128,228 @@ GamePlayVorn::~GamePlayVorn() {
     }
 }
 
-void GamePlayVorn::start() {}
+void GamePlayVorn::start() {
+    engine::time().setTimeScale(1);
+    engine::listener().setVolume(1);
+    engine::device().setSleepTimeout(engine::Device::kNeverSleep);
+    instance = this;
+    DriveControls.setActive(false);
+    DriveCamera.setActive(false);
+    Game_Play_Sound->pause();
+    if (musiconbtn.activeInHierarchy()) {
+        Game_Play_Sound->play();
+    }
+    if (AdsManager* ads = AdsManager::live()) {
+        ads->showAdMobBannerTop();
+        ads->hideAdmobTopLeftBanner();
+        ads->hideAdmobTopRightBanner();
+        ads->hideAdmobBottomLeftBanner();
+    }
+    const int level = LevelSelection::Level_No;
+    if (level < 0 || level >= static_cast<int>(LevelsVn.size())) {
+        engine::log().error("GamePlayVorn: level index " + std::to_string(level) +
+                            " has no level root; no level starts");
+        return;
+    }
+    LevelsVn[level].setActive(true);
+    startIntro(level);
+}
 
-void GamePlayVorn::update() {}
+// Exactly one intro per index 0 to 9; any other index starts none.
+void GamePlayVorn::startIntro(int levelIndex) {
+    switch (levelIndex) {
+        case 0:
+            startSequence("level01", level01());
+            break;
+        case 1:
+            startSequence("level02", level02());
+            break;
+        case 2:
+            startSequence("level03", level03());
+            break;
+        case 3:
+            startSequence("level04", level04());
+            break;
+        case 4:
+            startSequence("level05", level05());
+            break;
+        case 5:
+            startSequence("level06", level06());
+            break;
+        case 6:
+            startSequence("level07", level07());
+            break;
+        case 7:
+            startSequence("level08", level08());
+            break;
+        case 8:
+            startSequence("level09", level09());
+            break;
+        case 9:
+            startSequence("level10", level10());
+            break;
+        default:
+            engine::log().error("GamePlayVorn: level index " + std::to_string(levelIndex) +
+                                " has no intro");
+            break;
+    }
+}
 
-void GamePlayVorn::Home_Button() {}
-void GamePlayVorn::Restart_Button() {}
-void GamePlayVorn::Resume_Button() {}
-void GamePlayVorn::Next_Button() {}
-void GamePlayVorn::Pause_Button() {}
-void GamePlayVorn::Arrow_Control() {}
-void GamePlayVorn::Stering_Control() {}
-void GamePlayVorn::Tilt_Control() {}
-void GamePlayVorn::GameMus_ON() {}
-void GamePlayVorn::GameMus_OFF() {}
-void GamePlayVorn::Seatbelt() {}
-void GamePlayVorn::Engine_Start() {}
-void GamePlayVorn::RadioOn() {}
+// Read every frame, so a balance changed by completion shows in the next frame.
+void GamePlayVorn::update() {
+    totelcoins->setText(std::to_string(engine::prefs().getInt(pref_keys::kCoins)));
+}
+
+void GamePlayVorn::placeTruckAt(const engine::SceneRef& marker) {
+    // Read the marker first: the truck's trace lines must carry the truck's label.
+    const engine::Vec3 position = marker->position();
+    const engine::Quat rotation = marker->rotation();
+    const engine::SceneRef truck = plyrVorn.ref();
+    truck->setPosition(position);
+    truck->setRotation(rotation);
+}
+
+void GamePlayVorn::setWalking(const engine::SceneRef& walker) {
+    walker.get<engine::Animator>()->setEnabled(true);
+    walker.get<engine::WaypointFollower>()->setEnabled(true);
+}
+
+void GamePlayVorn::setTruckDrag(float drag) {
+    plyrVorn.ref().get<engine::RigidBody>()->setDrag(drag);
+}
+
+// If the music switch is on, the game music plays again.
+void GamePlayVorn::resumeMusic() {
+    if (musiconbtn.activeInHierarchy()) {
+        Game_Play_Sound->play();
+    }
+}
+
+void GamePlayVorn::Pause_Button() {
+    engine::listener().setVolume(0);
+    setTruckDrag(3.5f);
+    pausepnl.setActive(true);
+    if (AdsManager* ads = AdsManager::live()) {
+        ads->hideAdmobTopBanner();
+        ads->showAdMobBannerTopLeft();
+        ads->showAdMobRectangleBannerBottomLeft();
+        ads->showAdmobInterstitial();
+    }
+}
+
+void GamePlayVorn::Resume_Button() {
+    engine::listener().setVolume(1);
+    if (AdsManager* ads = AdsManager::live()) {
+        ads->hideAdmobTopLeftBanner();
+        ads->showAdMobBannerTop();
+        ads->hideAdmobBottomLeftBanner();
+    }
+    setTruckDrag(0.01f);
+}
+
+void GamePlayVorn::Restart_Button() {
+    loadingpnl.setActive(true);
+    startSequence("Restartwait", Restartwait());
+}
+
+engine::TimedSequence GamePlayVorn::Restartwait() {
+    co_await engine::wait(2);
+    if (AdsManager* ads = AdsManager::live()) {
+        ads->showAdmobInterstitial();
+    }
+    engine::scenes().reloadActiveScene();
+}
+
+void GamePlayVorn::Home_Button() {
+    Game_Play_Sound->pause();
+    loadingpnl.setActive(true);
+    startSequence("homedelay", homedelay());
+}
+
+engine::TimedSequence GamePlayVorn::homedelay() {
+    co_await engine::wait(3.5);
+    if (AdsManager* ads = AdsManager::live()) {
+        ads->showAdmobInterstitial();
+    }
+    co_await engine::wait(3);
+    engine::scenes().loadScene("MainMenued");
+    if (AdsManager* ads = AdsManager::live()) {
+        ads->hideAdmobBottomLeftBanner();
+    }
+}
+
+void GamePlayVorn::Next_Button() {
+    Game_Play_Sound->pause();
+    loadingpnl.setActive(true);
+    if (AdsManager* ads = AdsManager::live()) {
+        ads->hideAdmobTopBanner();
+    }
+    startSequence("nextdelay", nextdelay());
+}
+
+// After the tenth level the index stays at 10 and the main menu opens.
+engine::TimedSequence GamePlayVorn::nextdelay() {
+    co_await engine::wait(3.5);
+    if (AdsManager* ads = AdsManager::live()) {
+        ads->showAdmobInterstitial();
+    }
+    co_await engine::wait(3.5);
+    bool increased = false;
+    if (LevelSelection::Level_No < static_cast<int>(LevelsVn.size())) {
+        ++LevelSelection::Level_No;
+        increased = true;
+        if (AdsManager* ads = AdsManager::live()) {
+            ads->hideAdmobBottomLeftBanner();
+        }
+    }
+    if (LevelSelection::Level_No == 10) {
+        engine::scenes().loadScene("MainMenued");
+    } else if (increased) {
+        engine::scenes().loadScene("GamePlayed");
+    }
+}
+
+void GamePlayVorn::GameMus_ON() {
+    Game_Play_Sound->play();
+    radio->pause();
+}
+
+void GamePlayVorn::GameMus_OFF() {
+    Game_Play_Sound->pause();
+}
+
+void GamePlayVorn::RadioOn() {
+    Game_Play_Sound->pause();
+    radio->play();
+}
+
+void GamePlayVorn::Arrow_Control() {
+    engine::VehicleController::setControlScheme(engine::ControlScheme::TouchButtons);
+}
+
+void GamePlayVorn::Stering_Control() {
+    engine::VehicleController::setControlScheme(engine::ControlScheme::SteeringWheel);
+}
+
+void GamePlayVorn::Tilt_Control() {
+    engine::VehicleController::setControlScheme(engine::ControlScheme::Tilt);
+}
+
+void GamePlayVorn::Seatbelt() {
+    Seat_Belt->stop();
+}
+
+void GamePlayVorn::Engine_Start() {
+    plyrVorn.ref().get<engine::VehicleController>()->setMaxEngineSoundVolume(0.85f);
+    Seat_Belt.ref().get<engine::AudioSource>()->setVolume(1);
+    startSequence("WaitformusicOn", WaitformusicOn());
+}
+
+// Music and radio start together, and only while the music switch is on.
+engine::TimedSequence GamePlayVorn::WaitformusicOn() {
+    co_await engine::wait(2);
+    if (musiconbtn.activeInHierarchy()) {
+        Game_Play_Sound->play();
+        radio->play();
+    }
+}

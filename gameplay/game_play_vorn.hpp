@@ -119,6 +119,7 @@ class GamePlayVorn : public engine::Behaviour {
     void placeTruckAt(const engine::SceneRef& marker);
     void setWalking(const engine::SceneRef& walker);
     void setTruckDrag(float drag);
+    void setFirstSourceVolume(const engine::PartRef<engine::AudioSource>& source, float volume);
     void resumeMusic();
     void victoryEnding();
     // The gate shared by the four skips: true when the skip may go ahead.

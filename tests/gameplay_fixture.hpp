@@ -1,0 +1,127 @@
+#pragma once
+// A gameplay run on the fixture scene GameplayMinimal (every GamePlayVorn field bound to a
+// placeholder under Props/), with queries over its trace.
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "frontend/level_selection.hpp"
+#include "support/test_runtime.hpp"
+
+namespace gameplay_test {
+
+using Json = nlohmann::json;
+
+// One frame at the fixed test rate, for "in the next frame" checks and time tolerances.
+inline constexpr double kFrame = 1.0 / 60;
+
+struct GameplayRun {
+    testing_support::TestRuntime test{testing_support::fixtureContent()};
+
+    // Starts the fixture scene at `level`; `withAds` adds an ads manager that survives loads.
+    explicit GameplayRun(int level, bool withAds = false, const std::string& script = "") {
+        LevelSelection::Level_No = level;
+        if (!script.empty()) {
+            test.runScript(script);
+        }
+        test.start(withAds ? "GameplayMinimalAds" : "GameplayMinimal");
+    }
+    ~GameplayRun() { LevelSelection::Level_No = 0; }
+
+    void runUntil(double seconds) { test.runUntil(seconds); }
+
+    // Trace lines of `ev` whose `ref` (or, for audio and ads, `ref`/`op`) match.
+    std::vector<Json> lines(const std::string& ev) const { return test.trace(ev); }
+
+    // Times at which the field labelled `ref` ("GamePlayVorn.StartBtn") was switched to `on`.
+    std::vector<double> activeTimes(const std::string& ref, bool on) const {
+        std::vector<double> times;
+        for (const auto& line : test.trace("active")) {
+            if (line.value("ref", "") == ref && line["on"] == on) {
+                times.push_back(line["t"]);
+            }
+        }
+        return times;
+    }
+    std::optional<double> firstActive(const std::string& ref, bool on) const {
+        auto times = activeTimes(ref, on);
+        if (times.empty()) {
+            return std::nullopt;
+        }
+        return times.front();
+    }
+    bool everActive(const std::string& ref, bool on) const {
+        return firstActive(ref, on).has_value();
+    }
+
+    // Audio operations ("play", "pause", "stop", "volume") on the field labelled `ref`, with times.
+    std::vector<double> audioTimes(const std::string& ref, const std::string& op) const {
+        std::vector<double> times;
+        for (const auto& line : test.trace("audio")) {
+            if (line.value("ref", "") == ref && line["op"] == op) {
+                times.push_back(line["t"]);
+            }
+        }
+        return times;
+    }
+    std::vector<Json> audioLines(const std::string& ref) const {
+        std::vector<Json> out;
+        for (const auto& line : test.trace("audio")) {
+            if (line.value("ref", "") == ref) {
+                out.push_back(line);
+            }
+        }
+        return out;
+    }
+
+    // Names of the sequences that started, in order.
+    std::vector<std::string> sequencesStarted() const {
+        std::vector<std::string> names;
+        for (const auto& line : test.trace("seq")) {
+            if (line["op"] == "start") {
+                names.push_back(line["name"]);
+            }
+        }
+        return names;
+    }
+    std::vector<std::string> sequencesWith(const std::string& op) const {
+        std::vector<std::string> names;
+        for (const auto& line : test.trace("seq")) {
+            if (line["op"] == op) {
+                names.push_back(line["name"]);
+            }
+        }
+        return names;
+    }
+
+    std::vector<std::string> adsCalls() const {
+        std::vector<std::string> ops;
+        for (const auto& line : test.trace("ads")) {
+            ops.push_back(line["op"]);
+        }
+        return ops;
+    }
+    std::vector<std::string> logTexts() const {
+        std::vector<std::string> texts;
+        for (const auto& line : test.trace("log")) {
+            texts.push_back(line["text"]);
+        }
+        return texts;
+    }
+
+    // The `value`s of `body` lines with `op` ("drag", "kinematic"), in order.
+    std::vector<Json> bodyValues(const std::string& op) const {
+        std::vector<Json> values;
+        for (const auto& line : test.trace("body")) {
+            if (line["op"] == op) {
+                values.push_back(line["value"]);
+            }
+        }
+        return values;
+    }
+};
+
+}  // namespace gameplay_test
