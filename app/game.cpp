@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <iostream>
 
+#include "app/autoplay.hpp"
 #include "app/command_line.hpp"
 #include "app/game_classes.hpp"
 #include "app/systems.hpp"
@@ -121,8 +122,17 @@ int runGame(const std::vector<std::string>& args, void (*registerExtra)(engine::
         return kExitContent;
     }
 
-    double until = options.until.value_or(lastCommand + 1.0);
+    Autoplay* autoplay = nullptr;
+    if (options.autoplay) {
+        auto system = std::make_unique<Autoplay>(rt, std::cout);
+        autoplay = system.get();
+        rt.addSystem(std::move(system));
+    }
+    double until = options.until.value_or(autoplay != nullptr ? 1e9 : lastCommand + 1.0);
     rt.stepUntil(engine::toMicros(until));
+    if (autoplay != nullptr) {
+        return autoplay->result().value_or(kExitFailed);
+    }
     return kExitDone;
 }
 

@@ -524,9 +524,14 @@ engine::Object* Runtime::truck() const {
 
 void Runtime::dispatchContact(engine::Object& a, engine::Object& b, bool begin) {
     engine::Object* player = truck();
-    if (begin && engine::tracing() && (player == &a || player == &b)) {
+    if (begin && (player == &a || player == &b)) {
         engine::Object& other = player == &a ? b : a;
-        engine::trace("contact", {{"tag", other.tag()}, {"obj", other.path()}});
+        if (engine::tracing()) {
+            engine::trace("contact", {{"tag", other.tag()}, {"obj", other.path()}});
+        }
+        for (const auto& observer : m_contactObservers) {
+            observer(*player, other);
+        }
     }
     auto deliver = [&](engine::Object& self, engine::Object& other) {
         for (auto* behaviour : self.getAll<engine::Behaviour>()) {

@@ -54,6 +54,8 @@ class Runtime : public engine::SceneManager {
     void setScript(RunScript script) { m_script = std::move(script); }
     using CommandHandler = std::function<void(const ScriptCommand&)>;
     void setCommandHandler(ScriptCommand::Kind kind, CommandHandler handler);
+    // Runs a command now, as if a run script had it at this time.
+    void runCommandNow(const ScriptCommand& command) { runCommand(command); }
 
     // Runs one frame in the documented order, then advances game time by one frame.
     void step();
@@ -83,6 +85,9 @@ class Runtime : public engine::SceneManager {
 
     // Contact begin or end between two objects: reaches the behaviours of both, once each.
     void dispatchContact(engine::Object& a, engine::Object& b, bool begin);
+    // Called for every contact begin that involves the truck, before the handlers run.
+    using ContactObserver = std::function<void(engine::Object& truck, engine::Object& other)>;
+    void observeContacts(ContactObserver observer) { m_contactObservers.push_back(std::move(observer)); }
     // The truck: the first active object tagged "Player".
     engine::Object* truck() const;
     // Runs `fn` as an entry point of `behaviour`, logging any error with its path.
@@ -139,6 +144,7 @@ class Runtime : public engine::SceneManager {
     RunScript m_script;
     size_t m_nextCommand = 0;
     std::map<ScriptCommand::Kind, CommandHandler> m_handlers;
+    std::vector<ContactObserver> m_contactObservers;
 };
 
 }  // namespace runtime
