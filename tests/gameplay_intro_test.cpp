@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,10 @@ struct IntroCase {
     double startButtonAt;
     double driveCameraAt;
 };
+
+void PrintTo(const IntroCase& c, std::ostream* os) {
+    *os << c.sequence;
+}
 
 class IntroTimings : public testing::TestWithParam<IntroCase> {};
 
@@ -131,6 +136,10 @@ struct SkipCase {
     double at;
     std::vector<std::pair<std::string, bool>> effects;  // in order, as `ref`s without the class
 };
+
+void PrintTo(const SkipCase& c, std::ostream* os) {
+    *os << c.operation;
+}
 
 class Skips : public testing::TestWithParam<SkipCase> {};
 
