@@ -20,7 +20,7 @@ std::vector<std::string> firstFrame(const GameplayRun& run) {
     std::vector<std::string> out;
     for (const auto& line : run.test.trace()) {
         if (line["f"] != 0 || line["ev"] == "load" || line["ev"] == "scene" ||
-            line["ev"] == "label") {
+            line["ev"] == "label" || line["ev"] == "log") {
             continue;
         }
         std::string ev = line["ev"];
@@ -88,11 +88,9 @@ TEST(GameplayStartUp, InvalidLevelIndexStartsNothing) {
         }
         EXPECT_EQ(run.adsCalls().size(), 4u);
         EXPECT_EQ(run.lines("listener").size(), 1u);
-        auto errors = run.lines("log");
+        auto errors = run.logTexts();
         ASSERT_EQ(errors.size(), 1u);
-        EXPECT_EQ(errors[0]["level"], "error");
-        EXPECT_NE(errors[0]["text"].get<std::string>().find(std::to_string(level)),
-                  std::string::npos);
+        EXPECT_NE(errors[0].find("level index " + std::to_string(level)), std::string::npos);
     }
 }
 

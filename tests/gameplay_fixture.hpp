@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,6 +18,11 @@ using Json = nlohmann::json;
 
 // One frame at the fixed test rate, for "in the next frame" checks and time tolerances.
 inline constexpr double kFrame = 1.0 / 60;
+
+// A computed time as the trace prints it (whole microseconds), for exact comparisons.
+inline double snap(double seconds) {
+    return std::round(seconds * 1e6) / 1e6;
+}
 
 struct GameplayRun {
     testing_support::TestRuntime test{testing_support::fixtureContent()};
@@ -104,10 +110,17 @@ struct GameplayRun {
         }
         return ops;
     }
+    // Log lines written by the gameplay logic: the skips' two messages and GamePlayVorn's
+    // errors (other parts of the engine may log about the fixture's placeholders).
     std::vector<std::string> logTexts() const {
         std::vector<std::string> texts;
         for (const auto& line : test.trace("log")) {
-            texts.push_back(line["text"]);
+            const std::string text = line["text"];
+            if (text == "Internet Connection Available" ||
+                text == "AdmobAdManager instance is NOT available" ||
+                text.find("GamePlayVorn") != std::string::npos) {
+                texts.push_back(text);
+            }
         }
         return texts;
     }

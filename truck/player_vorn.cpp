@@ -1,6 +1,10 @@
 #include "truck/player_vorn.hpp"
 
+#include "ads/ads_manager.hpp"
+#include "engine/parts/audio_source.hpp"
+#include "engine/parts/box_collider.hpp"
 #include "engine/parts/rigid_body.hpp"
+#include "gameplay/engine_sound.hpp"
 #include "gameplay/game_play_vorn.hpp"
 
 void PlayerVORN::describe(engine::ClassBuilder<PlayerVORN>& c) {
@@ -12,4 +16,210 @@ void PlayerVORN::describe(engine::ClassBuilder<PlayerVORN>& c) {
 void PlayerVORN::instruction_OK() {
     plyer.get<engine::RigidBody>()->setKinematic(false);
     GameVorn->DriveControls.setActive(true);
+}
+
+// Every row is its own test on the zone's tag, read afresh, in table order; no effect changes a
+// tag, so one contact fires at most one row.
+void PlayerVORN::onTriggerEnter(engine::Object& other) {
+    auto contact = std::make_shared<Contact>(
+        Contact{this, engine::SceneRef(other.shared_from_this(), "PlayerVORN.zone")});
+    // Level 1 calls the controller before slowing and hiding the zone; the others call it last.
+    if (contact->tag() == "DropL01") {
+        GameVorn->DropLevel1();
+        slowTo(4);
+        contact->zone.setActive(false);
+    }
+    if (contact->tag() == "Complete_L2") {
+        arriveAtDrop(*contact, &GamePlayVorn::Complete_L2);
+    }
+    if (contact->tag() == "Complete_L3") {
+        arriveAtDrop(*contact, &GamePlayVorn::Complete_L3);
+    }
+    if (contact->tag() == "DropL4") {
+        arriveAtDrop(*contact, &GamePlayVorn::Complete_L4);
+    }
+    if (contact->tag() == "DropL5") {
+        arriveAtDrop(*contact, &GamePlayVorn::Complete_L5);
+    }
+    if (contact->tag() == "DropL6") {
+        arriveAtDrop(*contact, &GamePlayVorn::Complete_L6);
+    }
+    if (contact->tag() == "DropL7") {
+        arriveAtDrop(*contact, &GamePlayVorn::Complete_L7);
+    }
+    if (contact->tag() == "DropL8") {
+        arriveAtDrop(*contact, &GamePlayVorn::Complete_L8);
+    }
+    if (contact->tag() == "DropL9") {
+        arriveAtDrop(*contact, &GamePlayVorn::Complete_L9);
+    }
+    if (contact->tag() == "DropL10") {
+        arriveAtDrop(*contact, &GamePlayVorn::Complete_L10);
+    }
+    if (contact->tag() == "Fail") {
+        failed();
+    }
+    if (contact->tag() == "Goat Form Door") {
+        GameVorn->Goat_Sound->play();
+        GameVorn->Cow_Sound->play();
+        startSequence("WaitForstop", WaitForstop(contact));
+    }
+    if (contact->tag() == "Crow SoundOn") {
+        GameVorn->Crow_Sound->play();
+        GameVorn->Cow_Sound->play();
+        startSequence("waitforoff", waitforoff(contact));
+    }
+    if (contact->tag() == "Sheep_SoundOn") {
+        GameVorn->Sheep_Sound->play();
+        startSequence("WaitForpause", WaitForpause(contact));
+    }
+    if (contact->tag() == "CheckPoint001") {
+        contact->zone.child(0).child(1).setActive(true);
+        contact->zone.child(0).child(0).setActive(false);
+        startSequence("CheckpointL1", CheckpointL1(contact));
+    }
+    if (contact->tag() == "Instruction_Trigger") {
+        showInstruction(*contact, 0);
+        startSequence("instruction", instruction(contact));
+    }
+    if (contact->tag() == "Instruction_Trigger01") {
+        showInstruction(*contact, 1);
+        startSequence("instruction01", instruction01(contact));
+    }
+    if (contact->tag() == "Instruction_Trigger02") {
+        showInstruction(*contact, 2);
+        startSequence("instruction02", instruction02(contact));
+    }
+    // The fourth zone first takes the chase camera, not the controls, and slows less.
+    if (contact->tag() == "Instruction_Trigger03") {
+        contact->zone.setActive(false);
+        GameVorn->objects.at(7).setActive(true);
+        GameVorn->DriveCamera.setActive(false);
+        slowTo(1.1f);
+        muteEngineSound(GameVorn->plyrVorn.ref());
+        startSequence("instruction03", instruction03(contact));
+    }
+}
+
+void PlayerVORN::slowTo(float drag) {
+    GameVorn->plyrVorn.ref().get<engine::RigidBody>()->setDrag(drag);
+}
+
+void PlayerVORN::arriveAtDrop(const Contact& contact, void (GamePlayVorn::*complete)()) {
+    slowTo(4);
+    contact.zone.setActive(false);
+    (GameVorn.part().*complete)();
+}
+
+// The fail zone stays active; the truck's own collider goes off and stays off.
+void PlayerVORN::failed() {
+    GamePlayVorn& game = GameVorn.part();
+    game.FailPanel.setActive(true);
+    game.radio->pause();
+    game.Game_Play_Sound.ref().get<engine::AudioSource>()->setVolume(0);
+    game.MainMenuSound.ref().get<engine::AudioSource>()->setVolume(0.3f);
+    game.DriveControls.setActive(false);
+    engine::SceneRef(object().shared_from_this(), "PlayerVORN")
+        .get<engine::BoxCollider>()
+        ->setEnabled(false);
+    if (AdsManager* ads = AdsManager::live()) {
+        ads->showAdmobInterstitial();
+        ads->showAdMobRectangleBannerBottomLeft();
+        ads->showAdMobBannerTopLeft();
+        ads->hideAdmobTopBanner();
+    }
+}
+
+void PlayerVORN::showInstruction(const Contact& contact, size_t panel) {
+    contact.zone.setActive(false);
+    GameVorn->Instruction_Pannel.at(panel).setActive(true);
+    GameVorn->DriveControls.setActive(false);
+    slowTo(5);
+    muteEngineSound(GameVorn->plyrVorn.ref());
+}
+
+engine::TimedSequence PlayerVORN::WaitForstop(ContactPtr /*contact*/) {
+    co_await engine::wait(3);
+    GameVorn->Goat_Sound->stop();
+    GameVorn->Cow_Sound->stop();
+}
+
+engine::TimedSequence PlayerVORN::waitforoff(ContactPtr /*contact*/) {
+    co_await engine::wait(3);
+    GameVorn->Crow_Sound->stop();
+    GameVorn->Cow_Sound->stop();
+}
+
+// A stop, not a pause.
+engine::TimedSequence PlayerVORN::WaitForpause(ContactPtr /*contact*/) {
+    co_await engine::wait(3);
+    GameVorn->Sheep_Sound->stop();
+}
+
+engine::TimedSequence PlayerVORN::CheckpointL1(ContactPtr contact) {
+    co_await engine::wait(2);
+    contact->zone.setActive(false);
+}
+
+engine::TimedSequence PlayerVORN::instruction(ContactPtr /*contact*/) {
+    co_await engine::wait(3.5);
+
+    GameVorn->Instruction_Pannel.at(0).setActive(false);
+    GameVorn->blkpnlanim.setActive(true);
+    co_await engine::wait(2.7);
+
+    GameVorn->traffic.at(0).setActive(false);
+    GameVorn->blkpnlanim.setActive(false);
+    GameVorn->Game_Play_Sound->pause();
+    GameVorn->radio->pause();
+    GameVorn->Lepord_Triger();
+}
+
+engine::TimedSequence PlayerVORN::instruction01(ContactPtr /*contact*/) {
+    co_await engine::wait(3.5);
+
+    GameVorn->Instruction_Pannel.at(1).setActive(false);
+    GameVorn->blkpnlanim.setActive(true);
+    co_await engine::wait(2.7);
+
+    GameVorn->traffic.at(1).setActive(false);
+    GameVorn->blkpnlanim.setActive(false);
+    GameVorn->Game_Play_Sound->pause();
+    GameVorn->radio->pause();
+    GameVorn->Crocdile_Triger();
+}
+
+engine::TimedSequence PlayerVORN::instruction02(ContactPtr /*contact*/) {
+    co_await engine::wait(3.5);
+
+    GameVorn->Instruction_Pannel.at(2).setActive(false);
+    GameVorn->blkpnlanim.setActive(true);
+    co_await engine::wait(2.7);
+
+    GameVorn->traffic.at(2).setActive(false);
+    GameVorn->blkpnlanim.setActive(false);
+    GameVorn->Game_Play_Sound->pause();
+    GameVorn->radio->pause();
+    GameVorn->Elephant_Triger();
+}
+
+engine::TimedSequence PlayerVORN::instruction03(ContactPtr /*contact*/) {
+    co_await engine::wait(4.5);
+
+    GameVorn->DriveCamera.setActive(true);
+    GameVorn->objects.at(7).setActive(false);
+    GameVorn->Instruction_Pannel.at(6).setActive(true);
+    GameVorn->DriveControls.setActive(false);
+    slowTo(5);
+    co_await engine::wait(3.5);
+
+    GameVorn->Instruction_Pannel.at(6).setActive(false);
+    GameVorn->blkpnlanim.setActive(true);
+    co_await engine::wait(2.7);
+
+    GameVorn->traffic.at(3).setActive(false);
+    GameVorn->blkpnlanim.setActive(false);
+    GameVorn->Game_Play_Sound->pause();
+    GameVorn->radio->pause();
+    GameVorn->Zebras_Triger();
 }

@@ -1,10 +1,14 @@
 #pragma once
-// The behaviour on the player's truck: turns contacts with tagged volumes into game events on
-// the gameplay controller, and hands the truck to the player when the start button is pressed.
+// The behaviour on the player's truck: turns contacts with tagged volumes (drop zones, fail
+// zones, animal-sound zones, the checkpoint, instruction zones) into game events on the
+// gameplay controller, and hands the truck to the player when the start button is pressed.
+
+#include <memory>
 
 #include "engine/behaviour.hpp"
 #include "engine/class_registry.hpp"
 #include "engine/scene_ref.hpp"
+#include "engine/timed_sequence.hpp"
 
 class GamePlayVorn;
 
@@ -18,4 +22,30 @@ class PlayerVORN : public engine::Behaviour {
 
     // Releases the truck (no longer kinematic) and shows the driving controls.
     void instruction_OK();
+
+    void onTriggerEnter(engine::Object& other) override;
+
+  private:
+    // One contact: the follow-ups it starts hold it, so each refers to its own zone even when
+    // later contacts happen meanwhile.
+    struct Contact {
+        PlayerVORN* player;
+        engine::SceneRef zone;
+        const std::string& tag() const { return zone.object().tag(); }
+    };
+    using ContactPtr = std::shared_ptr<Contact>;
+
+    void arriveAtDrop(const Contact& contact, void (GamePlayVorn::*complete)());
+    void failed();
+    void showInstruction(const Contact& contact, size_t panel);
+    void slowTo(float drag);
+
+    engine::TimedSequence WaitForstop(ContactPtr contact);
+    engine::TimedSequence waitforoff(ContactPtr contact);
+    engine::TimedSequence WaitForpause(ContactPtr contact);
+    engine::TimedSequence CheckpointL1(ContactPtr contact);
+    engine::TimedSequence instruction(ContactPtr contact);
+    engine::TimedSequence instruction01(ContactPtr contact);
+    engine::TimedSequence instruction02(ContactPtr contact);
+    engine::TimedSequence instruction03(ContactPtr contact);
 };
