@@ -44,6 +44,20 @@ void AudioSource::stop() {
     traceOp("stop", clip.name);
 }
 
+void AudioSource::clipEnded() {
+    m_playing = false;
+    m_paused = false;
+    playhead = 0;
+}
+
+void AudioSource::awaken() {
+    if (!m_awoken && playOnAwake && !m_playing) {
+        m_playing = true;
+        playhead = 0;
+    }
+    m_awoken = true;
+}
+
 void AudioSource::setVolume(float value) {
     volume = value;
     traceOp("volume", value);

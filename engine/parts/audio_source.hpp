@@ -25,13 +25,21 @@ class AudioSource : public Part {
 
     bool isPlaying() const { return m_playing && !m_paused; }
     bool isPaused() const { return m_paused; }
-    // Seconds played since the last play from the start; the mixer advances it.
+    // Position in the clip, in seconds of the clip, since the last play from the start; the mixer
+    // advances it and wraps it when the source loops.
     double playhead = 0;
+
+    // Back-end calls, not the game's, so neither writes a trace line.
+    // The mixer reached the end of a clip that does not loop: the source stops.
+    void clipEnded();
+    // The source's object is active for the first time: starts it if it plays on awake.
+    void awaken();
 
   private:
     void traceOp(const char* op, TraceFields value) const;
     bool m_playing = false;
     bool m_paused = false;
+    bool m_awoken = false;
 };
 
 }  // namespace engine

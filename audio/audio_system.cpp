@@ -1,0 +1,73 @@
+#include "audio/audio_system.hpp"
+
+#include <algorithm>
+
+#include "audio/engine_hum.hpp"
+#include "runtime/runtime.hpp"
+
+namespace audio {
+
+namespace {
+
+// Long stretches (a null output after a slow frame) are mixed in blocks of this many frames,
+// so the buffer stays small and volume ramps stay short.
+constexpr size_t kBlockFrames = 2048;
+
+// The controller's hum is the truck's engine sound. A source on the truck naming the engine clip
+// would play it a second time, deaf to rpm and to the engine-sound mute, so it is left out.
+bool isTruckEngine(const engine::AudioSource& source, const engine::Object* truck) {
+    if (truck == nullptr || source.clip.name != EngineHum::kClip) {
+        return false;
+    }
+    for (const engine::Object* o = &source.object(); o != nullptr; o = o->parent()) {
+        if (o == truck) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+AudioSystem::AudioSystem(std::unique_ptr<AudioOutput> output)
+    : m_output(std::move(output)), m_mixer(m_clips, m_output->sampleRate()) {
+    m_clips.preload();
+}
+
+void AudioSystem::gather(runtime::Runtime& rt) {
+    m_input.sources.clear();
+    engine::Object* truck = rt.truck();
+    rt.forEachRoot([&](engine::Object& root) {
+        runtime::forEachObject(root, [&](engine::Object& obj) {
+            if (!obj.activeInHierarchy()) {
+                return;
+            }
+            for (auto* source : obj.getAll<engine::AudioSource>()) {
+                if (!source->enabled()) {
+                    continue;
+                }
+                source->awaken();
+                if (!isTruckEngine(*source, truck)) {
+                    m_input.sources.push_back(source);
+                }
+            }
+        });
+    });
+    auto* vehicle = truck != nullptr ? truck->get<engine::VehicleController>() : nullptr;
+    m_input.vehicle = vehicle != nullptr && vehicle->enabled() ? vehicle : nullptr;
+    m_input.listenerVolume = rt.engine().listener.volume();
+}
+
+void AudioSystem::render(runtime::Runtime& rt) {
+    gather(rt);
+    size_t wanted = m_output->framesWanted(engine::toSeconds(rt.engine().clock.unscaledDelta()));
+    while (wanted > 0) {
+        size_t frames = std::min(wanted, kBlockFrames);
+        m_buffer.resize(2 * frames);
+        m_mixer.mix(m_input, m_buffer);
+        m_output->submit(m_buffer);
+        wanted -= frames;
+    }
+}
+
+}  // namespace audio

@@ -1,0 +1,13 @@
+#pragma once
+// Adds sound to a run. Window runs pass `withDevice` and hear the default sound device; if it
+// cannot be opened (no sound card, a CI box) the run goes on silently with one log line.
+// Without a device the mixer still runs against a null output, which keeps playheads moving
+// with frame time; headless runs install neither.
+
+#include "runtime/runtime.hpp"
+
+namespace audio {
+
+void installAudio(runtime::Runtime& rt, bool withDevice);
+
+}  // namespace audio
