@@ -213,3 +213,14 @@ TEST(LevelCompletionReward, Level2ClosingSceneAndPanelAt41Point7s) {
     EXPECT_EQ(run.activeTimes("GamePlayVorn.endscene[0]", false), std::vector<double>{39.7});
     EXPECT_EQ(run.activeTimes("GamePlayVorn.Complete_Pannel", true), std::vector<double>{43.7});
 }
+
+// A negative index (a bad --level) has no flag key: the flag is not written and the error is
+// logged, but the coins are still paid.
+TEST(LevelCompletionReward, NegativeLevelIndexWritesNoFlag) {
+    GameplayRun run(-1, /*withAds=*/false, "at 2 call GamePlayVorn.DropLevel1\n");
+    run.runUntil(12);
+    EXPECT_EQ(prefWrites(run), (std::vector<std::pair<std::string, Json>>{{"coins", 1000}}));
+    auto logs = run.logTexts();
+    ASSERT_EQ(logs.size(), 2u);  // the start-up's, then the completion's
+    EXPECT_NE(logs[1].find("cannot be marked completed"), std::string::npos);
+}
