@@ -67,7 +67,7 @@ TEST(SceneManager, AFailedLoadLeavesTheCurrentSceneInPlace) {
     ASSERT_FALSE(test.rt().lastLoadProblems().empty());
     EXPECT_NE(test.rt().lastLoadProblems().front().find("Malformed.json#/objects/0/parts/0/kind"),
               std::string::npos);
-    engine::scenes().loadScene(7);  // past the build order
+    engine::scenes().loadScene(999);  // past the build order
     test.rt().step();
     EXPECT_EQ(test.rt().activeSceneName(), "Probe");
 }
