@@ -1,0 +1,70 @@
+#!/usr/bin/env python3
+"""Writes the gameplay content: content/materials.json, content/prefabs/*.json,
+content/levels/*.json, content/scenes/GamePlayed.json and docs/gameplay-scene.md.
+
+    python3 tools/content/build.py          write the files
+    python3 tools/content/build.py --check  exit 1 if any written file would change
+"""
+
+import pathlib
+import sys
+
+HERE = pathlib.Path(__file__).resolve().parent
+sys.path.insert(0, str(HERE))
+sys.dont_write_bytecode = True
+
+import checks        # noqa: E402
+import docgen        # noqa: E402
+import jsonfmt       # noqa: E402
+import levels        # noqa: E402
+import materials     # noqa: E402
+import prefabs_animals  # noqa: E402
+import prefabs_props    # noqa: E402
+import prefabs_truck    # noqa: E402
+import scene         # noqa: E402
+import sites         # noqa: E402
+
+ROOT = HERE.parent.parent
+
+
+def outputs():
+    files = {"content/materials.json": jsonfmt.dumps(materials.library())}
+    prefabs = {}
+    for module in (prefabs_animals, prefabs_props, prefabs_truck):
+        prefabs.update(module.prefabs())
+    for name, obj in prefabs.items():
+        files[f"content/prefabs/{name}.json"] = jsonfmt.dumps(obj)
+    world = sites.world()
+    files["content/levels/world.json"] = jsonfmt.dumps(world)
+    roots = levels.all_levels()
+    for root in roots:
+        files[f"content/levels/{root['name'].lower()}.json"] = jsonfmt.dumps(root)
+    gameplay = scene.scene()
+    files["content/scenes/GamePlayed.json"] = jsonfmt.dumps(gameplay)
+    checks.check_all(gameplay, prefabs, world, roots)
+    files["docs/gameplay-scene.md"] = docgen.document(gameplay, prefabs, world, roots)
+    return files
+
+
+def main(argv):
+    check = "--check" in argv
+    stale = []
+    for rel, text in outputs().items():
+        path = ROOT / rel
+        old = path.read_text(encoding="utf-8") if path.exists() else None
+        if old == text:
+            continue
+        stale.append(rel)
+        if not check:
+            path.parent.mkdir(parents=True, exist_ok=True)
+            path.write_text(text, encoding="utf-8")
+    if check and stale:
+        print("out of date: " + ", ".join(stale))
+        return 1
+    if not check:
+        print(f"wrote {len(stale)} file(s)" if stale else "up to date")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))

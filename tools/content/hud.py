@@ -1,0 +1,314 @@
+"""The gameplay HUD: one Canvas (1920x1080 reference pixels, anchors 0..1 with y = 0 at the
+top, a rect centred on anchor + offset) holding every panel, button and prompt."""
+
+from nodes import animator, node
+
+# Behaviour classes that buttons call but that the game does not have yet. A button whose
+# list calls one of them is written with an empty list, and its intended list is kept in
+# PENDING_CLICKS for the notes.
+MISSING_CLASSES = {"WeatherSelection", "ChangeTruckbodyMaterials"}
+PENDING_CLICKS = {}
+
+DIM = [0.0, 0.0, 0.0, 0.6]
+FRAME = [0.10, 0.16, 0.12, 0.94]
+BUTTON = [0.95, 0.62, 0.12, 1.0]
+WHITE = [1.0, 1.0, 1.0, 1.0]
+
+
+def rect(anchor, offset, size):
+    return {"kind": "UiRect", "anchor": list(anchor), "offset": list(offset), "size": list(size)}
+
+
+def image(color, radius=0.0):
+    part = {"kind": "Image", "color": list(color)}
+    if radius:
+        part["cornerRadius"] = radius
+    return part
+
+
+def text(value, size=32, color=WHITE, align="center"):
+    return {"kind": "TextLabel", "text": value, "fontSize": size, "color": list(color),
+            "align": align}
+
+
+def call(spec, arg=None):
+    action = {"call": spec}
+    if arg is not None:
+        action["arg"] = arg
+    return action
+
+
+def on(path):
+    return {"activate": path}
+
+
+def off(path):
+    return {"deactivate": path}
+
+
+def _clicks(path, actions):
+    if any("call" in a and a["call"].split(".")[0] in MISSING_CLASSES for a in actions):
+        PENDING_CLICKS[path] = actions
+        return []
+    return actions
+
+
+def button(parent, name, label, anchor, offset, size, actions, color=BUTTON, active=None,
+           font=34):
+    path = f"{parent}/{name}"
+    return node(name, active=active, parts=[
+        rect(anchor, offset, size), image(color, 18),
+        {"kind": "Button", "text": label, "onClick": _clicks(path, actions)},
+        text(label, font, [0.1, 0.08, 0.05, 1.0])])
+
+
+def label(name, value, anchor, offset, size, font=32, color=WHITE, align="center", active=None):
+    return node(name, active=active, parts=[rect(anchor, offset, size), text(value, font, color,
+                                                                             align)])
+
+
+def panel(name, children, size=(900, 560), active=False, backdrop=DIM, frame=FRAME):
+    """A full-screen panel: a dimmed backdrop, a framed box in the middle, then its content."""
+    return node(name, active=active, parts=[rect((0.5, 0.5), (0, 0), (1920, 1080)),
+                                            image(backdrop)], children=[
+        node("Frame", parts=[rect((0.5, 0.5), (0, 0), size), image(frame, 28)])] + children)
+
+
+def blackout(name, fading=False, caption=None):
+    parts = [rect((0.5, 0.5), (0, 0), (1920, 1080)), image([0, 0, 0, 1])]
+    if fading:
+        parts.append(animator("fade"))
+    children = [label("Caption", caption, (0.5, 0.5), (0, 0), (800, 100), 48)] if caption else None
+    return node(name, active=False, parts=parts, children=children)
+
+
+C = "Canvas"
+
+
+def top_bar():
+    return [
+        node("Coins", parts=[rect((0, 0), (170, 60), (280, 76)), image([0, 0, 0, 0.55], 38)],
+             children=[node("Icon", parts=[rect((0, 0.5), (40, 0), (56, 56)),
+                                           image([1.0, 0.82, 0.12, 1], 28)]),
+                       label("totelcoins", "0", (0.5, 0.5), (30, 0), (180, 60), 40)]),
+        button(C, "Pause", "II", (1, 0), (-70, 60), (100, 100),
+               [call("GamePlayVorn.Pause_Button")]),
+        button(C, "musiconbtn", "Music", (1, 0), (-190, 60), (110, 100),
+               [call("GamePlayVorn.GameMus_OFF"), off(f"{C}/musiconbtn"), on(f"{C}/musicoffbtn")],
+               font=26),
+        button(C, "musicoffbtn", "Music off", (1, 0), (-190, 60), (110, 100),
+               [call("GamePlayVorn.GameMus_ON"), off(f"{C}/musicoffbtn"), on(f"{C}/musiconbtn")],
+               color=[0.55, 0.55, 0.55, 1], active=False, font=24),
+        button(C, "Radio", "Radio", (1, 0), (-310, 60), (110, 100),
+               [call("GamePlayVorn.RadioOn")], font=26),
+        button(C, "SeatBelt", "Belt", (1, 0), (-70, 180), (100, 100),
+               [call("GamePlayVorn.Seatbelt")], font=26),
+        button(C, "EngineStart", "Engine", (1, 0), (-70, 300), (100, 100),
+               [call("GamePlayVorn.Engine_Start")], color=[0.85, 0.2, 0.15, 1], font=24),
+        button(C, "WeatherBtn", "Weather", (0, 0), (80, 170), (130, 90),
+               [on(f"{C}/weatherpnl")], font=26),
+        button(C, "PaintBtn", "Paint", (0, 0), (80, 280), (130, 90),
+               [on(f"{C}/paintpnl")], font=26),
+    ]
+
+
+# Banners shown when a drive begins, each hiding itself after a few seconds.
+OBJECTIVES = [
+    ("Deliver", "Drive to the drop point and deliver your load"),
+    ("CarefulLoad", "Heavy load: take the curves gently"),
+    ("Camel", "Take the camel across the dunes to the market"),
+    ("Sheep", "Bring the flock to the wool farm"),
+]
+
+
+def objectives():
+    out = []
+    for name, line in OBJECTIVES:
+        out.append(node(name, active=False, parts=[
+            rect((0.5, 0), (0, 70), (1000, 80)), image([0, 0, 0, 0.6], 20), text(line, 34),
+            {"kind": "Timeline", "cameraKeys": [],
+             "activations": [{"t": 8, "target": f"{C}/Objectives/{name}", "on": False}]}]))
+    return node("Objectives", children=out)
+
+
+def dialog_box(name, speaker, lines):
+    children = [label("Speaker", speaker, (0, 0), (170, 30), (300, 50), 30,
+                      [1.0, 0.82, 0.3, 1], "left")]
+    for i, line in enumerate(lines):
+        children.append(label(f"Line{i}", line, (0.5, 0.5), (0, 18), (1300, 120), 36,
+                              active=False))
+    return node(name, active=False, parts=[rect((0.5, 1), (0, -160), (1400, 230)),
+                                           image([0.05, 0.05, 0.05, 0.82], 24)],
+                children=children)
+
+
+def captions(titles):
+    return node("Captions", children=[
+        node(name, active=False, parts=[rect((0.5, 0), (0, 170), (1000, 100)),
+                                        image([0, 0, 0, 0.55], 20), text(title, 44)])
+        for name, title in titles])
+
+
+PROMPTS = [
+    ("Leopards ahead!", "Two leopards are crossing the road. Stop the truck and let them pass."),
+    ("Crocodiles at the river!", "Crocodiles are coming out of the water. Wait for them."),
+    ("Elephants crossing!", "A herd of elephants is on the road. Give way and wait."),
+    ("Slow down", "Farm animals on the road ahead."),
+    ("Sharp bend", "Brake before the curve."),
+    ("Bridge ahead", "Keep to your lane on the bridge."),
+    ("Zebras ahead!", "A herd of zebras is crossing. Stop and let them pass."),
+]
+
+
+def prompts():
+    out = []
+    for i, (title, line) in enumerate(PROMPTS):
+        out.append(node(f"Prompt{i}", active=False, parts=[
+            rect((0.5, 0.5), (0, -120), (1000, 300)), image([0.55, 0.12, 0.08, 0.9], 28)],
+            children=[label("Title", title, (0.5, 0), (0, 70), (900, 80), 56,
+                            [1, 0.9, 0.3, 1]),
+                      label("Text", line, (0.5, 0.5), (0, 40), (900, 120), 34)]))
+    return node("Instructions", children=out)
+
+
+def drive_controls():
+    """On-screen driving controls. Pedals are used by every scheme, the arrows by the
+    buttons scheme, the wheel by the wheel scheme; tilt uses the pedals alone."""
+    p = f"{C}/DriveControls"
+
+    def pad(name, caption, anchor, offset, size, color):
+        return node(name, parts=[rect(anchor, offset, size), image(color, 24),
+                                 text(caption, 30, [1, 1, 1, 0.9])])
+
+    return node("DriveControls", active=False, children=[
+        node("Pedals", children=[
+            pad("Accelerator", "GAS", (1, 1), (-140, -170), (170, 260), [0.15, 0.6, 0.2, 0.75]),
+            pad("Brake", "BRAKE", (1, 1), (-340, -130), (170, 180), [0.7, 0.15, 0.12, 0.75])]),
+        node("Arrows", children=[
+            pad("Left", "<", (0, 1), (130, -140), (180, 180), [1, 1, 1, 0.35]),
+            pad("Right", ">", (0, 1), (340, -140), (180, 180), [1, 1, 1, 0.35])]),
+        node("Wheel", children=[
+            pad("SteeringWheel", "WHEEL", (0, 1), (240, -220), (340, 340), [1, 1, 1, 0.3])]),
+        pad("Handbrake", "P", (1, 1), (-520, -110), (120, 120), [0.3, 0.3, 0.3, 0.75]),
+        node("RouteArrow", parts=[rect((0.5, 0), (0, 170), (120, 120)),
+                                  image([0.2, 1.0, 0.35, 0.9], 8)]),
+        node("Speed", parts=[rect((1, 1), (-140, -360), (200, 70)), text("0 km/h", 36)]),
+    ])
+
+
+def pause_panel():
+    p = f"{C}/pausepnl"
+    return panel("pausepnl", [
+        label("Title", "Paused", (0.5, 0.5), (0, -220), (600, 90), 64),
+        button(p, "Resume", "Resume", (0.5, 0.5), (0, -110), (380, 90),
+               [call("GamePlayVorn.Resume_Button"), off(p)]),
+        button(p, "Restart", "Restart", (0.5, 0.5), (-200, 0), (300, 90),
+               [call("GamePlayVorn.Restart_Button")]),
+        button(p, "Home", "Home", (0.5, 0.5), (200, 0), (300, 90),
+               [call("GamePlayVorn.Home_Button")]),
+        label("ControlsTitle", "Controls", (0.5, 0.5), (0, 100), (600, 60), 36),
+        button(p, "Buttons", "Buttons", (0.5, 0.5), (-260, 190), (230, 80),
+               [call("GamePlayVorn.Arrow_Control")], font=30),
+        button(p, "Wheel", "Wheel", (0.5, 0.5), (0, 190), (230, 80),
+               [call("GamePlayVorn.Stering_Control")], font=30),
+        button(p, "Tilt", "Tilt", (0.5, 0.5), (260, 190), (230, 80),
+               [call("GamePlayVorn.Tilt_Control")], font=30),
+    ], size=(900, 620))
+
+
+def fail_panel():
+    p = f"{C}/FailPanel"
+    return panel("FailPanel", [
+        label("Title", "Mission failed", (0.5, 0.5), (0, -170), (700, 90), 64, [1, 0.4, 0.3, 1]),
+        label("Text", "The truck left the road.", (0.5, 0.5), (0, -60), (700, 70), 36),
+        button(p, "Restart", "Restart", (0.5, 0.5), (-180, 120), (300, 100),
+               [call("GamePlayVorn.Restart_Button")]),
+        button(p, "Home", "Home", (0.5, 0.5), (180, 120), (300, 100),
+               [call("GamePlayVorn.Home_Button")]),
+    ])
+
+
+def victory_panel():
+    stars = [node(f"Star{i}", parts=[rect((0.5, 0.5), (-170 + 170 * i, 40), (130, 130)),
+                                     image([1.0, 0.84, 0.1, 1], 65)]) for i in range(3)]
+    return panel("victorypnnl", [
+        label("Title", "Delivered!", (0.5, 0.5), (0, -160), (700, 100), 72, [1, 0.9, 0.3, 1]),
+    ] + stars, size=(800, 480))
+
+
+def complete_panel():
+    p = f"{C}/Complete_Pannel"
+    return panel("Complete_Pannel", [
+        label("Title", "Level complete", (0.5, 0.5), (0, -190), (700, 90), 64, [1, 0.9, 0.3, 1]),
+        label("Reward", "+1000 coins", (0.5, 0.5), (0, -80), (600, 80), 48),
+        button(p, "Home", "Home", (0.5, 0.5), (-280, 130), (240, 100),
+               [call("GamePlayVorn.Home_Button")]),
+        button(p, "Restart", "Restart", (0.5, 0.5), (0, 130), (240, 100),
+               [call("GamePlayVorn.Restart_Button")]),
+        button(p, "Next", "Next", (0.5, 0.5), (280, 130), (240, 100),
+               [call("GamePlayVorn.Next_Button")], color=[0.3, 0.8, 0.3, 1]),
+    ])
+
+
+def weather_panel():
+    p = f"{C}/weatherpnl"
+    looks = [("Day", "SelectDay"), ("Night", "Selectnight"), ("Thunder", "SelectThunder"),
+             ("Snow", "SelectSnow")]
+    buttons = [button(p, name, name, (0.5, 0.5), (-300 + 200 * i, -20), (180, 140),
+                      [call(f"WeatherSelection.{op}")], font=30)
+               for i, (name, op) in enumerate(looks)]
+    return panel("weatherpnl", [
+        label("Title", "Weather", (0.5, 0.5), (0, -190), (600, 80), 56)] + buttons + [
+        button(p, "OK", "OK", (0.5, 0.5), (0, 170), (260, 90),
+               [call("WeatherSelection.Ok"), off(p)])])
+
+
+PAINT_SWATCHES = [[0.80, 0.12, 0.10, 1], [0.10, 0.34, 0.72, 1], [0.16, 0.52, 0.22, 1],
+                  [0.95, 0.70, 0.10, 1]]
+
+
+def paint_panel():
+    p = f"{C}/paintpnl"
+    buttons = [button(p, f"Paint{i + 1}", str(i + 1), (0.5, 0.5), (-300 + 200 * i, -20),
+                      (170, 140), [call(f"ChangeTruckbodyMaterials.SelectTextures{i + 1}")],
+                      color=PAINT_SWATCHES[i]) for i in range(4)]
+    return panel("paintpnl", [
+        label("Title", "Paint the truck", (0.5, 0.5), (0, -190), (600, 80), 56)] + buttons + [
+        button(p, "OK", "OK", (0.5, 0.5), (0, 170), (260, 90),
+               [call("WeatherSelection.Ok"), off(p)])])
+
+
+def wifi_panel():
+    p = f"{C}/wifipnl"
+    return panel("wifipnl", [
+        label("Title", "No internet connection", (0.5, 0.5), (0, -150), (800, 80), 52),
+        label("Text", "Connect to the internet to change the look.", (0.5, 0.5), (0, -40),
+              (800, 70), 34),
+        button(p, "OK", "OK", (0.5, 0.5), (0, 130), (260, 90), [call("WeatherSelection.Ok"), off(p)]),
+    ], size=(900, 480))
+
+
+def canvas(dialogs, caption_titles):
+    children = top_bar() + [
+        objectives(),
+        captions(caption_titles),
+    ] + dialogs + [
+        drive_controls(),
+        button(C, "StartBtn", "START", (0.5, 0.5), (0, 220), (380, 130),
+               [call("PlayerVORN.instruction_OK"), off(f"{C}/StartBtn")],
+               color=[0.3, 0.8, 0.3, 1], active=False, font=56),
+    ]
+    skip_ops = ["Skip_Button", "Skip_Button2", "Skip_Button3", "Skip_Button4"]
+    for i, op in enumerate(skip_ops):
+        children.append(button(C, f"Skip{i + 1}", "Skip >>", (1, 1), (-150, -90), (240, 90),
+                               [call(f"GamePlayVorn.{op}")], active=False))
+    children += [
+        prompts(), weather_panel(), paint_panel(), victory_panel(), complete_panel(),
+        fail_panel(), pause_panel(), wifi_panel(),
+        blackout("Black_Pannel"), blackout("blkpnlanim", fading=True),
+        blackout("loadingpnl", caption="Loading..."),
+    ]
+    return node(C, parts=[{"kind": "Canvas", "sortOrder": 0},
+                          {"kind": "CanvasScaler", "referenceWidth": 1920,
+                           "referenceHeight": 1080, "screenMatchMode": "expand"}],
+                children=children)

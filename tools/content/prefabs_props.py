@@ -1,0 +1,195 @@
+"""Buildings, vegetation, fences, the gate, the cage, street lights, cars and the crane."""
+
+from nodes import animator, box_collider, node, prim
+
+
+def traffic_car(paint):
+    parts = [prim("Body", "box", paint, (0, 0.62, 0), (1.8, 0.62, 4.2)),
+             prim("Cabin", "box", paint, (0, 1.18, -0.25), (1.62, 0.5, 2.2)),
+             prim("Windscreen", "box", "car_glass", (0, 1.16, 0.87), (1.5, 0.42, 0.05),
+                  (-20, 0, 0)),
+             prim("RearWindow", "box", "car_glass", (0, 1.16, -1.37), (1.5, 0.4, 0.05), (20, 0, 0)),
+             prim("SideWindowL", "box", "car_glass", (-0.82, 1.18, -0.25), (0.02, 0.36, 1.9)),
+             prim("SideWindowR", "box", "car_glass", (0.82, 1.18, -0.25), (0.02, 0.36, 1.9)),
+             prim("Bumper", "box", "metal_dark", (0, 0.42, 2.12), (1.84, 0.2, 0.12)),
+             prim("BumperRear", "box", "metal_dark", (0, 0.42, -2.12), (1.84, 0.2, 0.12)),
+             prim("LampL", "box", "headlight_glass", (-0.62, 0.7, 2.11), (0.34, 0.14, 0.04)),
+             prim("LampR", "box", "headlight_glass", (0.62, 0.7, 2.11), (0.34, 0.14, 0.04)),
+             prim("TailL", "box", "taillight", (-0.66, 0.72, -2.11), (0.3, 0.12, 0.04)),
+             prim("TailR", "box", "taillight", (0.66, 0.72, -2.11), (0.3, 0.12, 0.04))]
+    for label, z in (("F", 1.35), ("B", -1.35)):
+        for side, x in (("L", -0.86), ("R", 0.86)):
+            parts.append(prim(f"Wheel{label}{side}", "cylinder", "tyre", (x, 0.34, z),
+                              (0.68, 0.24, 0.68), (0, 0, 90)))
+    return node("TrafficCar", children=parts)
+
+
+def tree():
+    return node("Tree", children=[
+        prim("Trunk", "cylinder", "bark", (0, 1.6, 0), (0.42, 3.2, 0.42)),
+        prim("Canopy", "sphere", "foliage", (0, 4.4, 0), (3.4, 3.0, 3.4)),
+        prim("CanopyTop", "sphere", "foliage", (0.3, 5.6, -0.2), (2.2, 1.9, 2.2)),
+        prim("CanopySide", "sphere", "foliage_dark", (-1.0, 4.0, 0.6), (1.8, 1.6, 1.8))])
+
+
+def pine():
+    return node("Pine", children=[
+        prim("Trunk", "cylinder", "bark", (0, 1.2, 0), (0.34, 2.4, 0.34)),
+        prim("Lower", "cone", "foliage_dark", (0, 2.0, 0), (3.2, 2.8, 3.2)),
+        prim("Middle", "cone", "foliage_dark", (0, 3.6, 0), (2.5, 2.5, 2.5)),
+        prim("Top", "cone", "foliage_dark", (0, 5.1, 0), (1.7, 2.2, 1.7))])
+
+
+def bush():
+    return node("Bush", children=[
+        prim("Leaves", "sphere", "foliage", (0, 0.55, 0), (1.6, 1.1, 1.5)),
+        prim("LeavesSide", "sphere", "foliage_dark", (0.6, 0.45, 0.3), (1.0, 0.8, 1.0))])
+
+
+def fence():
+    """A 4 m section along X, centred on its origin."""
+    return node("Fence", children=[
+        prim("PostL", "box", "wood", (-2.0, 0.6, 0), (0.12, 1.2, 0.12)),
+        prim("PostR", "box", "wood", (2.0, 0.6, 0), (0.12, 1.2, 0.12)),
+        prim("RailLow", "box", "fence_white", (0, 0.5, 0), (4.0, 0.1, 0.05)),
+        prim("RailHigh", "box", "fence_white", (0, 0.95, 0), (4.0, 0.1, 0.05))])
+
+
+def _gate_leaf(name, hinge_x, direction, width):
+    bars = []
+    for i, y in enumerate((0.4, 1.0, 1.6)):
+        bars.append(prim(f"Rail{i}", "box", "metal", (direction * width / 2, y, 0),
+                         (width, 0.08, 0.06)))
+    for i in range(4):
+        x = direction * (0.1 + i * (width - 0.2) / 3)
+        bars.append(prim(f"Bar{i}", "box", "metal", (x, 1.0, 0), (0.07, 1.3, 0.05)))
+    bars.append(prim("Brace", "box", "metal", (direction * width / 2, 1.0, 0),
+                     (width * 1.1, 0.06, 0.05), (0, 0, direction * 11)))
+    return node(name, pos=(hinge_x, 0, 0), children=bars)
+
+
+def gate():
+    """A double farm gate 14 m wide across the X axis; the leaves hang from `Leaves`, whose
+    animator swings them open on "gateopen"."""
+    half = 7.0
+    return node("Gate", children=[
+        prim("PostL", "box", "stone", (-half - 0.3, 1.3, 0), (0.6, 2.6, 0.6)),
+        prim("PostR", "box", "stone", (half + 0.3, 1.3, 0), (0.6, 2.6, 0.6)),
+        prim("CapL", "box", "stone", (-half - 0.3, 2.7, 0), (0.75, 0.2, 0.75)),
+        prim("CapR", "box", "stone", (half + 0.3, 2.7, 0), (0.75, 0.2, 0.75)),
+        node("Leaves", parts=[animator("gate", enabled=True)], children=[
+            _gate_leaf("LeafL", -half, 1, half - 0.05),
+            _gate_leaf("LeafR", half, -1, half - 0.05)])])
+
+
+def cage(open_front=False):
+    """A barred animal cage, 2.4 m wide, 2.6 m tall, 3.2 m long; an open cage has no bars at
+    its front (+Z) end, where its animal walks out."""
+    w, h, d = 2.4, 2.6, 3.2
+    parts = [prim("Floor", "box", "metal_dark", (0, 0.06, 0), (w, 0.12, d)),
+             prim("Roof", "box", "metal_dark", (0, h, 0), (w, 0.1, d))]
+    for i in range(9):
+        z = -d / 2 + 0.1 + i * (d - 0.2) / 8
+        for side, x in (("L", -w / 2 + 0.05), ("R", w / 2 - 0.05)):
+            parts.append(prim(f"Bar{side}{i}", "cylinder", "cage_bars", (x, h / 2, z),
+                              (0.06, h, 0.06)))
+    for i in range(1, 6):
+        x = -w / 2 + i * w / 6
+        for end, z in (("F", d / 2 - 0.05), ("B", -d / 2 + 0.05)):
+            if open_front and end == "F":
+                continue
+            parts.append(prim(f"Bar{end}{i}", "cylinder", "cage_bars", (x, h / 2, z),
+                              (0.06, h, 0.06)))
+    for label, y in (("Low", 0.5), ("High", h - 0.4)):
+        parts.append(prim(f"Band{label}L", "box", "cage_bars", (-w / 2 + 0.05, y, 0),
+                          (0.06, 0.08, d)))
+        parts.append(prim(f"Band{label}R", "box", "cage_bars", (w / 2 - 0.05, y, 0),
+                          (0.06, 0.08, d)))
+    return node("Cage", children=parts)
+
+
+def rock():
+    return node("Rock", children=[
+        prim("Stone", "sphere", "rock", (0, 0.5, 0), (2.2, 1.4, 1.8)),
+        prim("Chip", "sphere", "rock", (1.0, 0.3, 0.6), (1.0, 0.7, 0.9))])
+
+
+def cactus():
+    return node("Cactus", children=[
+        prim("Stem", "cylinder", "cactus", (0, 1.6, 0), (0.5, 3.2, 0.5)),
+        prim("ArmL", "cylinder", "cactus", (-0.55, 1.7, 0), (0.3, 0.9, 0.3), (0, 0, 90)),
+        prim("ArmLUp", "cylinder", "cactus", (-0.95, 2.2, 0), (0.3, 1.1, 0.3)),
+        prim("ArmR", "cylinder", "cactus", (0.5, 2.3, 0), (0.28, 0.8, 0.28), (0, 0, 90)),
+        prim("ArmRUp", "cylinder", "cactus", (0.85, 2.7, 0), (0.28, 0.9, 0.28))])
+
+
+def street_light():
+    """A lamp post whose arm reaches toward +Z; the lamp's light is a separate object so
+    that the night look can switch the lights of a level on and off together."""
+    return node("StreetLight", children=[
+        prim("Base", "cylinder", "concrete", (0, 0.25, 0), (0.4, 0.5, 0.4)),
+        prim("Pole", "cylinder", "metal", (0, 3.6, 0), (0.16, 7.2, 0.16)),
+        prim("Arm", "box", "metal", (0, 7.1, 0.7), (0.1, 0.1, 1.5)),
+        prim("Head", "box", "metal_dark", (0, 7.0, 1.35), (0.4, 0.16, 0.7)),
+        prim("Lens", "box", "lamp_glass", (0, 6.9, 1.35), (0.32, 0.04, 0.56))])
+
+
+def _house(name, wall, roof, width, depth, height):
+    half = width / 2
+    slope = (half + 0.3) * 2 ** 0.5
+    ridge = height + half
+    gable = width / 2 ** 0.5
+    return node(name, parts=[box_collider((width, height, depth), (0, height / 2, 0))],
+                children=[
+        prim("Walls", "box", wall, (0, height / 2, 0), (width, height, depth)),
+        prim("Gable", "box", wall, (0, height, 0), (gable, gable, depth - 0.1), (0, 0, 45)),
+        prim("RoofL", "box", roof, (-(half + 0.3) / 2, height + (half + 0.3) / 2, 0),
+             (slope, 0.18, depth + 0.6), (0, 0, 45)),
+        prim("RoofR", "box", roof, ((half + 0.3) / 2, height + (half + 0.3) / 2, 0),
+             (slope, 0.18, depth + 0.6), (0, 0, -45)),
+        prim("Chimney", "box", "brick", (half * 0.5, ridge - 0.3, -depth * 0.2), (0.6, 1.8, 0.6)),
+        prim("Door", "box", "door", (0, 1.05, depth / 2 + 0.02), (1.1, 2.1, 0.06)),
+        prim("WindowL", "box", "window", (-half * 0.55, height * 0.55, depth / 2 + 0.02),
+             (1.2, 1.0, 0.05)),
+        prim("WindowR", "box", "window", (half * 0.55, height * 0.55, depth / 2 + 0.02),
+             (1.2, 1.0, 0.05))])
+
+
+def house():
+    return _house("House", "plaster", "roof_red", 8.0, 6.0, 3.2)
+
+
+def barn():
+    return _house("Barn", "barn_red", "roof_grey", 14.0, 10.0, 5.0)
+
+
+def crane():
+    """A tower crane whose jib reaches along +Z; `Jib` swings under the animator's "lift"
+    motion."""
+    return node("Crane", children=[
+        prim("Base", "box", "concrete", (0, 0.5, 0), (3.0, 1.0, 3.0)),
+        prim("Tower", "box", "crane_yellow", (0, 7.0, 0), (0.9, 12.0, 0.9)),
+        prim("Cab", "box", "crane_yellow", (0.8, 12.6, 0.6), (1.2, 1.2, 1.4)),
+        node("Jib", pos=(0, 13.4, 0), children=[
+            prim("Boom", "box", "crane_yellow", (0, 0, 6.0), (0.6, 0.6, 14.0)),
+            prim("CounterJib", "box", "crane_yellow", (0, 0, -3.0), (0.6, 0.6, 5.0)),
+            prim("Counterweight", "box", "concrete", (0, -0.6, -4.8), (1.4, 1.2, 1.4)),
+            prim("Cable", "cylinder", "metal_dark", (0, -3.5, 8.0), (0.05, 7.0, 0.05)),
+            prim("Hook", "box", "metal_dark", (0, -7.1, 8.0), (0.5, 0.4, 0.5))])])
+
+
+def hay_bale():
+    return node("HayBale", children=[
+        prim("Bale", "cylinder", "hay", (0, 0.6, 0), (1.2, 1.4, 1.2), (0, 0, 90))])
+
+
+def prefabs():
+    return {
+        "traffic_car": traffic_car("car_red"),
+        "traffic_car_blue": traffic_car("car_blue"),
+        "traffic_car_yellow": traffic_car("car_yellow"),
+        "tree": tree(), "pine": pine(), "bush": bush(), "fence": fence(), "gate": gate(),
+        "cage": cage(), "cage_open": cage(open_front=True), "rock": rock(), "cactus": cactus(),
+        "street_light": street_light(), "house": house(), "barn": barn(),
+        "crane": crane(), "hay_bale": hay_bale(),
+    }

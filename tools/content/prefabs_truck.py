@@ -1,0 +1,159 @@
+"""The livestock truck. Its origin is on the ground under the middle of the wheelbase and it
+faces +Z: cab at the front, the slatted cargo box behind (floor top at 1.22 m, from z = -5.0
+to 1.5), the back door at z = -5.0 and the loading ramp reaching the ground at z = -8.5."""
+
+import math
+
+from nodes import audio, box_collider, include, node, prim
+
+FLOOR = 1.22
+CARGO_BACK = -5.0
+CARGO_FRONT = 1.5
+RAMP_FOOT = -8.5
+CARGO_MIDDLE = (CARGO_BACK + CARGO_FRONT) / 2
+
+
+def _wheels():
+    wheels = []
+    for label, z in (("F", 3.3), ("M", -2.1), ("R", -3.5)):
+        for side, x in (("L", -1.08), ("R", 1.08)):
+            wheels.append(node(f"Wheel{label}{side}", pos=(x, 0.55, z), children=[
+                prim("Tyre", "cylinder", "tyre", (0, 0, 0), (1.1, 0.42, 1.1), (0, 0, 90)),
+                prim("Rim", "cylinder", "rim", (0.05 if x > 0 else -0.05, 0, 0),
+                     (0.6, 0.34, 0.6), (0, 0, 90))]))
+    return wheels
+
+
+def _cargo_box():
+    length = CARGO_FRONT - CARGO_BACK
+    parts = [prim("Floor", "box", "plank", (0, FLOOR - 0.06, CARGO_MIDDLE), (2.5, 0.12, length)),
+             prim("FrontWall", "box", "plank", (0, 2.4, CARGO_FRONT - 0.05), (2.5, 2.3, 0.1))]
+    for i, y in enumerate((1.7, 2.35, 3.0)):
+        for side, x in (("L", -1.22), ("R", 1.22)):
+            parts.append(prim(f"Slat{side}{i}", "box", "plank", (x, y, CARGO_MIDDLE),
+                              (0.08, 0.38, length)))
+    for i, z in enumerate((CARGO_BACK + 0.05, CARGO_MIDDLE, CARGO_FRONT - 0.1)):
+        for side, x in (("L", -1.22), ("R", 1.22)):
+            parts.append(prim(f"Post{side}{i}", "box", "wood_dark", (x, 2.35, z),
+                              (0.12, 2.3, 0.12)))
+    parts.append(prim("TopRailL", "box", "wood_dark", (-1.22, 3.5, CARGO_MIDDLE),
+                      (0.12, 0.1, length)))
+    parts.append(prim("TopRailR", "box", "wood_dark", (1.22, 3.5, CARGO_MIDDLE),
+                      (0.12, 0.1, length)))
+    return node("CargoBox", children=parts)
+
+
+def _back_door():
+    planks = [prim(f"Plank{i}", "box", "plank", (0, 1.55 + i * 0.55, 0), (2.4, 0.45, 0.08))
+              for i in range(4)]
+    planks.append(prim("Latch", "box", "metal", (0, 2.4, -0.06), (0.5, 0.08, 0.05)))
+    return node("BackDoor", pos=(0, 0, CARGO_BACK - 0.06), children=planks)
+
+
+def _ramp():
+    run = CARGO_BACK - RAMP_FOOT
+    rise = FLOOR
+    slope = math.hypot(run, rise)
+    pitch = -math.degrees(math.atan2(rise, run))
+    mid_z = (CARGO_BACK + RAMP_FOOT) / 2
+    return node("Ramp", active=False, children=[
+        prim("Plank", "box", "plank", (0, rise / 2, mid_z), (2.2, 0.1, slope), (pitch, 0, 0)),
+        prim("CleatA", "box", "wood_dark", (0, rise * 0.3 + 0.06, CARGO_BACK - run * 0.7),
+             (2.0, 0.05, 0.08), (pitch, 0, 0)),
+        prim("CleatB", "box", "wood_dark", (0, rise * 0.65 + 0.06, CARGO_BACK - run * 0.35),
+             (2.0, 0.05, 0.08), (pitch, 0, 0)),
+        prim("RailL", "box", "wood_dark", (-1.1, rise / 2 + 0.4, mid_z), (0.08, 0.08, slope),
+             (pitch, 0, 0)),
+        prim("RailR", "box", "wood_dark", (1.1, rise / 2 + 0.4, mid_z), (0.08, 0.08, slope),
+             (pitch, 0, 0))])
+
+
+def _headlights():
+    lights = []
+    for side, x in (("L", -0.85), ("R", 0.85)):
+        lights.append(node(f"Headlight{side}", pos=(x, 1.15, 4.55), rot=(6, 0, 0), parts=[
+            {"kind": "Light", "type": "spot", "color": [1.0, 0.96, 0.86, 1.0],
+             "intensity": 2.5, "range": 45, "spotAngle": 55}]))
+    return node("Headlights", active=False, children=lights)
+
+
+def body():
+    """The truck as it looks, without physics or behaviours: the main menu may show it too."""
+    children = [
+        prim("Frame", "box", "truck_frame", (0, 0.95, -0.4), (2.1, 0.3, 9.4)),
+        prim("Body", "box", "truck_body_1", (0, 2.05, 3.05), (2.5, 2.0, 2.7)),
+        prim("Roof", "box", "truck_body_1", (0, 3.1, 3.0), (2.4, 0.12, 2.5)),
+        prim("Windscreen", "box", "truck_glass", (0, 2.5, 4.41), (2.2, 0.9, 0.05)),
+        prim("DoorLeft", "box", "truck_door_1", (-1.26, 1.95, 3.0), (0.05, 1.5, 1.3)),
+        prim("DoorRight", "box", "truck_door_1", (1.26, 1.95, 3.0), (0.05, 1.5, 1.3)),
+        prim("WindowLeft", "box", "truck_glass", (-1.28, 2.55, 3.0), (0.03, 0.5, 1.1)),
+        prim("WindowRight", "box", "truck_glass", (1.28, 2.55, 3.0), (0.03, 0.5, 1.1)),
+        prim("Grill", "box", "truck_grill_1", (0, 1.75, 4.42), (1.5, 0.14, 0.06)),
+        prim("Grill1", "box", "truck_grill_1", (0, 1.5, 4.42), (1.5, 0.14, 0.06)),
+        prim("Grill2", "box", "truck_grill_1", (0, 1.25, 4.42), (1.5, 0.14, 0.06)),
+        prim("Bumper", "box", "metal_dark", (0, 0.85, 4.5), (2.5, 0.3, 0.2)),
+        prim("LampL", "box", "headlight_glass", (-0.92, 1.15, 4.44), (0.4, 0.25, 0.05)),
+        prim("LampR", "box", "headlight_glass", (0.92, 1.15, 4.44), (0.4, 0.25, 0.05)),
+        prim("TailLampL", "box", "taillight", (-1.05, 1.0, CARGO_BACK - 0.12), (0.3, 0.16, 0.04)),
+        prim("TailLampR", "box", "taillight", (1.05, 1.0, CARGO_BACK - 0.12), (0.3, 0.16, 0.04)),
+        prim("FuelTank", "cylinder", "metal", (-1.0, 0.75, 0.6), (0.5, 1.2, 0.5), (90, 0, 0)),
+        prim("Exhaust", "cylinder", "metal", (1.15, 2.6, 1.62), (0.14, 2.2, 0.14)),
+        prim("MirrorL", "box", "metal_dark", (-1.45, 2.5, 3.9), (0.08, 0.4, 0.25)),
+        prim("MirrorR", "box", "metal_dark", (1.45, 2.5, 3.9), (0.08, 0.4, 0.25)),
+        _cargo_box(),
+    ]
+    children += _wheels()
+    return node("TruckBody", children=children)
+
+
+def _in_truck(path, name, z=CARGO_MIDDLE, x=0.0):
+    return include(path, name=name, pos=(x, FLOOR, z), active=False)
+
+
+def _herd(name, prefix, path, spots):
+    return node(name, active=False, children=[
+        include(path, name=f"{prefix}{i}", pos=(x, FLOOR, z), rot=(0, yaw, 0))
+        for i, (x, z, yaw) in enumerate(spots)])
+
+
+def cargo():
+    """Every load the truck carries, each hidden until its level's intro puts it in."""
+    return node("Cargo", children=[
+        _herd("Goats", "Goat", "prefabs/goat.json",
+              [(-0.6, -3.8, 10), (0.6, -3.0, -8), (-0.5, -1.8, 0), (0.6, -0.6, 12)]),
+        _in_truck("prefabs/cow.json", "Cow"),
+        include("prefabs/cage.json", name="Cage", pos=(0, FLOOR, CARGO_MIDDLE), active=False,
+                children=[include("prefabs/leopard.json", name="Leopard", pos=(0, 0.12, 0))]),
+        _in_truck("prefabs/deer.json", "Deer"),
+        _in_truck("prefabs/elephant.json", "Elephant", z=CARGO_MIDDLE - 0.4),
+        _in_truck("prefabs/camel.json", "Camel"),
+        _herd("Sheep", "Sheep", "prefabs/sheep.json",
+              [(-0.6, -3.9, 0), (0.6, -3.0, 10), (-0.6, -1.7, -6), (0.55, -0.5, 4)]),
+        _in_truck("prefabs/bear.json", "Bear"),
+        _in_truck("prefabs/zebra.json", "Zebra"),
+    ])
+
+
+def truck():
+    """The player's truck as the gameplay scene drives it."""
+    return include("prefabs/truck_body.json", name="Truck", tag="Player", parts=[
+        {"kind": "RigidBody", "mass": 9000, "drag": 0.01, "angularDrag": 0.05},
+        box_collider((2.5, 1.8, 9.6), (0, 1.7, -0.25)),
+        {"kind": "VehicleController", "drivingControls": "Canvas/DriveControls",
+         "tuning": "truck"},
+        {"kind": "PlayerVORN", "GameVorn": "GameManager", "plyer": "Truck"},
+    ], children=[
+        _headlights(),
+        _back_door(),
+        _ramp(),
+        cargo(),
+        node("EngineSound", pos=(0, 1.2, 3.5),
+             parts=[audio("engine", volume=0.7, loop=True, play_on_awake=True)]),
+        node("Radio", pos=(0, 2.2, 3.0), parts=[audio("radio", volume=0.8, loop=True)]),
+        node("SeatBelt", pos=(0, 2.2, 3.0),
+             parts=[audio("seatbelt", volume=0.0, loop=True, play_on_awake=True)]),
+    ])
+
+
+def prefabs():
+    return {"truck_body": body(), "truck": truck()}
