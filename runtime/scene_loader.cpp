@@ -126,9 +126,10 @@ std::optional<json> readJson(LoadContext& ctx, const std::filesystem::path& path
     buffer << in.rdbuf();
     try {
         return json::parse(buffer.str());
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {  // parse errors, and numbers too large for a double
         std::string message = e.what();
-        size_t at = message.find("parse error");
+        size_t at = message.find("] ");
+        at = at == std::string::npos ? at : at + 2;
         ctx.problem(shownName, "",
                     "not valid JSON: " + (at == std::string::npos ? message : message.substr(at)));
         return std::nullopt;
