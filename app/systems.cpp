@@ -1,9 +1,26 @@
 #include "app/systems.hpp"
 
+#include "physics/autopilot.hpp"
+#include "physics/mover_system.hpp"
+#include "physics/physics_system.hpp"
 #include "runtime/cutscene_player.hpp"
 
 namespace app {
 
-void installSystems(runtime::Runtime& rt) { rt.addSystem(std::make_unique<runtime::CutscenePlayer>()); }
+void installSystems(runtime::Runtime& rt) {
+    rt.addSystem(std::make_unique<runtime::CutscenePlayer>());
+
+    // Tuning files come from the run's content, else the game's own (fixture content has none).
+    auto physics = std::make_unique<physics::PhysicsSystem>(std::vector<std::filesystem::path>{
+        rt.config().contentDir, std::filesystem::path(WILDCARGO_SOURCE_DIR) / "content"});
+    const physics::PhysicsWorld& world = physics->world();
+    rt.addSystem(std::move(physics));
+    rt.addSystem(std::make_unique<physics::MoverSystem>(&world));
+
+    // Added after every other input source, so that its controls win while it is on.
+    auto autopilot = std::make_unique<physics::Autopilot>(world);
+    autopilot->install(rt);
+    rt.addSystem(std::move(autopilot));
+}
 
 }  // namespace app

@@ -14,6 +14,10 @@ class BoxCollider : public Part {
     Vec3 center;
     Vec3 size{1, 1, 1};
     bool isTrigger = false;
+
+  protected:
+    // Enabling and disabling is also a `body` trace line, as for the other physics settings.
+    void onEnabledChanged() override;
 };
 
 }  // namespace engine

@@ -15,7 +15,10 @@ void registerBuiltinParts(ClassRegistry& registry) {
     registry.add<Light>();
     registry.add<MeshRenderer>();
     registry.add<NavAgent>();
+    registry.add<PlaneCollider>();
     registry.add<RigidBody>();
+    registry.add<Route>();
+    registry.add<TerrainCollider>();
     registry.add<TextLabel>();
     registry.add<Timeline>();
     registry.add<UiRect>();

@@ -1,5 +1,7 @@
 #include "engine/parts/rigid_body.hpp"
 
+#include <utility>
+
 #include "engine/object.hpp"
 
 namespace engine {
@@ -12,13 +14,11 @@ void RigidBody::describe(ClassBuilder<RigidBody>& c) {
         .field("useGravity", &RigidBody::useGravity);
 }
 
-namespace {
-void traceBody(const Object& obj, const char* op, TraceFields value) {
+void RigidBody::traceBody(const Object& obj, const char* op, TraceFields value) {
     if (tracing()) {
         trace("body", {{"obj", obj.path()}, {"op", op}, {"value", std::move(value)}});
     }
 }
-}  // namespace
 
 void RigidBody::setDrag(float value) {
     drag = value;
@@ -28,6 +28,15 @@ void RigidBody::setDrag(float value) {
 void RigidBody::setKinematic(bool on) {
     isKinematic = on;
     traceBody(object(), "kinematic", on);
+}
+
+void RigidBody::setVelocity(const Vec3& value) {
+    velocity = value;
+    m_velocityRequest = value;
+}
+
+std::optional<Vec3> RigidBody::takeVelocityRequest() {
+    return std::exchange(m_velocityRequest, std::nullopt);
 }
 
 }  // namespace engine

@@ -2,6 +2,8 @@
 // A body moved by physics: mass, linear and angular drag, and the kinematic flag (a kinematic
 // body follows its transform and ignores forces).
 
+#include <optional>
+
 #include "engine/class_registry.hpp"
 
 namespace engine {
@@ -24,6 +26,17 @@ class RigidBody : public Part {
     // Each is one `body` trace line.
     void setDrag(float value);
     void setKinematic(bool on);
+
+    // Sets the velocity as a behaviour would; physics applies it before its next step.
+    void setVelocity(const Vec3& value);
+    // The velocity set since physics last asked, if any; asking clears it.
+    std::optional<Vec3> takeVelocityRequest();
+
+    // One `body` trace line for `obj`: drag, kinematic or collider changes.
+    static void traceBody(const Object& obj, const char* op, TraceFields value);
+
+  private:
+    std::optional<Vec3> m_velocityRequest;
 };
 
 }  // namespace engine

@@ -1,0 +1,67 @@
+#pragma once
+// An input source that drives the truck along the scene's active Route: pure-pursuit steering
+// from the rear axle, a speed planned from the bends ahead and the stop at the end, then the
+// brake held. Switched by the run-script command `autopilot on|off`. Like every source it
+// fills the controller's controls, which the truck takes only while it accepts input.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "physics/route_path.hpp"
+#include "runtime/system.hpp"
+
+namespace engine {
+class Route;
+class VehicleController;
+}  // namespace engine
+
+namespace runtime {
+class Runtime;
+}
+
+namespace physics {
+
+class PhysicsWorld;
+class Vehicle;
+
+class Autopilot : public runtime::System {
+  public:
+    explicit Autopilot(const PhysicsWorld& world) : m_world(world) {}
+
+    // Registers the `autopilot on|off` run-script command with `rt`.
+    void install(runtime::Runtime& rt);
+    void setOn(runtime::Runtime& rt, bool on);
+    bool on() const { return m_on; }
+
+    void sceneLoaded(runtime::Runtime& rt, runtime::Scene& scene) override;
+    void input(runtime::Runtime& rt) override;
+    void objectDestroyed(engine::Object& obj) override;
+
+  private:
+    struct RouteEntry {
+        std::weak_ptr<engine::Object> owner;
+        engine::Route* route = nullptr;
+    };
+    engine::Route* activeRoute() const;
+    void follow(engine::Route* route);
+    void drive(engine::VehicleController& controller, const Vehicle& vehicle);
+    float steering(const Vehicle& vehicle, float speedKmh) const;
+    float plannedSpeed(const Vehicle& vehicle, float speed, float remaining) const;
+    void warnOnce(const std::string& text);
+
+    const PhysicsWorld& m_world;
+    std::vector<RouteEntry> m_routes;
+    bool m_on = false;
+    bool m_warned = false;
+
+    engine::Route* m_route = nullptr;
+    std::string m_routeName;
+    RoutePath m_path;
+    float m_along = 0;
+    bool m_located = false;
+    bool m_arrived = false;
+    bool m_reported = false;
+};
+
+}  // namespace physics

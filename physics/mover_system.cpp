@@ -1,0 +1,140 @@
+#include "physics/mover_system.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/parts/nav_agent.hpp"
+#include "engine/parts/waypoint_follower.hpp"
+#include "physics/physics_world.hpp"
+#include "runtime/runtime.hpp"
+
+namespace physics {
+
+using engine::Quat;
+using engine::Vec3;
+
+namespace {
+
+constexpr float kPi = 3.14159265358979f;
+// How far above its feet an agent looks for the ground, and how far below.
+constexpr float kStepUp = 1.0f;
+constexpr float kDropDown = 20.0f;
+
+}  // namespace
+
+void MoverSystem::sceneLoaded(runtime::Runtime& rt, runtime::Scene& /*scene*/) {
+    m_entries.clear();
+    rt.forEachRoot([&](engine::Object& root) {
+        runtime::forEachObject(root, [&](engine::Object& obj) {
+            for (auto* f : obj.getAll<engine::WaypointFollower>()) {
+                m_entries.push_back({obj.weak_from_this(), f, nullptr});
+            }
+            for (auto* a : obj.getAll<engine::NavAgent>()) {
+                m_entries.push_back({obj.weak_from_this(), nullptr, a});
+            }
+        });
+    });
+}
+
+void MoverSystem::lateUpdate(runtime::Runtime& /*rt*/, engine::Micros delta) {
+    if (delta <= 0) {
+        return;
+    }
+    auto seconds = static_cast<float>(engine::toSeconds(delta));
+    for (auto& e : m_entries) {
+        auto owner = e.owner.lock();
+        if (!owner || !owner->activeInHierarchy()) {
+            continue;
+        }
+        if (e.follower != nullptr && e.follower->enabled()) {
+            advance(*e.follower, seconds);
+        } else if (e.agent != nullptr && e.agent->enabled()) {
+            advance(*e.agent, seconds, m_ground);
+        }
+    }
+}
+
+void MoverSystem::objectDestroyed(engine::Object& obj) {
+    std::erase_if(m_entries, [&](const Entry& e) {
+        auto owner = e.owner.lock();
+        return !owner || owner.get() == &obj;
+    });
+}
+
+void MoverSystem::advance(engine::WaypointFollower& f, float seconds) {
+    const size_t count = f.points.size();
+    if (count == 0 || f.finished || !(f.speed > 0)) {
+        return;
+    }
+    engine::Object& obj = f.object();
+    Vec3 position = obj.position();
+    Vec3 heading;
+    float budget = f.speed * seconds;
+    // A loop whose points all coincide would never use up the budget: one lap at most.
+    size_t idle = 0;
+    while (budget > 0 && !f.finished && idle <= count) {
+        f.nextPoint = std::min(f.nextPoint, count - 1);
+        Vec3 target = f.points[f.nextPoint];
+        Vec3 to = target - position;
+        float gap = to.length();
+        if (gap > budget) {
+            position += to * (budget / gap);
+            heading = to;
+            break;
+        }
+        position = target;
+        budget -= gap;
+        idle = gap > 0 ? 0 : idle + 1;
+        if (gap > 0) {
+            heading = to;
+        }
+        if (f.nextPoint + 1 < count) {
+            ++f.nextPoint;
+        } else if (f.loop) {
+            f.nextPoint = 0;
+        } else {
+            f.finished = true;
+        }
+    }
+    Quat rotation = heading.length() > 1e-6f ? Quat::lookRotation(heading) : obj.rotation();
+    obj.setPoseSilently(position, rotation);
+}
+
+namespace {
+
+// The object's heading turned toward `dir`, about the vertical, by at most `maxRadians`.
+Quat turnToward(const engine::Object& obj, const Vec3& dir, float maxRadians) {
+    Vec3 fwd = obj.forward();
+    float current = std::atan2(fwd.x, fwd.z);
+    float wanted = std::atan2(dir.x, dir.z);
+    float diff = std::remainder(wanted - current, 2 * kPi);
+    float turn = std::clamp(diff, -maxRadians, maxRadians);
+    return Quat::axisAngle({0, 1, 0}, current + turn);
+}
+
+}  // namespace
+
+void MoverSystem::advance(engine::NavAgent& agent, float seconds, const PhysicsWorld* ground) {
+    if (!agent.hasDestination()) {
+        return;
+    }
+    engine::Object& obj = agent.object();
+    Vec3 position = obj.position();
+    Vec3 to = agent.destination() - position;
+    to.y = 0;
+    float left = to.length() - std::max(agent.stoppingDistance, 0.0f);
+    if (left <= 0 || !(agent.speed > 0)) {
+        return;
+    }
+    Vec3 dir = to.normalized();
+    position += dir * std::min(agent.speed * seconds, left);
+    if (ground != nullptr) {
+        if (auto y = ground->groundBelow(position + Vec3{0, kStepUp, 0}, kStepUp + kDropDown)) {
+            position.y = *y;
+        }
+    }
+    float maxTurn = agent.angularSpeed * kPi / 180 * seconds;
+    obj.setPoseSilently(position, turnToward(obj, dir, maxTurn));
+}
+
+}  // namespace physics

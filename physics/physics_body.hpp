@@ -1,0 +1,83 @@
+#pragma once
+// One object's rigid body in the Bullet world: its box colliders (its own and those of children
+// without a body of their own) as one shape, mass, drag, gravity and the kinematic flag, kept in
+// step with the parts every fixed step, and its pose written back to the object.
+
+#include <btBulletDynamicsCommon.h>
+
+#include <memory>
+#include <vector>
+
+#include "engine/math.hpp"
+
+namespace engine {
+class BoxCollider;
+class Object;
+class RigidBody;
+}  // namespace engine
+
+namespace physics {
+
+class PhysicsBody {
+  public:
+    // `centreOfMass` is in the object's frame; the body turns about it.
+    PhysicsBody(engine::RigidBody& part, std::vector<engine::BoxCollider*> colliders,
+                const engine::Vec3& centreOfMass);
+    ~PhysicsBody();
+    PhysicsBody(const PhysicsBody&) = delete;
+    PhysicsBody& operator=(const PhysicsBody&) = delete;
+
+    // Null once the object is gone.
+    engine::Object* object() const;
+    engine::RigidBody& part() const { return *m_part; }
+    btRigidBody& body() const { return *m_body; }
+    bool inWorld() const { return m_inWorld; }
+    bool kinematic() const { return m_kinematic; }
+    // True after a sync that moved the body to where its object was put.
+    bool teleported() const { return m_teleported; }
+    // A body that must never sleep, such as a vehicle's chassis, which would ignore its input.
+    void keepAwake();
+
+    // Before a fixed step: in the world while the object is active, following the kinematic
+    // flag, mass, gravity, colliders, a transform set by the logic and a velocity set by it.
+    void sync(btDiscreteDynamicsWorld& world);
+    // Before each substep: a kinematic body goes `fraction` of the way to its object's pose.
+    void moveKinematic(float fraction);
+    // After a fixed step of `dt` seconds: drag, then pose and velocities back to the parts.
+    void finishStep(float dt);
+    void removeFrom(btDiscreteDynamicsWorld& world);
+
+  private:
+    struct Collider;
+    void rebuildShape(btDiscreteDynamicsWorld& world);
+    std::vector<float> shapeKey() const;
+    void applyMass();
+    void moveBodyToObject();
+    btTransform objectPose() const;
+    void readBack();
+
+    std::weak_ptr<engine::Object> m_owner;
+    engine::RigidBody* m_part;
+    std::vector<Collider> m_colliders;
+    engine::Vec3 m_centreOfMass;
+
+    std::unique_ptr<btCompoundShape> m_shape;
+    std::vector<std::unique_ptr<btBoxShape>> m_boxes;
+    std::unique_ptr<btDefaultMotionState> m_motion;
+    std::unique_ptr<btRigidBody> m_body;
+    std::vector<float> m_shapeKey;
+    engine::Vec3 m_inertia{1, 1, 1};
+
+    bool m_inWorld = false;
+    bool m_kinematic = false;
+    bool m_gravity = true;
+    float m_mass = 1;
+    bool m_teleported = false;
+    bool m_keepAwake = false;
+    engine::Vec3 m_writtenPosition;
+    engine::Quat m_writtenRotation;
+    btTransform m_kinematicFrom = btTransform::getIdentity();
+    btTransform m_kinematicTo = btTransform::getIdentity();
+};
+
+}  // namespace physics

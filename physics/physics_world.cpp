@@ -1,0 +1,194 @@
+#include "physics/physics_world.hpp"
+
+#include "engine/engine.hpp"
+#include "engine/parts/box_collider.hpp"
+#include "engine/parts/plane_collider.hpp"
+#include "engine/parts/rigid_body.hpp"
+#include "engine/parts/terrain_collider.hpp"
+#include "physics/bullet_math.hpp"
+#include "physics/tuning_library.hpp"
+#include "runtime/runtime.hpp"
+
+namespace physics {
+
+PhysicsWorld::PhysicsWorld()
+    : m_config(std::make_unique<btDefaultCollisionConfiguration>()),
+      m_dispatcher(std::make_unique<btCollisionDispatcher>(m_config.get())),
+      m_broadphase(std::make_unique<btDbvtBroadphase>()),
+      m_solver(std::make_unique<btSequentialImpulseConstraintSolver>()),
+      m_world(std::make_unique<btDiscreteDynamicsWorld>(m_dispatcher.get(), m_broadphase.get(),
+                                                        m_solver.get(), m_config.get())) {
+    m_world->setGravity(btVector3(0, -9.81f, 0));
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    clear();
+}
+
+void PhysicsWorld::clear() {
+    for (auto& v : m_vehicles) {
+        v->removeFrom(*m_world);
+    }
+    for (auto& b : m_bodies) {
+        b->removeFrom(*m_world);
+    }
+    for (auto& s : m_statics) {
+        s->removeFrom(*m_world);
+    }
+    m_vehicles.clear();
+    m_bodies.clear();
+    m_statics.clear();
+}
+
+void PhysicsWorld::build(runtime::Runtime& rt, TuningLibrary& tunings) {
+    clear();
+    rt.forEachRoot([&](engine::Object& root) { add(root, nullptr, tunings); });
+}
+
+namespace {
+
+// The box colliders that move with a body on `obj`: its own, and those of descendants that
+// have no body of their own.
+void bodyColliders(engine::Object& obj, bool top, std::vector<engine::BoxCollider*>& out) {
+    if (!top && obj.get<engine::RigidBody>() != nullptr) {
+        return;
+    }
+    for (auto* box : obj.getAll<engine::BoxCollider>()) {
+        out.push_back(box);
+    }
+    for (const auto& child : obj.children()) {
+        bodyColliders(*child, false, out);
+    }
+}
+
+}  // namespace
+
+void PhysicsWorld::addBody(engine::Object& obj, TuningLibrary& tunings) {
+    auto* part = obj.get<engine::RigidBody>();
+    if (!(part->mass > 0)) {
+        engine::log().error(obj.path() + ": RigidBody.mass: expected a number above 0, got " +
+                            std::to_string(part->mass) + "; it moves as if it weighed 1 g");
+    }
+    std::vector<engine::BoxCollider*> colliders;
+    bodyColliders(obj, true, colliders);
+    auto* controller = obj.get<engine::VehicleController>();
+    const VehicleTuning* tuning =
+        controller != nullptr ? &tunings.get(controller->tuning, obj.path() + ":VehicleController")
+                              : nullptr;
+    engine::Vec3 com = tuning != nullptr ? tuning->chassis.centreOfMass : engine::Vec3{};
+    m_bodies.push_back(std::make_unique<PhysicsBody>(*part, std::move(colliders), com));
+    if (controller != nullptr) {
+        m_vehicles.push_back(
+            std::make_unique<Vehicle>(*controller, *m_bodies.back(), *tuning, *m_world));
+    }
+}
+
+void PhysicsWorld::add(engine::Object& obj, PhysicsBody* owner, TuningLibrary& tunings) {
+    if (obj.get<engine::RigidBody>() != nullptr) {
+        addBody(obj, tunings);
+        owner = m_bodies.back().get();
+    } else if (owner == nullptr) {
+        for (auto* box : obj.getAll<engine::BoxCollider>()) {
+            m_statics.push_back(std::make_unique<StaticCollider>(*box));
+        }
+    }
+    for (auto* plane : obj.getAll<engine::PlaneCollider>()) {
+        m_statics.push_back(std::make_unique<StaticCollider>(*plane));
+    }
+    for (auto* terrain : obj.getAll<engine::TerrainCollider>()) {
+        std::string problem = terrain->problem();
+        if (!problem.empty()) {
+            engine::log().error(obj.path() + ": TerrainCollider: " + problem +
+                                "; the terrain is left out");
+            continue;
+        }
+        m_statics.push_back(std::make_unique<StaticCollider>(*terrain));
+    }
+    for (const auto& child : obj.children()) {
+        add(*child, owner, tunings);
+    }
+}
+
+void PhysicsWorld::forget(const engine::Object& obj) {
+    std::erase_if(m_vehicles, [&](const auto& v) {
+        bool gone = v->body().object() == &obj || v->body().object() == nullptr;
+        if (gone) {
+            v->removeFrom(*m_world);
+        }
+        return gone;
+    });
+    std::erase_if(m_bodies, [&](const auto& b) {
+        bool gone = b->object() == &obj || b->object() == nullptr;
+        if (gone) {
+            b->removeFrom(*m_world);
+        }
+        return gone;
+    });
+    std::erase_if(m_statics, [&](const auto& s) {
+        bool gone = s->object() == &obj || s->object() == nullptr;
+        if (gone) {
+            s->removeFrom(*m_world);
+        }
+        return gone;
+    });
+}
+
+void PhysicsWorld::step(float dt, int substeps) {
+    for (auto& s : m_statics) {
+        s->sync(*m_world);
+    }
+    for (auto& b : m_bodies) {
+        b->sync(*m_world);
+    }
+    for (auto& v : m_vehicles) {
+        v->sync(*m_world);
+        v->prepare(dt, substeps);
+    }
+    float subDt = dt / static_cast<float>(substeps);
+    for (int i = 1; i <= substeps; ++i) {
+        for (auto& b : m_bodies) {
+            b->moveKinematic(static_cast<float>(i) / static_cast<float>(substeps));
+        }
+        for (auto& v : m_vehicles) {
+            v->applyForces();
+        }
+        // maxSubSteps 0: exactly one internal step of subDt, no interpolation.
+        m_world->stepSimulation(subDt, 0);
+    }
+    for (auto& v : m_vehicles) {
+        v->finishStep(dt);
+    }
+    for (auto& b : m_bodies) {
+        b->finishStep(dt);
+    }
+}
+
+std::optional<float> PhysicsWorld::groundBelow(const engine::Vec3& from, float depth) const {
+    struct Ground : btCollisionWorld::ClosestRayResultCallback {
+        using ClosestRayResultCallback::ClosestRayResultCallback;
+        bool needsCollision(btBroadphaseProxy* proxy) const override {
+            auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+            return obj->getUserIndex() == StaticCollider::kUserIndex &&
+                   ClosestRayResultCallback::needsCollision(proxy);
+        }
+    };
+    btVector3 a = toBt(from);
+    btVector3 b = toBt(from - engine::Vec3{0, depth, 0});
+    Ground ray(a, b);
+    m_world->rayTest(a, b, ray);
+    if (!ray.hasHit()) {
+        return std::nullopt;
+    }
+    return static_cast<float>(ray.m_hitPointWorld.y());
+}
+
+const Vehicle* PhysicsWorld::vehicleOf(const engine::Object& obj) const {
+    for (const auto& v : m_vehicles) {
+        if (v->body().object() == &obj) {
+            return v.get();
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace physics

@@ -1,0 +1,63 @@
+#pragma once
+// The Bullet world of one scene: rigid bodies, static colliders and vehicles built from the
+// parts of every object under the runtime's roots, kept in step with those parts and stepped
+// in fixed steps.
+
+#include <btBulletDynamicsCommon.h>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "engine/math.hpp"
+#include "physics/physics_body.hpp"
+#include "physics/static_collider.hpp"
+#include "physics/vehicle.hpp"
+
+namespace runtime {
+class Runtime;
+}
+
+namespace physics {
+
+class TuningLibrary;
+
+class PhysicsWorld {
+  public:
+    PhysicsWorld();
+    ~PhysicsWorld();
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    // Replaces everything with the bodies, colliders and vehicles of the runtime's objects.
+    void build(runtime::Runtime& rt, TuningLibrary& tunings);
+    void clear();
+    // Drops what belongs to an object that is about to be destroyed.
+    void forget(const engine::Object& obj);
+
+    // One fixed step of `dt` seconds, integrated in `substeps` equal parts.
+    void step(float dt, int substeps);
+
+    // The height of the first ground below `from`, looking down at most `depth` metres.
+    std::optional<float> groundBelow(const engine::Vec3& from, float depth) const;
+    const Vehicle* vehicleOf(const engine::Object& obj) const;
+
+    size_t bodyCount() const { return m_bodies.size(); }
+    size_t staticCount() const { return m_statics.size(); }
+
+  private:
+    void add(engine::Object& obj, PhysicsBody* owner, TuningLibrary& tunings);
+    void addBody(engine::Object& obj, TuningLibrary& tunings);
+
+    std::unique_ptr<btDefaultCollisionConfiguration> m_config;
+    std::unique_ptr<btCollisionDispatcher> m_dispatcher;
+    std::unique_ptr<btBroadphaseInterface> m_broadphase;
+    std::unique_ptr<btSequentialImpulseConstraintSolver> m_solver;
+    std::unique_ptr<btDiscreteDynamicsWorld> m_world;
+
+    std::vector<std::unique_ptr<PhysicsBody>> m_bodies;
+    std::vector<std::unique_ptr<StaticCollider>> m_statics;
+    std::vector<std::unique_ptr<Vehicle>> m_vehicles;
+};
+
+}  // namespace physics

@@ -1,0 +1,257 @@
+#include "physics/vehicle.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/object.hpp"
+#include "engine/parts/rigid_body.hpp"
+#include "physics/bullet_math.hpp"
+#include "physics/physics_body.hpp"
+
+namespace physics {
+
+namespace {
+
+constexpr float kGravity = 9.81f;
+constexpr int kWheels = 4;  // front left, front right, rear left, rear right
+
+// Wheel rays that see through the chassis they hang from.
+class ChassisRaycaster : public btVehicleRaycaster {
+  public:
+    ChassisRaycaster(btCollisionWorld& world, const btCollisionObject& chassis)
+        : m_world(world), m_chassis(chassis) {}
+
+    void* castRay(const btVector3& from, const btVector3& to,
+                  btVehicleRaycasterResult& result) override {
+        struct Closest : btCollisionWorld::ClosestRayResultCallback {
+            Closest(const btVector3& a, const btVector3& b, const btCollisionObject& skip)
+                : ClosestRayResultCallback(a, b), m_skip(skip) {}
+            bool needsCollision(btBroadphaseProxy* proxy) const override {
+                return proxy->m_clientObject != &m_skip &&
+                       ClosestRayResultCallback::needsCollision(proxy);
+            }
+            const btCollisionObject& m_skip;
+        };
+        Closest ray(from, to, m_chassis);
+        m_world.rayTest(from, to, ray);
+        if (!ray.hasHit()) {
+            return nullptr;
+        }
+        const btRigidBody* body = btRigidBody::upcast(ray.m_collisionObject);
+        if (body == nullptr || !body->hasContactResponse()) {
+            return nullptr;
+        }
+        result.m_hitPointInWorld = ray.m_hitPointWorld;
+        result.m_hitNormalInWorld = ray.m_hitNormalWorld.normalized();
+        result.m_distFraction = ray.m_closestHitFraction;
+        return const_cast<btRigidBody*>(body);
+    }
+
+  private:
+    btCollisionWorld& m_world;
+    const btCollisionObject& m_chassis;
+};
+
+float approach(float value, float goal, float maxStep) {
+    return value < goal ? std::min(goal, value + maxStep) : std::max(goal, value - maxStep);
+}
+
+float finiteIn(float v, float lo, float hi) {
+    return std::isfinite(v) ? std::clamp(v, lo, hi) : 0.0f;
+}
+
+}  // namespace
+
+Vehicle::Vehicle(engine::VehicleController& controller, PhysicsBody& body,
+                 const VehicleTuning& tuning, btDynamicsWorld& world)
+    : m_controller(&controller), m_body(&body), m_tuning(tuning), m_rpm(tuning.engine.idleRpm) {
+    const auto& w = m_tuning.wheels;
+    btRaycastVehicle::btVehicleTuning wheelTuning;
+    wheelTuning.m_suspensionStiffness = w.suspensionStiffness;
+    wheelTuning.m_suspensionCompression = w.dampingCompression;
+    wheelTuning.m_suspensionDamping = w.dampingRelaxation;
+    wheelTuning.m_maxSuspensionTravelCm = w.suspensionTravel * 100;
+    wheelTuning.m_frictionSlip = w.frictionSlip;
+    wheelTuning.m_maxSuspensionForce = w.maxSuspensionForceFactor * mass() * kGravity / kWheels;
+
+    btRigidBody& chassis = body.body();
+    m_raycaster = std::make_unique<ChassisRaycaster>(world, chassis);
+    m_vehicle = std::make_unique<btRaycastVehicle>(wheelTuning, &chassis, m_raycaster.get());
+    m_vehicle->setCoordinateSystem(0, 1, 2);  // right x, up y, forward z
+    addWheels(wheelTuning);
+
+    body.keepAwake();
+    float rp = m_tuning.chassis.rollPitchAngularFactor;
+    chassis.setAngularFactor(btVector3(rp, 1, rp));
+    chassis.setRestitution(m_tuning.chassis.restitution);
+}
+
+Vehicle::~Vehicle() = default;
+
+void Vehicle::addWheels(const btRaycastVehicle::btVehicleTuning& wheelTuning) {
+    const auto& w = m_tuning.wheels;
+    const engine::Vec3& com = m_tuning.chassis.centreOfMass;
+    const float sides[kWheels] = {-w.halfTrack, w.halfTrack, -w.halfTrack, w.halfTrack};
+    const float axles[kWheels] = {w.frontAxle, w.frontAxle, w.rearAxle, w.rearAxle};
+    for (int i = 0; i < kWheels; ++i) {
+        // Connection points are taken from the centre of mass, where the chassis frame is.
+        engine::Vec3 at = engine::Vec3{sides[i], w.connectionHeight, axles[i]} - com;
+        btWheelInfo& wheel =
+            m_vehicle->addWheel(toBt(at), btVector3(0, -1, 0), btVector3(-1, 0, 0),
+                                w.suspensionRestLength, w.radius, wheelTuning, i < 2);
+        wheel.m_rollInfluence = w.rollInfluence;
+    }
+}
+
+float Vehicle::mass() const {
+    return std::max(m_body->part().mass, 1e-3f);
+}
+
+float Vehicle::steerLimit(float speedKmh) const {
+    float radius = m_tuning.steering.turnRadiusBySpeed.at(std::fabs(speedKmh));
+    return std::atan(m_tuning.wheelbase() / std::max(radius, 0.1f));
+}
+
+int Vehicle::wheelsOnGround() const {
+    int down = 0;
+    for (int i = 0; i < m_vehicle->getNumWheels(); ++i) {
+        down += m_vehicle->getWheelInfo(i).m_raycastInfo.m_isInContact ? 1 : 0;
+    }
+    return down;
+}
+
+void Vehicle::sync(btDynamicsWorld& world) {
+    bool wanted = m_body->inWorld() && !m_body->kinematic();
+    if (wanted && !m_inWorld) {
+        world.addAction(m_vehicle.get());
+        m_inWorld = true;
+    } else if (!wanted && m_inWorld) {
+        removeFrom(world);
+    }
+    if (m_inWorld && m_body->teleported()) {
+        m_vehicle->resetSuspension();
+        for (int i = 0; i < m_vehicle->getNumWheels(); ++i) {
+            m_vehicle->updateWheelTransform(i, false);
+        }
+    }
+}
+
+void Vehicle::removeFrom(btDynamicsWorld& world) {
+    if (m_inWorld) {
+        world.removeAction(m_vehicle.get());
+        m_inWorld = false;
+    }
+}
+
+void Vehicle::steer(float target, float dt) {
+    const auto& s = m_tuning.steering;
+    bool returning = target * m_steer < 0 || std::fabs(target) < std::fabs(m_steer);
+    if (returning) {
+        m_steer = approach(m_steer, target * m_steer < 0 ? 0 : target, dt / s.secondsToCentre);
+    } else {
+        m_steer = approach(m_steer, target, dt / s.secondsToFullLock);
+    }
+}
+
+namespace {
+float forwardSpeedKmh(const btRigidBody& body) {
+    btVector3 forward = body.getWorldTransform().getBasis().getColumn(2);
+    return static_cast<float>(body.getLinearVelocity().dot(forward)) * 3.6f;
+}
+}  // namespace
+
+void Vehicle::prepare(float dt, int substeps) {
+    engine::DriveControls in =
+        m_controller->acceptsInput() ? m_controller->controls : engine::DriveControls{};
+    m_input.throttle = finiteIn(in.throttle, 0, 1);
+    m_input.brake = finiteIn(in.brake, 0, 1);
+    m_input.steering = finiteIn(in.steering, -1, 1);
+    m_input.handbrake = in.handbrake;
+    if (!m_inWorld) {
+        return;
+    }
+    float speed = forwardSpeedKmh(m_body->body());
+    steer(m_input.steering, dt);
+    float angle = m_steer * steerLimit(speed);
+    m_vehicle->setSteeringValue(angle, 0);
+    m_vehicle->setSteeringValue(angle, 1);
+
+    const auto& b = m_tuning.brakes;
+    float m = mass();
+    float subDt = dt / static_cast<float>(substeps);
+    float decel = 0;
+    if (m_input.brake > 0) {
+        decel = m_input.brake * b.deceleration;
+    } else if (m_input.throttle <= 0 && std::fabs(speed) < b.holdBelowKmh) {
+        decel = b.holdDeceleration;  // so that a stopped truck does not creep
+    }
+    // Bullet's brake is the most impulse a wheel may take in one substep.
+    for (int i = 0; i < kWheels; ++i) {
+        float impulse = decel * m / kWheels * subDt;
+        if (m_input.handbrake && i >= 2) {
+            impulse = std::max(impulse, b.handbrakeDeceleration * m / 2 * subDt);
+        }
+        m_vehicle->setBrake(impulse, i);
+        m_vehicle->getWheelInfo(i).m_maxSuspensionForce =
+            m_tuning.wheels.maxSuspensionForceFactor * m * kGravity / kWheels;
+    }
+    float pull = m_tuning.engine.accelerationBySpeed.at(std::max(speed, 0.0f));
+    m_drive = m_input.brake > 0 ? 0 : m_input.throttle * pull * m;
+    m_coast = m_input.throttle <= 0 ? m_tuning.engine.coastDeceleration * m : 0;
+}
+
+void Vehicle::applyForces() {
+    if (!m_inWorld) {
+        return;
+    }
+    btRigidBody& chassis = m_body->body();
+    const btMatrix3x3& basis = chassis.getWorldTransform().getBasis();
+    btVector3 forward = basis.getColumn(2);
+    btVector3 up = basis.getColumn(1);
+    auto down = [&](int i) { return m_vehicle->getWheelInfo(i).m_raycastInfo.m_isInContact; };
+    int front = (down(0) ? 1 : 0) + (down(1) ? 1 : 0);
+    int rear = (down(2) ? 1 : 0) + (down(3) ? 1 : 0);
+    // The pull goes through the centre of mass: at the contact points it would pitch the truck.
+    float share = m_tuning.engine.frontDriveShare * front / 2.0f +
+                  (1 - m_tuning.engine.frontDriveShare) * rear / 2.0f;
+    if (m_drive > 0 && share > 0) {
+        chassis.applyCentralForce(forward * (m_drive * share));
+    }
+    float along = static_cast<float>(chassis.getLinearVelocity().dot(forward));
+    if (m_coast > 0 && front + rear > 0 && std::fabs(along) > 0.5f) {
+        float sign = along > 0 ? -1.0f : 1.0f;
+        chassis.applyCentralForce(forward * (sign * m_coast * (front + rear) / kWheels));
+    }
+    if (front + rear == kWheels) {
+        float push = m_tuning.chassis.downforcePerKmh * std::fabs(along) * 3.6f * mass();
+        chassis.applyCentralForce(-up * push);
+    }
+}
+
+float Vehicle::targetRpm(float speedKmh) const {
+    const auto& e = m_tuning.engine;
+    float v = std::fabs(speedKmh);
+    size_t gear = 0;
+    while (gear + 1 < e.gearTopSpeedsKmh.size() && v > e.gearTopSpeedsKmh[gear]) {
+        ++gear;
+    }
+    float inGear = e.maxRpm * std::min(1.0f, v / e.gearTopSpeedsKmh[gear]);
+    float launch = e.idleRpm + m_input.throttle * (e.launchRpm - e.idleRpm);
+    return std::clamp(std::max(inGear, launch), e.idleRpm, e.maxRpm);
+}
+
+void Vehicle::finishStep(float dt) {
+    btRigidBody& chassis = m_body->body();
+    if (m_inWorld && wheelsOnGround() == 0) {
+        // In the air, roll and pitch die away so that the truck lands on its wheels.
+        btVector3 w = chassis.getAngularVelocity();
+        float keep = 1 / (1 + m_tuning.chassis.airborneRollPitchDamping * dt);
+        chassis.setAngularVelocity(btVector3(w.x() * keep, w.y(), w.z() * keep));
+    }
+    float speed = m_body->inWorld() ? forwardSpeedKmh(chassis) : 0;
+    m_controller->speedKmh = speed;
+    m_rpm += (targetRpm(speed) - m_rpm) * std::min(1.0f, dt / m_tuning.engine.rpmResponse);
+    m_controller->engineRpm = m_rpm;
+}
+
+}  // namespace physics

@@ -1,0 +1,326 @@
+#include "physics/vehicle_tuning.hpp"
+
+#include <algorithm>
+#include <fstream>
+#include <functional>
+#include <limits>
+#include <sstream>
+
+namespace physics {
+
+namespace {
+
+using nlohmann::json;
+constexpr float kBig = std::numeric_limits<float>::max();
+
+std::string text(double v) {
+    std::ostringstream out;
+    out << v;
+    return out.str();
+}
+
+std::string describe(const json& v) {
+    if (v.is_number()) {
+        return text(v.get<double>());
+    }
+    if (v.is_string()) {
+        return "the string \"" + v.get<std::string>().substr(0, 40) + "\"";
+    }
+    if (v.is_array()) {
+        return "a list of " + std::to_string(v.size());
+    }
+    return v.is_object() ? "an object" : v.is_boolean() ? "a boolean" : "null";
+}
+
+// One parameter: reads its value, or returns false with what it expected.
+struct Param {
+    std::string key;
+    std::function<bool(const json&, std::string& expected)> read;
+};
+struct Section {
+    std::string name;
+    std::vector<Param> params;
+};
+
+bool inRange(double v, float lo, float hi, bool loOpen) {
+    return (loOpen ? v > lo : v >= lo) && v <= hi;
+}
+
+std::string rangeText(float lo, float hi, bool loOpen) {
+    if (hi == kBig) {
+        return loOpen ? "more than " + text(lo) : "at least " + text(lo);
+    }
+    return loOpen ? "more than " + text(lo) + " and at most " + text(hi)
+                  : "from " + text(lo) + " to " + text(hi);
+}
+
+Param number(std::string key, float& out, float lo, float hi = kBig, bool loOpen = false) {
+    return {std::move(key), [&out, lo, hi, loOpen](const json& v, std::string& expected) {
+                if (!v.is_number() || !inRange(v.get<double>(), lo, hi, loOpen)) {
+                    expected = "a number " + rangeText(lo, hi, loOpen);
+                    return false;
+                }
+                out = v.get<float>();
+                return true;
+            }};
+}
+
+Param positive(std::string key, float& out) {
+    return number(std::move(key), out, 0, kBig, true);
+}
+
+Param vec3(std::string key, engine::Vec3& out) {
+    return {std::move(key), [&out](const json& v, std::string& expected) {
+                bool ok = v.is_array() && v.size() == 3;
+                for (size_t i = 0; ok && i < 3; ++i) {
+                    ok = v[i].is_number();
+                }
+                if (!ok) {
+                    expected = "a point: a list of 3 numbers [x, y, z]";
+                    return false;
+                }
+                out = {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
+                return true;
+            }};
+}
+
+// A list of [x, y] pairs with x increasing and y at least `yMin` (above it when `yOpen`).
+Param curve(std::string key, LinearCurve& out, float yMin, bool yOpen) {
+    return {
+        std::move(key), [&out, yMin, yOpen](const json& v, std::string& expected) {
+            expected =
+                "a list of [speed km/h, value] pairs, speeds increasing from 0, "
+                "values " +
+                rangeText(yMin, kBig, yOpen);
+            if (!v.is_array() || v.empty()) {
+                return false;
+            }
+            std::vector<LinearCurve::Point> points;
+            for (const json& p : v) {
+                if (!p.is_array() || p.size() != 2 || !p[0].is_number() || !p[1].is_number() ||
+                    !inRange(p[1].get<double>(), yMin, kBig, yOpen)) {
+                    return false;
+                }
+                float x = p[0].get<float>();
+                if ((points.empty() && x < 0) || (!points.empty() && x <= points.back().first)) {
+                    return false;
+                }
+                points.emplace_back(x, p[1].get<float>());
+            }
+            out = LinearCurve(std::move(points));
+            return true;
+        }};
+}
+
+Param increasing(std::string key, std::vector<float>& out) {
+    return {std::move(key), [&out](const json& v, std::string& expected) {
+                expected = "a list of speeds in km/h, each above 0 and above the one before";
+                if (!v.is_array() || v.empty()) {
+                    return false;
+                }
+                std::vector<float> list;
+                for (const json& e : v) {
+                    if (!e.is_number() || e.get<double>() <= (list.empty() ? 0 : list.back())) {
+                        return false;
+                    }
+                    list.push_back(e.get<float>());
+                }
+                out = std::move(list);
+                return true;
+            }};
+}
+
+std::vector<Section> schema(VehicleTuning& t) {
+    auto& c = t.chassis;
+    auto& w = t.wheels;
+    auto& e = t.engine;
+    auto& b = t.brakes;
+    auto& s = t.steering;
+    auto& a = t.autopilot;
+    return {
+        {"chassis",
+         {vec3("centreOfMass", c.centreOfMass),
+          number("rollPitchAngularFactor", c.rollPitchAngularFactor, 0, 1, true),
+          number("downforcePerKmh", c.downforcePerKmh, 0),
+          number("airborneRollPitchDamping", c.airborneRollPitchDamping, 0),
+          number("restitution", c.restitution, 0, 1)}},
+        {"wheels",
+         {positive("radius", w.radius), number("frontAxle", w.frontAxle, -kBig),
+          number("rearAxle", w.rearAxle, -kBig), positive("halfTrack", w.halfTrack),
+          number("connectionHeight", w.connectionHeight, -kBig),
+          positive("suspensionRestLength", w.suspensionRestLength),
+          positive("suspensionTravel", w.suspensionTravel),
+          positive("suspensionStiffness", w.suspensionStiffness),
+          number("dampingCompression", w.dampingCompression, 0),
+          number("dampingRelaxation", w.dampingRelaxation, 0),
+          positive("maxSuspensionForceFactor", w.maxSuspensionForceFactor),
+          positive("frictionSlip", w.frictionSlip),
+          number("rollInfluence", w.rollInfluence, 0, 1)}},
+        {"engine",
+         {curve("accelerationBySpeed", e.accelerationBySpeed, 0, false),
+          number("frontDriveShare", e.frontDriveShare, 0, 1),
+          number("coastDeceleration", e.coastDeceleration, 0), positive("idleRpm", e.idleRpm),
+          positive("launchRpm", e.launchRpm), positive("maxRpm", e.maxRpm),
+          increasing("gearTopSpeedsKmh", e.gearTopSpeedsKmh),
+          positive("rpmResponse", e.rpmResponse)}},
+        {"brakes",
+         {positive("deceleration", b.deceleration),
+          positive("handbrakeDeceleration", b.handbrakeDeceleration),
+          number("holdBelowKmh", b.holdBelowKmh, 0),
+          number("holdDeceleration", b.holdDeceleration, 0)}},
+        {"steering",
+         {curve("turnRadiusBySpeed", s.turnRadiusBySpeed, 0, true),
+          positive("secondsToFullLock", s.secondsToFullLock),
+          positive("secondsToCentre", s.secondsToCentre)}},
+        {"autopilot",
+         {positive("lookaheadMin", a.lookaheadMin), number("lookaheadPerKmh", a.lookaheadPerKmh, 0),
+          positive("lookaheadMax", a.lookaheadMax),
+          positive("lateralAcceleration", a.lateralAcceleration),
+          positive("planningDeceleration", a.planningDeceleration),
+          positive("stopDeceleration", a.stopDeceleration),
+          positive("curvatureWindow", a.curvatureWindow), positive("throttleGain", a.throttleGain),
+          positive("brakeGain", a.brakeGain), positive("arriveDistance", a.arriveDistance)}},
+    };
+}
+
+bool isDocKey(const std::string& key) {
+    return key.size() >= 4 && key.compare(key.size() - 4, 4, "_doc") == 0;
+}
+
+std::string keyList(const std::vector<std::string>& keys) {
+    std::string out;
+    for (const auto& k : keys) {
+        out += (out.empty() ? "" : ", ") + k;
+    }
+    return out;
+}
+
+class Parser {
+  public:
+    Parser(const std::string& file, std::vector<std::string>& problems)
+        : m_file(file), m_problems(problems) {}
+
+    void problem(const std::string& pointer, const std::string& expected) {
+        m_problems.push_back(m_file + "#" + (pointer.empty() ? "/" : pointer) + ": expected " +
+                             expected);
+    }
+
+    void section(const Section& sec, const json& body) {
+        std::string at = "/" + sec.name;
+        if (!body.is_object()) {
+            problem(at, "an object of parameters, got " + describe(body));
+            return;
+        }
+        std::vector<std::string> names;
+        for (const Param& p : sec.params) {
+            names.push_back(p.key);
+        }
+        for (const auto& [key, value] : body.items()) {
+            std::string pointer = at + "/" + key;
+            if (isDocKey(key)) {
+                docKey(pointer, key, value, names);
+                continue;
+            }
+            auto param = std::find_if(sec.params.begin(), sec.params.end(),
+                                      [&](const Param& p) { return p.key == key; });
+            if (param == sec.params.end()) {
+                problem(pointer, "a parameter of " + sec.name + " (" + keyList(names) + ")");
+                continue;
+            }
+            std::string expected;
+            if (!param->read(value, expected)) {
+                problem(pointer, expected + ", got " + describe(value));
+            }
+        }
+        for (const Param& p : sec.params) {
+            if (!body.contains(p.key)) {
+                problem(at, "the parameter \"" + p.key + "\"");
+            }
+        }
+    }
+
+    void docKey(const std::string& pointer, const std::string& key, const json& value,
+                const std::vector<std::string>& names) {
+        if (!value.is_string()) {
+            problem(pointer, "a description (a string), got " + describe(value));
+        }
+        std::string base = key.substr(0, key.size() - 4);
+        if (!base.empty() && std::find(names.begin(), names.end(), base) == names.end()) {
+            problem(pointer,
+                    "the description of a parameter of this section, \"" + base + "\" is none");
+        }
+    }
+
+  private:
+    const std::string& m_file;
+    std::vector<std::string>& m_problems;
+};
+
+void crossCheck(VehicleTuning& t, Parser& parser) {
+    if (t.engine.maxRpm <= t.engine.idleRpm) {
+        parser.problem("/engine/maxRpm", "more than idleRpm (" + text(t.engine.idleRpm) + ")");
+        t.engine.maxRpm = t.engine.idleRpm + 1000;
+    }
+    if (t.wheelbase() <= 0.5f) {
+        parser.problem("/wheels/frontAxle",
+                       "at least 0.5 m ahead of rearAxle (" + text(t.wheels.rearAxle) + ")");
+        t.wheels.frontAxle = t.wheels.rearAxle + 4;
+    }
+    if (t.autopilot.lookaheadMax < t.autopilot.lookaheadMin) {
+        parser.problem("/autopilot/lookaheadMax",
+                       "at least lookaheadMin (" + text(t.autopilot.lookaheadMin) + ")");
+        t.autopilot.lookaheadMax = t.autopilot.lookaheadMin;
+    }
+}
+
+}  // namespace
+
+VehicleTuning VehicleTuning::parse(const json& doc, const std::string& file,
+                                   std::vector<std::string>& problems) {
+    VehicleTuning tuning;
+    Parser parser(file, problems);
+    std::vector<Section> sections = schema(tuning);
+    std::vector<std::string> names;
+    for (const Section& s : sections) {
+        names.push_back(s.name);
+    }
+    if (!doc.is_object()) {
+        parser.problem("", "an object of sections (" + keyList(names) + "), got " + describe(doc));
+        return tuning;
+    }
+    for (const auto& [key, value] : doc.items()) {
+        if (key == "_doc") {
+            if (!value.is_string()) {
+                parser.problem("/_doc", "a description (a string), got " + describe(value));
+            }
+        } else if (std::find(names.begin(), names.end(), key) == names.end()) {
+            parser.problem("/" + key, "a section (" + keyList(names) + ")");
+        }
+    }
+    for (const Section& s : sections) {
+        if (!doc.contains(s.name)) {
+            parser.problem("", "the section \"" + s.name + "\"");
+        } else {
+            parser.section(s, doc[s.name]);
+        }
+    }
+    crossCheck(tuning, parser);
+    return tuning;
+}
+
+VehicleTuning VehicleTuning::load(const std::filesystem::path& path, const std::string& file,
+                                  std::vector<std::string>& problems) {
+    std::ifstream in(path);
+    if (!in) {
+        problems.push_back(file + ": cannot be read");
+        return {};
+    }
+    try {
+        return parse(json::parse(in), file, problems);
+    } catch (const json::parse_error& e) {
+        problems.push_back(file + ": expected JSON (" + e.what() + ")");
+        return {};
+    }
+}
+
+}  // namespace physics
