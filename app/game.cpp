@@ -8,6 +8,7 @@
 #include "app/command_line.hpp"
 #include "app/game_classes.hpp"
 #include "app/systems.hpp"
+#include "app/window_run.hpp"
 #include "frontend/level_selection.hpp"
 #include "runtime/runtime.hpp"
 
@@ -65,9 +66,18 @@ int runGame(const std::vector<std::string>& args, void (*registerExtra)(engine::
         std::cerr << "wildcargo: " << e.what() << "\n";
         return kExitUsage;
     }
+    // Declared before the runtime so that the GL context outlives the renderer it holds.
+    std::unique_ptr<WindowRun> window;
     if (!options.headless) {
-        std::cerr << "wildcargo: this build has no window yet; running headless.\n";
-        options.headless = true;
+        std::optional<double> windowUntil = options.until;
+        if (!windowUntil && !options.screenshot.empty()) {
+            windowUntil = engine::toSeconds(script.lastMicros()) + 1.0;
+        }
+        window = WindowRun::open({windowUntil, options.screenshot, options.frameStats}, std::cerr);
+        options.headless = window == nullptr;
+    }
+    if (options.headless && !options.screenshot.empty()) {
+        std::cerr << "wildcargo: --screenshot needs the window; no picture is written.\n";
     }
 
     engine::ClassRegistry registry;
@@ -127,6 +137,13 @@ int runGame(const std::vector<std::string>& args, void (*registerExtra)(engine::
         auto system = std::make_unique<Autoplay>(rt, std::cout);
         autoplay = system.get();
         rt.addSystem(std::move(system));
+    }
+    if (window != nullptr) {
+        int status = window->run(rt, std::cout, std::cerr);
+        if (autoplay != nullptr && status == kExitDone) {
+            return autoplay->result().value_or(kExitFailed);
+        }
+        return status;
     }
     double until = options.until.value_or(autoplay != nullptr ? 1e9 : lastCommand + 1.0);
     rt.stepUntil(engine::toMicros(until));

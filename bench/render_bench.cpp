@@ -1,0 +1,98 @@
+// Frame time of the window's view of a level at 1280×720, at each quality level: the 3D scene,
+// the HUD and the GL work they queue (glFinish), on whatever OpenGL ES the machine has.
+
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+#include <filesystem>
+#include <memory>
+
+#include "app/game_classes.hpp"
+#include "app/systems.hpp"
+#include "frontend/level_selection.hpp"
+#include "render/game_view.hpp"
+#include "render/gl.hpp"
+#include "render/window.hpp"
+#include "runtime/runtime.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The first level, either during its intro or a while into the drive.
+class LevelFixture {
+  public:
+    LevelFixture(const char* script, double seconds) {
+        m_data =
+            fs::temp_directory_path() / ("wildcargo-render-bench-" + std::to_string(::getpid()));
+        std::string why;
+        m_window = render::Window::open({"Wild Cargo bench", 1280, 720, false}, true, why);
+        if (!m_window) {
+            error = why;
+            return;
+        }
+        app::registerGameClasses(m_registry);
+        runtime::RuntimeConfig config;
+        config.contentDir = fs::path(WILDCARGO_SOURCE_DIR) / "content";
+        config.dataDir = m_data;
+        config.echoLog = false;
+        m_rt = std::make_unique<runtime::Runtime>(m_registry, config);
+        app::installSystems(*m_rt);
+        m_rt->setScript(runtime::RunScript::parse(script, "bench"));
+        LevelSelection::Level_No = 0;
+        m_rt->start("GamePlayed");
+        auto view = std::make_unique<render::GameView>(*m_rt);
+        m_view = view.get();
+        m_rt->addSystem(std::move(view));
+        m_rt->stepUntil(engine::toMicros(seconds));
+    }
+    ~LevelFixture() {
+        m_rt.reset();
+        m_window.reset();
+        fs::remove_all(m_data);
+    }
+
+    void frame(int quality) {
+        m_rt->engine().device.setQualityLevel(quality);
+        m_view->draw(1280, 720, 1280, 720, 1.0f / 60);
+        glFinish();
+    }
+    int drawCalls() const { return m_view->lastDrawCalls(); }
+
+    std::string error;
+
+  private:
+    fs::path m_data;
+    std::unique_ptr<render::Window> m_window;
+    engine::ClassRegistry m_registry;
+    std::unique_ptr<runtime::Runtime> m_rt;
+    render::GameView* m_view = nullptr;
+};
+
+void runFrames(benchmark::State& state, const char* script, double seconds) {
+    LevelFixture level(script, seconds);
+    if (!level.error.empty()) {
+        state.SkipWithError(level.error.c_str());
+        return;
+    }
+    int quality = static_cast<int>(state.range(0));
+    level.frame(quality);  // textures and meshes are made on the first frame
+    for (auto _ : state) {
+        level.frame(quality);
+    }
+    state.counters["draw_calls"] = level.drawCalls();
+}
+
+void BM_RenderLevelIntro(benchmark::State& state) {
+    runFrames(state, "", 3);
+}
+BENCHMARK(BM_RenderLevelIntro)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_RenderLevelDriving(benchmark::State& state) {
+    runFrames(state,
+              "at 1 call GamePlayVorn.Skip_Button\n+1 click Canvas/StartBtn\n+0.5 autopilot on\n",
+              20);
+}
+BENCHMARK(BM_RenderLevelDriving)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,195 @@
+#include "render/event_pump.hpp"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace render {
+
+namespace {
+
+constexpr float kStickDeadZone = 0.15f;
+
+float axis(SDL_GameController* pad, SDL_GameControllerAxis a) {
+    return static_cast<float>(SDL_GameControllerGetAxis(pad, a)) / 32767.0f;
+}
+
+float deadZone(float v) {
+    float m = std::fabs(v);
+    return m < kStickDeadZone ? 0 : std::copysign((m - kStickDeadZone) / (1 - kStickDeadZone), v);
+}
+
+}  // namespace
+
+EventPump::EventPump() {
+    SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_SENSOR);
+    for (int i = 0; i < SDL_NumJoysticks() && m_pad == nullptr; ++i) {
+        openGamepad(i);
+    }
+    for (int i = 0; i < SDL_NumSensors() && m_accelerometer == nullptr; ++i) {
+        if (SDL_SensorGetDeviceType(i) == SDL_SENSOR_ACCEL) {
+            m_accelerometer = SDL_SensorOpen(i);
+        }
+    }
+}
+
+EventPump::~EventPump() {
+    if (m_pad != nullptr) {
+        SDL_GameControllerClose(m_pad);
+    }
+    if (m_accelerometer != nullptr) {
+        SDL_SensorClose(m_accelerometer);
+    }
+    if (m_textInput) {
+        SDL_StopTextInput();
+    }
+    SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_SENSOR);
+}
+
+void EventPump::openGamepad(int index) {
+    if (m_pad == nullptr && SDL_IsGameController(index)) {
+        m_pad = SDL_GameControllerOpen(index);
+    }
+}
+
+bool EventPump::pump(Window& window, GameView& view, runtime::Runtime& rt) {
+    int winW = 1, winH = 1;
+    window.windowSize(winW, winH);
+    SDL_Event e;
+    bool open = true;
+    while (SDL_PollEvent(&e) != 0) {
+        switch (e.type) {
+            case SDL_QUIT:
+                open = false;
+                break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_MINIMIZED ||
+                    e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                    m_minimised = e.window.event == SDL_WINDOWEVENT_MINIMIZED;
+                    view.drive().releaseAll();
+                    rt.setBackground(true);
+                } else if (e.window.event == SDL_WINDOWEVENT_RESTORED ||
+                           e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+                    m_minimised = false;
+                    rt.setBackground(false);
+                }
+                break;
+            case SDL_KEYDOWN:
+                if (e.key.keysym.sym == SDLK_F11) {
+                    window.toggleFullscreen();
+                } else if (view.typing()) {
+                    if (e.key.keysym.sym == SDLK_BACKSPACE) {
+                        view.backspace();
+                    } else if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_ESCAPE) {
+                        view.stopTyping();
+                    }
+                } else if (e.key.keysym.sym == SDLK_ESCAPE && e.key.repeat == 0) {
+                    view.pressPause();
+                }
+                break;
+            case SDL_TEXTINPUT:
+                view.typeText(e.text.text);
+                break;
+            case SDL_MOUSEMOTION:
+                if (e.motion.which != SDL_TOUCH_MOUSEID) {
+                    view.pointerMove(0, static_cast<float>(e.motion.x),
+                                     static_cast<float>(e.motion.y));
+                }
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) {
+                    float x = static_cast<float>(e.button.x), y = static_cast<float>(e.button.y);
+                    if (e.type == SDL_MOUSEBUTTONDOWN) {
+                        view.pointerDown(0, x, y);
+                    } else {
+                        view.pointerUp(0, x, y);
+                    }
+                }
+                break;
+            case SDL_FINGERDOWN:
+            case SDL_FINGERUP:
+            case SDL_FINGERMOTION: {
+                int id = 1 + static_cast<int>(e.tfinger.fingerId & 0xffff);
+                float x = e.tfinger.x * static_cast<float>(winW),
+                      y = e.tfinger.y * static_cast<float>(winH);
+                if (e.type == SDL_FINGERDOWN) {
+                    view.pointerDown(id, x, y);
+                } else if (e.type == SDL_FINGERUP) {
+                    view.pointerUp(id, x, y);
+                } else {
+                    view.pointerMove(id, x, y);
+                }
+                break;
+            }
+            case SDL_CONTROLLERDEVICEADDED:
+                openGamepad(e.cdevice.which);
+                break;
+            case SDL_CONTROLLERDEVICEREMOVED:
+                if (m_pad != nullptr && SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(
+                                            m_pad)) == e.cdevice.which) {
+                    SDL_GameControllerClose(m_pad);
+                    m_pad = nullptr;
+                }
+                break;
+            case SDL_CONTROLLERBUTTONDOWN:
+                if (e.cbutton.button == SDL_CONTROLLER_BUTTON_START ||
+                    e.cbutton.button == SDL_CONTROLLER_BUTTON_BACK) {
+                    view.pressPause();
+                }
+                break;
+            default:
+                break;
+        }
+    }
+    if (view.typing() != m_textInput) {
+        m_textInput = view.typing();
+        if (m_textInput) {
+            SDL_StartTextInput();
+        } else {
+            SDL_StopTextInput();
+        }
+    }
+    readKeys(view);
+    readGamepad(view);
+    return open;
+}
+
+void EventPump::readKeys(GameView& view) {
+    if (view.typing()) {
+        view.drive().setKeys(false, false, false, false, false);
+        return;
+    }
+    const Uint8* k = SDL_GetKeyboardState(nullptr);
+    view.drive().setKeys(k[SDL_SCANCODE_UP] || k[SDL_SCANCODE_W],
+                         k[SDL_SCANCODE_DOWN] || k[SDL_SCANCODE_S],
+                         k[SDL_SCANCODE_LEFT] || k[SDL_SCANCODE_A],
+                         k[SDL_SCANCODE_RIGHT] || k[SDL_SCANCODE_D], k[SDL_SCANCODE_SPACE]);
+}
+
+void EventPump::readGamepad(GameView& view) {
+    if (m_accelerometer != nullptr) {
+        float data[3] = {0, 0, 0};
+        if (SDL_SensorGetData(m_accelerometer, data, 3) == 0) {
+            // Held in landscape, rolling the device puts gravity on its x axis.
+            view.drive().setTilt(std::clamp(data[0] / SDL_STANDARD_GRAVITY, -1.0f, 1.0f));
+        }
+    }
+    if (m_pad == nullptr) {
+        return;
+    }
+    float steer = deadZone(axis(m_pad, SDL_CONTROLLER_AXIS_LEFTX));
+    float throttle = axis(m_pad, SDL_CONTROLLER_AXIS_TRIGGERRIGHT);
+    float brake = axis(m_pad, SDL_CONTROLLER_AXIS_TRIGGERLEFT);
+    if (SDL_GameControllerGetButton(m_pad, SDL_CONTROLLER_BUTTON_DPAD_UP) != 0) {
+        throttle = 1;
+    }
+    if (SDL_GameControllerGetButton(m_pad, SDL_CONTROLLER_BUTTON_DPAD_DOWN) != 0) {
+        brake = 1;
+    }
+    bool handbrake = SDL_GameControllerGetButton(m_pad, SDL_CONTROLLER_BUTTON_A) != 0;
+    view.drive().setGamepad(steer, throttle, brake, handbrake);
+}
+
+}  // namespace render

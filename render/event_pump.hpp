@@ -1,0 +1,37 @@
+#pragma once
+// Turns the window's SDL events into game input: keys (arrows or WASD, space for the
+// handbrake, Esc for pause, F11 for full screen), the mouse and fingers on the UI and the
+// on-screen controls, a gamepad through SDL's game-controller API, an accelerometer for tilt,
+// typing into the focused field, and minimise or focus loss as going to the background.
+
+#include "render/game_view.hpp"
+#include "render/window.hpp"
+
+struct _SDL_GameController;
+struct _SDL_Sensor;
+
+namespace render {
+
+class EventPump {
+  public:
+    EventPump();
+    ~EventPump();
+    EventPump(const EventPump&) = delete;
+    EventPump& operator=(const EventPump&) = delete;
+
+    // Handles every pending event; false once the window was closed.
+    bool pump(Window& window, GameView& view, runtime::Runtime& rt);
+    bool minimised() const { return m_minimised; }
+
+  private:
+    void readKeys(GameView& view);
+    void readGamepad(GameView& view);
+    void openGamepad(int index);
+
+    _SDL_GameController* m_pad = nullptr;
+    _SDL_Sensor* m_accelerometer = nullptr;
+    bool m_minimised = false;
+    bool m_textInput = false;
+};
+
+}  // namespace render

@@ -1,0 +1,225 @@
+#include "render/game_view.hpp"
+
+#include <imgui.h>
+
+#include <algorithm>
+#include <cctype>
+
+#include "engine/parts/route.hpp"
+#include "engine/parts/vehicle_controller.hpp"
+#include "render/hud_widgets.hpp"
+#include "render/imgui_gl_backend.hpp"
+#include "render/picture_library.hpp"
+#include "render/scene_collector.hpp"
+#include "render/scene_renderer.hpp"
+#include "render/ui_fonts.hpp"
+#include "render/ui_painter.hpp"
+
+namespace render {
+
+namespace {
+
+MaterialLibrary loadMaterials(runtime::Runtime& rt) {
+    std::vector<std::string> problems;
+    auto file = rt.config().contentDir / "materials.json";
+    MaterialLibrary lib = MaterialLibrary::load(file, problems);
+    for (const std::string& p : problems) {
+        rt.engine().log.error(p);
+    }
+    return lib;
+}
+
+bool named(const engine::Object& obj, const char* name) {
+    const std::string& n = obj.name();
+    return std::equal(n.begin(), n.end(), name, name + std::char_traits<char>::length(name),
+                      [](char a, char b) { return std::tolower(a) == std::tolower(b); });
+}
+
+const engine::Object* findNamed(const engine::Object& root, const char* name) {
+    if (named(root, name)) {
+        return &root;
+    }
+    for (const auto& child : root.children()) {
+        if (const engine::Object* found = findNamed(*child, name)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+// The cab view: an object named "CabView" in the rig of the camera that renders.
+const engine::Object* cabViewFor(const engine::Camera& camera) {
+    const engine::Object* rig = &camera.object();
+    for (int up = 0; up < 3 && rig != nullptr; ++up, rig = rig->parent()) {
+        if (const engine::Object* cab = findNamed(*rig, "CabView")) {
+            return cab;
+        }
+    }
+    return nullptr;
+}
+
+const engine::Route* activeRoute(runtime::Runtime& rt) {
+    const engine::Route* found = nullptr;
+    rt.forEachRoot([&](engine::Object& root) {
+        runtime::forEachObject(root, [&](engine::Object& obj) {
+            if (found == nullptr) {
+                auto* route = obj.get<engine::Route>();
+                if (route != nullptr && route->enabled() && obj.activeInHierarchy()) {
+                    found = route;
+                }
+            }
+        });
+    });
+    return found;
+}
+
+}  // namespace
+
+GameView::GameView(runtime::Runtime& rt) : m_rt(rt), m_materials(loadMaterials(rt)) {
+    IMGUI_CHECKVERSION();
+    m_imgui = ImGui::CreateContext();
+    ImGui::SetCurrentContext(m_imgui);
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;
+    io.LogFilename = nullptr;
+    std::string fontProblem;
+    m_fonts = std::make_unique<UiFonts>(fontProblem);
+    if (!fontProblem.empty()) {
+        rt.engine().log.error(fontProblem);
+    }
+    m_backend = std::make_unique<ImGuiGlBackend>();
+    m_scene = std::make_unique<SceneRenderer>(m_materials, rt.engine().log);
+    m_pictures = std::make_unique<PictureLibrary>(
+        rt.config().contentDir, std::string(UiFonts::kFontDir) + "/DejaVuSans-Bold.ttf",
+        rt.engine().log);
+    m_painter = std::make_unique<UiPainter>(*m_fonts, *m_pictures);
+}
+
+GameView::~GameView() {
+    m_painter.reset();
+    m_pictures.reset();
+    m_scene.reset();
+    m_backend.reset();
+    m_fonts.reset();
+    ImGui::DestroyContext(m_imgui);
+}
+
+int GameView::lastDrawCalls() const {
+    return m_scene->lastDrawCalls();
+}
+
+engine::ControlScheme GameView::scheme() const {
+    return engine::VehicleController::controlScheme();
+}
+
+void GameView::sceneLoaded(runtime::Runtime&, runtime::Scene&) {
+    // The old scene's objects are gone: nothing laid out last frame may be touched.
+    m_layout.clear();
+    m_drive.releaseAll();
+    m_ui.unfocus();
+    m_cabView = false;
+}
+
+void GameView::draw(int pixelW, int pixelH, float screenW, float screenH, float seconds) {
+    m_screenW = std::max(screenW, 1.0f);
+    m_screenH = std::max(screenH, 1.0f);
+    m_drive.update(seconds);
+    auto roots = [&](const std::function<void(engine::Object&)>& visit) {
+        m_rt.forEachRoot(visit);
+    };
+    SceneSnapshot snapshot = SceneCollector::collect(roots);
+    ViewPose cab;
+    const ViewPose* view = nullptr;
+    if (m_cabView && snapshot.camera.camera != nullptr) {
+        if (const engine::Object* cabObj = cabViewFor(*snapshot.camera.camera)) {
+            cab = {cabObj->position(), cabObj->rotation()};
+            view = &cab;
+        }
+    }
+    engine::Engine& eng = m_rt.engine();
+    m_scene->render(snapshot, eng.render, eng.device.qualityLevel(), pixelW, pixelH,
+                    eng.clock.seconds(), view);
+
+    m_layout = UiLayout::layout(roots, m_screenW, m_screenH);
+    HudState hud;
+    hud.time = eng.clock.seconds();
+    hud.scheme = scheme();
+    hud.drive = &m_drive;
+    if (engine::Object* truck = m_rt.truck()) {
+        if (auto* vc = truck->get<engine::VehicleController>()) {
+            hud.speedKmh = vc->speedKmh;
+        }
+        if (const engine::Route* route = activeRoute(m_rt)) {
+            hud.route = RouteGuide::guide(route->points, truck->position(), truck->forward());
+        }
+    }
+    ImGui::SetCurrentContext(m_imgui);
+    ImGuiIO& io = ImGui::GetIO();
+    io.DisplaySize = ImVec2(m_screenW, m_screenH);
+    io.DeltaTime = std::max(seconds, 1e-4f);
+    ImGui::NewFrame();
+    m_painter->paint(*ImGui::GetBackgroundDrawList(), m_layout, m_ui, hud);
+    ImGui::Render();
+    m_backend->render(*ImGui::GetDrawData(), pixelW, pixelH);
+}
+
+void GameView::pointerTilt(float x) {
+    if (scheme() == engine::ControlScheme::Tilt) {
+        m_drive.setTilt(std::clamp(x / m_screenW * 2 - 1, -1.0f, 1.0f));
+    }
+}
+
+void GameView::pointerMove(int id, float x, float y) {
+    m_ui.pointerMove(x, y, m_layout);
+    m_drive.pointerMove(id, x, y, HudWidgets::driveBoxes(m_layout, scheme()));
+    if (!m_drive.held(DriveControl::Accelerator) && !m_drive.held(DriveControl::Brake)) {
+        pointerTilt(x);
+    }
+}
+
+void GameView::pointerDown(int id, float x, float y) {
+    if (m_drive.pointerDown(id, x, y, HudWidgets::driveBoxes(m_layout, scheme()))) {
+        return;
+    }
+    m_ui.pointerDown(id, x, y, m_layout);
+}
+
+void GameView::pointerUp(int id, float x, float y) {
+    m_drive.pointerUp(id);
+    m_ui.pointerUp(id, x, y, m_layout);
+}
+
+void GameView::pressPause() {
+    m_ui.pressNamed(m_layout, {"pause", "pausebtn", "pausebutton", "pause_button", "resume",
+                               "resumebtn", "resumebutton", "resume_button"});
+}
+
+void GameView::input(runtime::Runtime& rt) {
+    for (engine::Button* button : m_ui.takePresses()) {
+        if (HudWidgets::kindOf(button->object()) == HudWidget::ViewButton) {
+            toggleCabView();
+        }
+        button->press();
+    }
+    applyDriving(rt);
+}
+
+void GameView::applyDriving(runtime::Runtime& rt) {
+    bool engaged = m_drive.engaged(scheme());
+    // Neutral input is written once when the player lets go, then left to other sources.
+    if (!engaged && !m_wasDriving) {
+        return;
+    }
+    engine::DriveControls controls = m_drive.controls(scheme());
+    rt.forEachRoot([&](engine::Object& root) {
+        runtime::forEachObject(root, [&](engine::Object& obj) {
+            if (auto* vc = obj.get<engine::VehicleController>();
+                vc != nullptr && vc->acceptsInput()) {
+                vc->controls = controls;
+            }
+        });
+    });
+    m_wasDriving = engaged;
+}
+
+}  // namespace render

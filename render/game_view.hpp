@@ -1,0 +1,77 @@
+#pragma once
+// The window's view of the running game: each frame it draws the 3D scene and the canvases,
+// and in the frame's input phase it runs the UI presses and hands the player's driving input
+// to the truck while its driving controls are active. Pointer and key events reach it from
+// the window loop.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "render/drive_input.hpp"
+#include "render/material_library.hpp"
+#include "render/ui_input.hpp"
+#include "render/ui_layout.hpp"
+#include "runtime/runtime.hpp"
+#include "runtime/system.hpp"
+
+struct ImGuiContext;
+
+namespace render {
+
+class SceneRenderer;
+class ImGuiGlBackend;
+class UiFonts;
+class PictureLibrary;
+class UiPainter;
+
+class GameView : public runtime::System {
+  public:
+    // Needs the window's GL context to be current.
+    explicit GameView(runtime::Runtime& rt);
+    ~GameView() override;
+
+    // Draws a frame: `pixelW` × `pixelH` is the framebuffer, `screenW` × `screenH` the window
+    // in the units pointer events use.
+    void draw(int pixelW, int pixelH, float screenW, float screenH, float seconds);
+
+    // Input from the window, in screen units.
+    void pointerMove(int id, float x, float y);
+    void pointerDown(int id, float x, float y);
+    void pointerUp(int id, float x, float y);
+    // Esc: the pause button, or resume while paused.
+    void pressPause();
+    void typeText(const std::string& utf8) { m_ui.typeText(utf8); }
+    void backspace() { m_ui.backspace(); }
+    bool typing() const { return m_ui.focused() != nullptr; }
+    void stopTyping() { m_ui.unfocus(); }
+    DriveInput& drive() { return m_drive; }
+    void toggleCabView() { m_cabView = !m_cabView; }
+    int lastDrawCalls() const;
+
+    // runtime::System
+    void input(runtime::Runtime& rt) override;
+    void sceneLoaded(runtime::Runtime& rt, runtime::Scene& scene) override;
+
+  private:
+    engine::ControlScheme scheme() const;
+    void applyDriving(runtime::Runtime& rt);
+    void pointerTilt(float x);
+
+    runtime::Runtime& m_rt;
+    MaterialLibrary m_materials;
+    ImGuiContext* m_imgui = nullptr;
+    std::unique_ptr<UiFonts> m_fonts;
+    std::unique_ptr<ImGuiGlBackend> m_backend;
+    std::unique_ptr<SceneRenderer> m_scene;
+    std::unique_ptr<PictureLibrary> m_pictures;
+    std::unique_ptr<UiPainter> m_painter;
+    UiInput m_ui;
+    DriveInput m_drive;
+    std::vector<UiElement> m_layout;
+    float m_screenW = 1, m_screenH = 1;
+    bool m_cabView = false;
+    bool m_wasDriving = false;
+};
+
+}  // namespace render

@@ -1,0 +1,68 @@
+#pragma once
+// The frame's draws grouped into instanced batches: every sub-mesh of the same shape, material
+// and handedness goes out in one call, with each object's matrix, scale and texture offset
+// per instance. See-through sub-meshes are drawn one by one, far to near.
+
+#include <functional>
+#include <vector>
+
+#include "render/gl.hpp"
+#include "render/gpu_mesh.hpp"
+#include "render/material_library.hpp"
+#include "render/scene_collector.hpp"
+
+namespace render {
+
+struct InstanceData {
+    float model[16];
+    float scale[4];   // world scale xyz, for textures laid on in metres
+    float offset[4];  // main-texture offset xy
+};
+
+struct Batch {
+    const GpuMesh* mesh = nullptr;
+    size_t subMesh = 0;
+    const MaterialDef* material = nullptr;
+    bool mirrored = false;  // a negative scale turns the winding round
+    bool twoSided = false;  // planes show both faces
+    uint32_t first = 0;
+    uint32_t count = 0;
+};
+
+class InstanceBatches {
+  public:
+    using MeshFor = std::function<const GpuMesh&(const DrawItem&)>;
+    static constexpr GLuint kFirstAttribute = 3;  // after position, normal and uv
+
+    InstanceBatches();
+    ~InstanceBatches();
+    InstanceBatches(const InstanceBatches&) = delete;
+    InstanceBatches& operator=(const InstanceBatches&) = delete;
+
+    // Groups the items for the lit pass; `eye` orders the see-through ones.
+    void build(const std::vector<const DrawItem*>& items, const MeshFor& meshFor,
+               const MaterialLibrary& materials, const engine::Vec3& eye);
+    // Groups the opaque items by shape alone, for the shadow map.
+    void buildShadowCasters(const std::vector<const DrawItem*>& items, const MeshFor& meshFor,
+                            const MaterialLibrary& materials);
+
+    const std::vector<Batch>& opaque() const { return m_opaque; }
+    const std::vector<Batch>& transparent() const { return m_transparent; }
+    // Points the bound mesh's instance attributes at the batch's instances.
+    void bindInstances(const Batch& batch) const;
+
+    static const MaterialDef& materialOf(const MaterialLibrary& lib, const DrawItem& item,
+                                         size_t sub);
+    static bool isTransparent(const MaterialDef& def) { return def.color.a < 0.999f; }
+
+  private:
+    void upload();
+    static InstanceData instanceOf(const DrawItem& item);
+
+    GLuint m_buffer = 0;
+    std::vector<InstanceData> m_data;
+    std::vector<Batch> m_opaque;
+    std::vector<Batch> m_transparent;
+};
+
+}  // namespace render

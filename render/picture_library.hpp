@@ -1,0 +1,38 @@
+#pragma once
+// The pictures that images and buttons show, by name, as GPU textures: a PNG under
+// content/pictures/ when there is one, else the picture painted in code.
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+
+#include "engine/log.hpp"
+#include "render/gl.hpp"
+#include "render/texture_cache.hpp"
+
+namespace render {
+
+class PictureLibrary {
+  public:
+    PictureLibrary(std::filesystem::path contentDir, std::string fontFile, engine::Log& log);
+    ~PictureLibrary();
+    PictureLibrary(const PictureLibrary&) = delete;
+    PictureLibrary& operator=(const PictureLibrary&) = delete;
+
+    // The picture's texture, or 0 for a name nothing provides; that is logged once, naming
+    // `where` (the object that shows it).
+    GLuint texture(const std::string& name, const std::string& where);
+
+  private:
+    std::optional<RgbaImage> loadPng(const std::string& name) const;
+
+    std::filesystem::path m_contentDir;
+    std::string m_fontFile;
+    engine::Log& m_log;
+    std::map<std::string, GLuint> m_known;
+    std::set<std::string> m_missing;
+};
+
+}  // namespace render

@@ -1,0 +1,334 @@
+#include "render/scene_renderer.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "render/frustum.hpp"
+#include "render/scene_shaders.hpp"
+
+namespace render {
+
+using engine::Color;
+using engine::Vec3;
+
+RenderQuality RenderQuality::forLevel(int level) {
+    RenderQuality q;
+    if (level >= 1) {
+        q.shadowMapSize = 2048;
+        q.samples = 4;
+        q.maxLights = SceneShaders::kMaxLights;
+        q.roundSegments = 28;
+        q.shadowDistance = 90;
+    }
+    return q;
+}
+
+struct SceneRenderer::Frame {
+    RenderQuality quality;
+    Mat4 view, projection, viewProjection;
+    Vec3 eye;
+    engine::Quat rotation;
+    float farClip = 1000;
+    int shadowMode = 0;  // 0 none, 1 hard, 2 soft
+    Mat4 shadowMatrix;
+    Mat4 lightViewProjection;
+};
+
+namespace {
+
+void setColor(GLint location, const Color& c, float scale = 1) {
+    glUniform3f(location, c.r * scale, c.g * scale, c.b * scale);
+}
+
+void setVec(GLint location, const Vec3& v) {
+    glUniform3f(location, v.x, v.y, v.z);
+}
+
+}  // namespace
+
+SceneRenderer::SceneRenderer(const MaterialLibrary& materials, engine::Log& log)
+    : m_materials(materials), m_log(log) {
+    m_lit.build("lit", SceneShaders::litVertex(), SceneShaders::litFragment());
+    m_depth.build("shadow depth", SceneShaders::depthVertex(), SceneShaders::depthFragment());
+    m_sky.build("sky", SceneShaders::skyVertex(), SceneShaders::skyFragment());
+    glGenVertexArrays(1, &m_emptyVao);
+    m_batch = {m_lit.uniform("uTint"), m_lit.uniform("uGloss"), m_lit.uniform("uEmission"),
+               m_lit.uniform("uMeshMapping"), m_lit.uniform("uTexScale")};
+    m_batches = std::make_unique<InstanceBatches>();
+}
+
+SceneRenderer::~SceneRenderer() {
+    glDeleteVertexArrays(1, &m_emptyVao);
+}
+
+const GpuMesh& SceneRenderer::meshFor(const DrawItem& item) {
+    const std::string& shape = item.renderer->shape;
+    auto it = m_meshes.find(shape);
+    if (it != m_meshes.end()) {
+        return *it->second;
+    }
+    auto mesh = PrimitiveMesh::make(shape, m_meshSegments);
+    if (!mesh) {
+        std::string path = item.renderer->object().path();
+        if (m_reported.insert(path).second) {
+            m_log.error(path + ": MeshRenderer shape \"" + shape + "\": expected " +
+                        PrimitiveMesh::knownShapes() + "; drawn as a box");
+        }
+        auto box = m_meshes.find("box");
+        if (box != m_meshes.end()) {
+            return *box->second;
+        }
+        return *m_meshes.emplace("box", std::make_unique<GpuMesh>(PrimitiveMesh::box()))
+                    .first->second;
+    }
+    return *m_meshes.emplace(shape, std::make_unique<GpuMesh>(*mesh)).first->second;
+}
+
+bool SceneRenderer::render(const SceneSnapshot& scene, const engine::RenderSettings& settings,
+                           int qualityLevel, int width, int height, double time,
+                           const ViewPose* viewOverride) {
+    m_drawCalls = 0;
+    Frame frame;
+    frame.quality = RenderQuality::forLevel(qualityLevel);
+    if (frame.quality.roundSegments != m_meshSegments) {
+        m_meshes.clear();
+        m_meshSegments = frame.quality.roundSegments;
+    }
+    const engine::Camera* camera = scene.camera.camera;
+    if (camera == nullptr || width <= 0 || height <= 0) {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, std::max(width, 1), std::max(height, 1));
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        return false;
+    }
+    frame.eye = viewOverride != nullptr ? viewOverride->position : scene.camera.position;
+    frame.rotation = viewOverride != nullptr ? viewOverride->rotation : scene.camera.rotation;
+    frame.farClip = std::max(camera->farClip, camera->nearClip + 1);
+    float aspect = static_cast<float>(width) / static_cast<float>(height);
+    frame.view = Mat4::view(frame.eye, frame.rotation);
+    frame.projection = Mat4::perspective(camera->fieldOfView, aspect,
+                                         std::max(camera->nearClip, 0.01f), frame.farClip);
+    frame.viewProjection = frame.projection * frame.view;
+
+    drawShadows(scene, frame);
+
+    m_target.begin(width, height, frame.quality.samples);
+    Color fog = settings.fogColor;
+    glClearColor(fog.r, fog.g, fog.b, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    setSceneUniforms(scene, settings, frame);
+    setLights(scene, frame);
+    m_batches->build(
+        visible(scene, frame.viewProjection, &frame.eye),
+        [this](const DrawItem& item) -> const GpuMesh& { return meshFor(item); }, m_materials,
+        frame.eye);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    drawBatches(m_batches->opaque(), true);
+    // The sky goes after the opaque scene so that only the pixels it shows are shaded.
+    drawSky(settings, frame, time);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    drawBatches(m_batches->transparent(), true);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glFrontFace(GL_CCW);
+    m_target.resolve();
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width, height);
+    return true;
+}
+
+std::vector<const DrawItem*> SceneRenderer::visible(const SceneSnapshot& scene,
+                                                    const Mat4& viewProjection,
+                                                    const engine::Vec3* eye) const {
+    Frustum frustum(viewProjection);
+    std::vector<const DrawItem*> out;
+    out.reserve(scene.items.size());
+    for (const DrawItem& item : scene.items) {
+        Vec3 centre = item.model.transformPoint({0, 0, 0});
+        float radius = Frustum::unitRadius(item.model);
+        if (!frustum.intersectsSphere(centre, radius)) {
+            continue;
+        }
+        // Under about a pixel across: a fence post on the horizon.
+        if (eye != nullptr && radius < engine::distance(centre, *eye) * 0.0015f) {
+            continue;
+        }
+        out.push_back(&item);
+    }
+    return out;
+}
+
+void SceneRenderer::drawShadows(const SceneSnapshot& scene, Frame& frame) {
+    const engine::Light* sun = scene.sun.light;
+    if (sun == nullptr || sun->shadows == "none" || sun->shadowStrength <= 0) {
+        return;
+    }
+    frame.shadowMode = sun->shadows == "soft" ? 2 : 1;
+    m_shadowMap.ensure(frame.quality.shadowMapSize);
+    float reach = frame.quality.shadowDistance;
+    Vec3 lightDir = scene.sun.direction.normalized();
+    Vec3 centre = frame.eye + frame.rotation.rotate({0, 0, 1}) * (reach * 0.45f);
+    engine::Quat lightRot = engine::Quat::lookRotation(lightDir);
+    // Snap the centre to whole shadow texels so the edges do not crawl as the camera moves.
+    float texel = 2 * reach * 0.6f / static_cast<float>(frame.quality.shadowMapSize);
+    Vec3 right = lightRot.rotate({1, 0, 0}), up = lightRot.rotate({0, 1, 0});
+    float cx = std::floor(centre.dot(right) / texel) * texel;
+    float cy = std::floor(centre.dot(up) / texel) * texel;
+    float cz = centre.dot(lightDir);
+    Vec3 snapped = right * cx + up * cy + lightDir * cz;
+    Mat4 lightView = Mat4::view(snapped - lightDir * 300.0f, lightRot);
+    Mat4 lightProj = Mat4::orthographic(reach * 0.6f, reach * 0.6f, 1, 600);
+    frame.lightViewProjection = lightProj * lightView;
+    Mat4 bias;
+    bias.m = {0.5f, 0, 0, 0, 0, 0.5f, 0, 0, 0, 0, 0.5f, 0, 0.5f, 0.5f, 0.5f, 1};
+    frame.shadowMatrix = bias * frame.lightViewProjection;
+
+    m_shadowMap.bindForWriting();
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 3.0f);
+    m_depth.use();
+    glUniformMatrix4fv(m_depth.uniform("uLightViewProj"), 1, GL_FALSE,
+                       frame.lightViewProjection.data());
+    m_batches->buildShadowCasters(
+        visible(scene, frame.lightViewProjection, nullptr),
+        [this](const DrawItem& item) -> const GpuMesh& { return meshFor(item); }, m_materials);
+    drawBatches(m_batches->opaque(), false);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+}
+
+void SceneRenderer::drawSky(const engine::RenderSettings& settings, const Frame& frame,
+                            double time) {
+    SkyLook sky = m_materials.sky(settings.sky.name);
+    m_sky.use();
+    Mat4 inv = frame.viewProjection.inverse();
+    glUniformMatrix4fv(m_sky.uniform("uInverseViewProj"), 1, GL_FALSE, inv.data());
+    setColor(m_sky.uniform("uTop"), sky.top);
+    setColor(m_sky.uniform("uHorizon"), sky.horizon);
+    setColor(m_sky.uniform("uGround"), sky.ground);
+    glUniform1f(m_sky.uniform("uSun"), sky.sun);
+    glUniform1f(m_sky.uniform("uStars"), sky.stars);
+    glUniform1f(m_sky.uniform("uClouds"), sky.clouds);
+    setColor(m_sky.uniform("uFogColor"), settings.fogColor);
+    float haze = settings.fog ? 1 - std::exp(-settings.fogDensity * frame.farClip * 0.6f) : 0;
+    glUniform1f(m_sky.uniform("uHaze"), std::clamp(haze, 0.0f, 0.85f));
+    glUniform2f(m_sky.uniform("uCloudDrift"), static_cast<float>(std::fmod(time * 0.004, 1.0)), 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, m_textures.clouds());
+    glUniform1i(m_sky.uniform("uCloudTexture"), 0);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glBindVertexArray(m_emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++m_drawCalls;
+    glDepthMask(GL_TRUE);
+    glEnable(GL_CULL_FACE);
+    m_lit.use();
+}
+
+void SceneRenderer::setSceneUniforms(const SceneSnapshot& scene,
+                                     const engine::RenderSettings& settings, const Frame& frame) {
+    m_lit.use();
+    glUniformMatrix4fv(m_lit.uniform("uViewProj"), 1, GL_FALSE, frame.viewProjection.data());
+    glUniformMatrix4fv(m_lit.uniform("uShadowMatrix"), 1, GL_FALSE, frame.shadowMatrix.data());
+    setVec(m_lit.uniform("uEye"), frame.eye);
+    const engine::Light* sun = scene.sun.light;
+    Vec3 sunDir =
+        sun != nullptr ? scene.sun.direction.normalized() : Vec3{0.3f, -1, 0.4f}.normalized();
+    setVec(m_lit.uniform("uSunDir"), sunDir);
+    setColor(m_lit.uniform("uSunColor"), sun != nullptr ? sun->color : Color{0, 0, 0, 1},
+             sun != nullptr ? sun->intensity * 0.85f : 0);
+    glUniform1i(m_lit.uniform("uShadowMode"), frame.shadowMode);
+    glUniform1f(m_lit.uniform("uShadowStrength"),
+                sun != nullptr ? std::clamp(sun->shadowStrength, 0.0f, 1.0f) : 0);
+    glUniform1f(m_lit.uniform("uShadowTexel"),
+                1.0f / static_cast<float>(std::max(m_shadowMap.size(), 1)));
+    setColor(m_lit.uniform("uAmbientSky"), settings.ambientSky);
+    setColor(m_lit.uniform("uAmbientEquator"), settings.ambientEquator);
+    setColor(m_lit.uniform("uAmbientGround"), settings.ambientGround);
+    setColor(m_lit.uniform("uFogColor"), settings.fogColor);
+    glUniform1f(m_lit.uniform("uFogDensity"), settings.fog ? settings.fogDensity : 0);
+    glUniform1f(m_lit.uniform("uFarClip"), frame.farClip);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, m_shadowMap.texture());
+    glUniform1i(m_lit.uniform("uShadowMap"), 1);
+    glUniform1i(m_lit.uniform("uTexture"), 0);
+    glActiveTexture(GL_TEXTURE0);
+}
+
+void SceneRenderer::setLights(const SceneSnapshot& scene, const Frame& frame) {
+    std::vector<const LightItem*> lights;
+    for (const LightItem& l : scene.lights) {
+        if (l.light->intensity > 0 && l.light->range > 0 &&
+            engine::distance(l.position, frame.eye) < frame.farClip + l.light->range) {
+            lights.push_back(&l);
+        }
+    }
+    std::sort(lights.begin(), lights.end(), [&](const LightItem* a, const LightItem* b) {
+        return engine::distance(a->position, frame.eye) < engine::distance(b->position, frame.eye);
+    });
+    int count = std::min(static_cast<int>(lights.size()), frame.quality.maxLights);
+    glUniform1i(m_lit.uniform("uLightCount"), count);
+    for (int i = 0; i < count; ++i) {
+        const LightItem& l = *lights[static_cast<size_t>(i)];
+        std::string at = "[" + std::to_string(i) + "]";
+        setVec(m_lit.uniform(("uLightPos" + at).c_str()), l.position);
+        setColor(m_lit.uniform(("uLightColor" + at).c_str()), l.light->color, l.light->intensity);
+        setVec(m_lit.uniform(("uLightDir" + at).c_str()), l.direction.normalized());
+        glUniform1f(m_lit.uniform(("uLightRange" + at).c_str()), l.light->range);
+        GLint cone = m_lit.uniform(("uLightCone" + at).c_str());
+        if (l.light->type == "spot") {
+            float half = l.light->spotAngle * 3.14159265f / 360.0f;
+            glUniform2f(cone, std::cos(half), std::cos(half * 0.7f));
+        } else {
+            glUniform2f(cone, -2, -2);
+        }
+    }
+}
+
+void SceneRenderer::bindMaterial(const MaterialDef& def) {
+    glBindTexture(GL_TEXTURE_2D, m_textures.material(def));
+    bool textured = def.texture != TextureKind::None && def.texture != TextureKind::Sky;
+    Color tint = textured ? Color{1, 1, 1, def.color.a} : def.color;
+    glUniform4f(m_batch.tint, tint.r, tint.g, tint.b, tint.a);
+    glUniform1f(m_batch.gloss, def.gloss);
+    glUniform1f(m_batch.emission, def.emission);
+    glUniform1i(m_batch.meshMapping, def.meshMapping ? 1 : 0);
+    glUniform2f(m_batch.texScale, def.tiling[0], def.tiling[1]);
+}
+
+void SceneRenderer::drawBatches(const std::vector<Batch>& batches, bool withMaterials) {
+    for (const Batch& b : batches) {
+        if (withMaterials) {
+            bindMaterial(*b.material);
+            // The view mirrors Z, so front faces wind the other way on screen; a mirrored
+            // object turns them back.
+            glFrontFace(b.mirrored ? GL_CCW : GL_CW);
+            if (b.twoSided) {
+                glDisable(GL_CULL_FACE);
+            }
+        }
+        b.mesh->bind();
+        m_batches->bindInstances(b);
+        b.mesh->draw(b.mesh->subMeshes()[b.subMesh], static_cast<int>(b.count));
+        ++m_drawCalls;
+        if (withMaterials && b.twoSided) {
+            glEnable(GL_CULL_FACE);
+        }
+    }
+}
+
+}  // namespace render

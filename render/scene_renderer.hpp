@@ -1,0 +1,86 @@
+#pragma once
+// Draws the 3D view of a frame: sky, every mesh renderer with its materials, the sun with its
+// shadow map, the ambient gradient, point and spot lights and fog, seen from the camera that
+// renders. Quality level 0 and 1 differ in shadow-map size, anti-aliasing and light count.
+
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "engine/log.hpp"
+#include "engine/render_settings.hpp"
+#include "render/frame_target.hpp"
+#include "render/gpu_mesh.hpp"
+#include "render/instance_batches.hpp"
+#include "render/material_library.hpp"
+#include "render/scene_collector.hpp"
+#include "render/shader_program.hpp"
+#include "render/shadow_map.hpp"
+#include "render/texture_cache.hpp"
+
+namespace render {
+
+struct RenderQuality {
+    int shadowMapSize = 1024;
+    int samples = 0;  // multisample anti-aliasing
+    int maxLights = 4;
+    int roundSegments = 16;
+    float shadowDistance = 60;  // metres of the view that cast shadows
+
+    static RenderQuality forLevel(int level);
+};
+
+// Where the view is seen from this frame (the renderer's camera, or the cab view in its rig).
+struct ViewPose {
+    engine::Vec3 position;
+    engine::Quat rotation;
+};
+
+class SceneRenderer {
+  public:
+    SceneRenderer(const MaterialLibrary& materials, engine::Log& log);
+    ~SceneRenderer();
+
+    // Draws the frame into a `width` × `height` framebuffer; `time` drifts the clouds. Returns
+    // false when no camera renders (the frame is cleared to black).
+    bool render(const SceneSnapshot& scene, const engine::RenderSettings& settings,
+                int qualityLevel, int width, int height, double time, const ViewPose* viewOverride);
+    int lastDrawCalls() const { return m_drawCalls; }
+
+  private:
+    struct Frame;
+    // Uniforms set for every batch, looked up once.
+    struct BatchUniforms {
+        GLint tint = -1, gloss = -1, emission = -1, meshMapping = -1, texScale = -1;
+    };
+    const GpuMesh& meshFor(const DrawItem& item);
+    // The items that can be seen through `viewProjection`; `eye` drops the ones under a pixel.
+    std::vector<const DrawItem*> visible(const SceneSnapshot& scene, const Mat4& viewProjection,
+                                         const engine::Vec3* eye) const;
+    void drawShadows(const SceneSnapshot& scene, Frame& frame);
+    void drawSky(const engine::RenderSettings& settings, const Frame& frame, double time);
+    void setSceneUniforms(const SceneSnapshot& scene, const engine::RenderSettings& settings,
+                          const Frame& frame);
+    void setLights(const SceneSnapshot& scene, const Frame& frame);
+    void drawBatches(const std::vector<Batch>& batches, bool withMaterials);
+    void bindMaterial(const MaterialDef& def);
+
+    const MaterialLibrary& m_materials;
+    engine::Log& m_log;
+    ShaderProgram m_lit;
+    BatchUniforms m_batch;
+    ShaderProgram m_depth;
+    ShaderProgram m_sky;
+    GLuint m_emptyVao = 0;
+    ShadowMap m_shadowMap;
+    FrameTarget m_target;
+    TextureCache m_textures{256};
+    std::map<std::string, std::unique_ptr<GpuMesh>> m_meshes;
+    std::unique_ptr<InstanceBatches> m_batches;
+    int m_meshSegments = 0;
+    std::set<std::string> m_reported;
+    int m_drawCalls = 0;
+};
+
+}  // namespace render

@@ -1,0 +1,44 @@
+#pragma once
+// GPU textures made once and kept by name: each material's procedural texture, the sky's
+// clouds and the UI's pictures.
+
+#include <map>
+#include <string>
+
+#include "render/gl.hpp"
+#include "render/material_library.hpp"
+#include "render/texture_synth.hpp"
+
+namespace render {
+
+class TextureCache {
+  public:
+    explicit TextureCache(int materialTextureSize) : m_size(materialTextureSize) {}
+    ~TextureCache();
+    TextureCache(const TextureCache&) = delete;
+    TextureCache& operator=(const TextureCache&) = delete;
+
+    // The material's texture; 1×1 white for a material without one (the tint gives its colour).
+    GLuint material(const MaterialDef& def);
+    GLuint clouds();
+    // An image kept under `key`; `make` runs only the first time.
+    template <class Make>
+    GLuint image(const std::string& key, Make&& make, bool repeat = false) {
+        auto it = m_images.find(key);
+        if (it == m_images.end()) {
+            it = m_images.emplace(key, upload(make(), repeat)).first;
+        }
+        return it->second;
+    }
+    GLuint white();
+
+    static GLuint upload(const RgbaImage& image, bool repeat);
+
+  private:
+    int m_size;
+    GLuint m_white = 0;
+    std::map<std::string, GLuint> m_materials;
+    std::map<std::string, GLuint> m_images;
+};
+
+}  // namespace render
