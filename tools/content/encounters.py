@@ -79,7 +79,8 @@ def zebras():
                        parts=[animator("graze")])
                for i, (dz, side, turn) in enumerate([(0, -24, 80), (5, -28, 120), (-4, -30, 60),
                                                      (8, -34, 95)])]
-    eye = L.road.point(zone + 4, 3.0, 3.2)
+    # Up on the verge behind the zone, so the truck rolling on stays in front of the view.
+    eye = L.road.point(zone - 14, 9.0, 7.0)
     lookout = node("ZebraLookout", active=False, children=[
         node("Camera", pos=eye, rot=look(eye, L.road.point(s, -22, 1.0)), parts=[camera(5)]),
         node("Herd", children=grazing)])

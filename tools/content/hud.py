@@ -172,8 +172,9 @@ def prompts():
 
 
 def drive_controls():
-    """On-screen driving controls. Pedals are used by every scheme, the arrows by the
-    buttons scheme, the wheel by the wheel scheme; tilt uses the pedals alone."""
+    """On-screen driving controls, known to the UI by their names: pedals and handbrake in
+    every scheme, the arrows for the buttons scheme, the wheel for the wheel scheme and the
+    level calibration for tilt. The view button switches between chase and cab views."""
     p = f"{C}/DriveControls"
 
     def pad(name, caption, anchor, offset, size, color):
@@ -190,9 +191,11 @@ def drive_controls():
         node("Wheel", children=[
             pad("SteeringWheel", "WHEEL", (0, 1), (240, -220), (340, 340), [1, 1, 1, 0.3])]),
         pad("Handbrake", "P", (1, 1), (-520, -110), (120, 120), [0.3, 0.3, 0.3, 0.75]),
+        pad("TiltCalibrate", "LEVEL", (0, 1), (130, -140), (160, 110), [1, 1, 1, 0.3]),
         node("RouteArrow", parts=[rect((0.5, 0), (0, 170), (120, 120)),
                                   image([0.2, 1.0, 0.35, 0.9], 8)]),
-        node("Speed", parts=[rect((1, 1), (-140, -360), (200, 70)), text("0 km/h", 36)]),
+        node("Speedometer", parts=[rect((1, 1), (-140, -400), (170, 170))]),
+        button(p, "ViewButton", "View", (1, 0), (-430, 60), (110, 100), [], font=26),
     ])
 
 

@@ -1,12 +1,22 @@
-"""The material library, content/materials.json. A material is a base colour (linear 0..1,
-alpha below 1 is see-through), optionally a procedural texture drawn by the renderer and its
-tiling in repeats per metre, and an emission strength for lamps and markers."""
+"""The material library, content/materials.json. A material is a base colour (0..1, alpha
+below 1 is see-through), optionally a procedural texture drawn by the renderer with its second
+colour and its tiling in repeats a metre (coat patterns: features a metre), an emission
+strength for lamps and markers, and for skies the gradient and what shows in it."""
 
 
-def _m(r, g, b, a=1.0, texture=None, tiling=None, emission=None):
+def _sky(top, horizon, ground, sun, stars, clouds):
+    return {"top": list(top), "horizon": list(horizon), "ground": list(ground), "sun": sun,
+            "stars": stars, "clouds": clouds}
+
+
+def _m(r, g, b, a=1.0, texture=None, tiling=None, emission=None, color2=None, sky=None):
     entry = {"color": [r, g, b, a]}
+    if color2:
+        entry["color2"] = list(color2)
     if texture:
         entry["texture"] = texture
+    if sky:
+        entry["sky"] = sky
     if tiling:
         entry["tiling"] = list(tiling)
     if emission:
@@ -21,25 +31,31 @@ MATERIALS = {
     "asphalt_snow": _m(0.78, 0.80, 0.84, texture="snow", tiling=(0.1, 0.1)),
     "road_line": _m(0.95, 0.95, 0.90),
     "road_edge": _m(0.92, 0.80, 0.20),
-    "grass": _m(0.33, 0.55, 0.22, texture="grass", tiling=(0.05, 0.05)),
-    "grass_night": _m(0.12, 0.22, 0.12, texture="grass", tiling=(0.05, 0.05)),
-    "grass_dry": _m(0.62, 0.58, 0.30, texture="grass", tiling=(0.05, 0.05)),
-    "meadow": _m(0.40, 0.62, 0.26, texture="grass", tiling=(0.06, 0.06)),
-    "forest_floor": _m(0.26, 0.38, 0.18, texture="grass", tiling=(0.06, 0.06)),
-    "snow": _m(0.92, 0.94, 0.97, texture="snow", tiling=(0.05, 0.05)),
-    "sand": _m(0.86, 0.74, 0.50, texture="sand", tiling=(0.05, 0.05)),
+    "grass": _m(0.33, 0.55, 0.22, texture="grass", tiling=(0.1, 0.1)),
+    "grass_night": _m(0.12, 0.22, 0.12, texture="grass", tiling=(0.1, 0.1)),
+    "grass_dry": _m(0.62, 0.58, 0.30, texture="grass", tiling=(0.1, 0.1)),
+    "meadow": _m(0.40, 0.62, 0.26, texture="grass", tiling=(0.1, 0.1)),
+    "forest_floor": _m(0.26, 0.38, 0.18, texture="grass", tiling=(0.1, 0.1)),
+    "snow": _m(0.92, 0.94, 0.97, texture="snow", tiling=(0.1, 0.1)),
+    "sand": _m(0.86, 0.74, 0.50, texture="sand", tiling=(0.1, 0.1)),
     "dirt": _m(0.50, 0.38, 0.25, texture="dirt", tiling=(0.1, 0.1)),
     "mud": _m(0.30, 0.22, 0.14, texture="dirt", tiling=(0.2, 0.2)),
     "gravel": _m(0.58, 0.56, 0.52, texture="dirt", tiling=(0.3, 0.3)),
-    "water": _m(0.18, 0.42, 0.58, 0.85, texture="water", tiling=(0.05, 0.05)),
-    "water_night": _m(0.06, 0.12, 0.22, 0.9, texture="water", tiling=(0.05, 0.05)),
+    "water": _m(0.18, 0.42, 0.58, 0.85, texture="water", tiling=(0.05, 0.05),
+                color2=(0.10, 0.30, 0.45)),
+    "water_night": _m(0.06, 0.12, 0.22, 0.9, texture="water", tiling=(0.05, 0.05),
+                      color2=(0.03, 0.06, 0.12)),
     "rock": _m(0.48, 0.46, 0.44),
     "rock_red": _m(0.66, 0.38, 0.24),
     # Sky, one per look.
-    "sky_day": _m(0.52, 0.74, 0.95, texture="sky"),
-    "sky_night": _m(0.04, 0.06, 0.16, texture="sky"),
-    "sky_thunder": _m(0.36, 0.38, 0.44, texture="sky"),
-    "sky_snow": _m(0.78, 0.82, 0.88, texture="sky"),
+    "sky_day": _m(0.52, 0.74, 0.95, texture="sky", sky=_sky(
+        (0.25, 0.50, 0.90), (0.75, 0.85, 0.95), (0.45, 0.45, 0.42), 1, 0, 0.4)),
+    "sky_night": _m(0.04, 0.06, 0.16, texture="sky", sky=_sky(
+        (0.01, 0.02, 0.07), (0.08, 0.10, 0.20), (0.03, 0.03, 0.05), 0, 1, 0.15)),
+    "sky_thunder": _m(0.36, 0.38, 0.44, texture="sky", sky=_sky(
+        (0.20, 0.22, 0.26), (0.42, 0.44, 0.47), (0.20, 0.20, 0.20), 0, 0, 1)),
+    "sky_snow": _m(0.78, 0.82, 0.88, texture="sky", sky=_sky(
+        (0.55, 0.62, 0.72), (0.85, 0.88, 0.92), (0.70, 0.72, 0.75), 0.3, 0, 0.8)),
     # Buildings and props.
     "wood": _m(0.55, 0.38, 0.22, texture="wood", tiling=(1, 1)),
     "wood_dark": _m(0.35, 0.23, 0.13, texture="wood", tiling=(1, 1)),
@@ -58,7 +74,7 @@ MATERIALS = {
     "door": _m(0.42, 0.26, 0.14),
     "concrete": _m(0.70, 0.70, 0.68),
     "stone": _m(0.60, 0.58, 0.54),
-    "metal": _m(0.62, 0.64, 0.66),
+    "metal": _m(0.62, 0.64, 0.66, texture="metal", tiling=(1, 1)),
     "metal_dark": _m(0.22, 0.23, 0.25),
     "cage_bars": _m(0.30, 0.32, 0.34),
     "crane_yellow": _m(0.95, 0.72, 0.10),
@@ -67,8 +83,8 @@ MATERIALS = {
     "warning_yellow": _m(0.98, 0.80, 0.10),
     "cactus": _m(0.30, 0.52, 0.26),
     "bark": _m(0.40, 0.28, 0.18, texture="bark", tiling=(1, 1)),
-    "foliage": _m(0.24, 0.50, 0.20),
-    "foliage_dark": _m(0.14, 0.34, 0.16),
+    "foliage": _m(0.24, 0.50, 0.20, texture="leaves", tiling=(1, 1)),
+    "foliage_dark": _m(0.14, 0.34, 0.16, texture="leaves", tiling=(1, 1)),
     "foliage_autumn": _m(0.78, 0.52, 0.16),
     "flower_red": _m(0.85, 0.20, 0.20),
     "lamp_glass": _m(1.0, 0.92, 0.70, emission=1.5),
@@ -121,7 +137,8 @@ MATERIALS = {
     "goat_tan": _m(0.72, 0.56, 0.38),
     "sheep_wool": _m(0.95, 0.94, 0.90, texture="wool", tiling=(4, 4)),
     "sheep_face": _m(0.12, 0.11, 0.10),
-    "cow_patches": _m(1.0, 1.0, 1.0, texture="patches", tiling=(1.5, 1.5)),
+    "cow_patches": _m(0.96, 0.96, 0.94, texture="patches", tiling=(1.5, 1.5),
+                      color2=(0.06, 0.05, 0.05)),
     "cow_white": _m(0.95, 0.95, 0.93),
     "deer_brown": _m(0.62, 0.40, 0.22),
     "deer_light": _m(0.92, 0.86, 0.76),
@@ -132,9 +149,11 @@ MATERIALS = {
     "camel_dark": _m(0.60, 0.44, 0.26),
     "bear_brown": _m(0.36, 0.22, 0.12, texture="fur", tiling=(2, 2)),
     "bear_muzzle": _m(0.62, 0.46, 0.30),
-    "zebra_stripes": _m(1.0, 1.0, 1.0, texture="stripes", tiling=(3, 3)),
+    "zebra_stripes": _m(0.97, 0.97, 0.95, texture="stripes", tiling=(3, 3),
+                        color2=(0.04, 0.04, 0.04)),
     "zebra_black": _m(0.06, 0.06, 0.06),
-    "leopard_spots": _m(0.90, 0.68, 0.30, texture="spots", tiling=(3, 3)),
+    "leopard_spots": _m(0.90, 0.68, 0.30, texture="spots", tiling=(3, 3),
+                        color2=(0.16, 0.10, 0.05)),
     "leopard_belly": _m(0.96, 0.90, 0.78),
     "crocodile": _m(0.22, 0.34, 0.16, texture="scales", tiling=(3, 3)),
     "crocodile_belly": _m(0.72, 0.70, 0.46),

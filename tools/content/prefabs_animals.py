@@ -102,7 +102,7 @@ def elephant():
         for side, lx in (("L", -0.5), ("R", 0.5)):
             parts.append(prim(f"Leg{label}{side}", "cylinder", "elephant_grey", (lx, 0.62, lz),
                               (0.6, 1.25, 0.6)))
-    parts += _pair("Ear", "box", "elephant_ear", 0.68, 2.45, 1.25, (0.12, 1.1, 0.85), (0, 25, 0))
+    parts += _pair("Ear", "sphere", "elephant_ear", 0.6, 2.4, 1.3, (0.14, 1.1, 0.9), (0, 25, 0))
     parts += _pair("Tusk", "cone", "ivory", 0.26, 1.85, 1.9, (0.12, 0.6, 0.12), (70, 0, 0))
     parts += _eyes(0.42, 2.6, 1.82, 0.09)
     return node("Elephant", children=parts)

@@ -112,7 +112,7 @@ def farm():
         include("prefabs/hay_bale.json", name="Bale0", pos=(36, 0, -38)),
         include("prefabs/hay_bale.json", name="Bale1", pos=(38.5, 0, -38)),
         include("prefabs/tree.json", name="Tree0", pos=(-40, 0, -40)),
-        include("prefabs/tree.json", name="Tree1", pos=(40, 0, 26)),
+        include("prefabs/tree.json", name="Tree1", pos=(41, 0, -20)),
         include("prefabs/tree.json", name="Tree2", pos=(-12, 0, -40)),
     ])
 
