@@ -19,6 +19,7 @@ namespace {
 
 constexpr float kPi = 3.14159265358979f;
 constexpr float kPlanStep = 2;  // metres between the looks at the bends ahead
+constexpr float kRelocateDistance = 15;
 
 std::string metres(float m) {
     char text[32];
@@ -115,6 +116,11 @@ void Autopilot::input(runtime::Runtime& rt) {
             "VehicleController) to drive");
         return;
     }
+    if (!controller->acceptsInput()) {
+        // Nothing to drive until the truck is handed over, maybe somewhere else by then.
+        m_located = false;
+        return;
+    }
     engine::Route* route = activeRoute();
     if (route == nullptr) {
         controller->controls = {0, 1, 0, false};
@@ -138,7 +144,7 @@ float Autopilot::steering(const Vehicle& vehicle, float speedKmh) const {
     const VehicleTuning& t = vehicle.tuning();
     const engine::Object& truck = *vehicle.body().object();
     Vec3 forward = truck.forward();
-    Vec3 rear = truck.position() + forward * t.wheels.rearAxle;
+    Vec3 rear = truck.position() + forward * t.rearAxle();
     float lookahead =
         std::clamp(t.autopilot.lookaheadMin + t.autopilot.lookaheadPerKmh * std::fabs(speedKmh),
                    t.autopilot.lookaheadMin, t.autopilot.lookaheadMax);
@@ -179,13 +185,17 @@ void Autopilot::drive(engine::VehicleController& controller, const Vehicle& vehi
     const engine::Object& truck = *vehicle.body().object();
     float speedKmh = controller.speedKmh;
     float speed = std::fabs(speedKmh) / 3.6f;
-    if (!m_located) {
-        m_along = m_path.project(truck.position()).along;
-        m_located = true;
-    } else {
-        // Near where it was: an S-bend passes close to its own earlier stretch.
-        m_along = m_path.project(truck.position(), m_along - 5, m_along + 10 + speed).along;
+    // Near where it was, as an S-bend may pass close to its own earlier stretch; the whole
+    // route when that is first needed or the truck was put somewhere else.
+    RoutePath::Projection at{0, INFINITY};
+    if (m_located) {
+        at = m_path.project(truck.position(), m_along - 5, m_along + 10 + speed);
     }
+    if (at.distance > kRelocateDistance) {
+        at = m_path.project(truck.position());
+    }
+    m_along = at.along;
+    m_located = true;
     float remaining = m_path.length() - m_along;
     if (m_arrived || remaining <= a.arriveDistance) {
         m_arrived = true;

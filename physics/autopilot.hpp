@@ -2,7 +2,8 @@
 // An input source that drives the truck along the scene's active Route: pure-pursuit steering
 // from the rear axle, a speed planned from the bends ahead and the stop at the end, then the
 // brake held. Switched by the run-script command `autopilot on|off`. Like every source it
-// fills the controller's controls, which the truck takes only while it accepts input.
+// fills the controller's controls, and only while the controller accepts input: until the
+// gameplay hands the truck over, it leaves them alone.
 
 #include <memory>
 #include <string>

@@ -1,7 +1,8 @@
 #pragma once
-// The physics back end of the frame loop: builds the world when a scene loads, runs fixed
-// 60 Hz steps covering the scaled time of each frame (several in a long frame, none while the
-// time scale is 0), then reports trigger contacts.
+// The physics back end of the frame loop: builds the world when a scene loads (from the scene
+// and the objects kept across loads), runs fixed 60 Hz steps covering the scaled time of each
+// frame (several in a long frame, none while the time scale is 0), and reports trigger
+// contacts after each step. Objects made after the load take no part.
 
 #include <filesystem>
 #include <memory>

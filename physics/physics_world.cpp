@@ -19,6 +19,8 @@ PhysicsWorld::PhysicsWorld()
       m_world(std::make_unique<btDiscreteDynamicsWorld>(m_dispatcher.get(), m_broadphase.get(),
                                                         m_solver.get(), m_config.get())) {
     m_world->setGravity(btVector3(0, -9.81f, 0));
+    // Scenery seldom moves, and when it does its collider refreshes its own bounds.
+    m_world->setForceUpdateAllAabbs(false);
 }
 
 PhysicsWorld::~PhysicsWorld() {

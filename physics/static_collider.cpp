@@ -58,12 +58,6 @@ engine::Object* StaticCollider::object() const {
     return owner.get();
 }
 
-bool StaticCollider::wanted() const {
-    engine::Object* obj = object();
-    return obj != nullptr && m_part->enabled() && obj->activeInHierarchy() &&
-           (m_box == nullptr || !m_box->isTrigger);
-}
-
 void StaticCollider::rebuildBox(btDiscreteDynamicsWorld& world) {
     bool wasIn = m_inWorld;
     removeFrom(world);
@@ -80,11 +74,13 @@ void StaticCollider::rebuildBox(btDiscreteDynamicsWorld& world) {
 }
 
 void StaticCollider::sync(btDiscreteDynamicsWorld& world) {
-    if (!wanted()) {
+    auto owner = m_owner.lock();
+    if (!owner || !m_part->enabled() || !owner->activeInHierarchy() ||
+        (m_box != nullptr && m_box->isTrigger)) {
         removeFrom(world);
         return;
     }
-    engine::Object& obj = *object();
+    engine::Object& obj = *owner;
     if (m_box != nullptr && (m_box->size != m_boxSize || m_box->center != m_boxCenter ||
                              worldScale(obj) != m_boxScale)) {
         rebuildBox(world);

@@ -42,7 +42,6 @@ class StaticCollider {
 
   private:
     void makeBody();
-    bool wanted() const;
     void rebuildBox(btDiscreteDynamicsWorld& world);
 
     std::weak_ptr<engine::Object> m_owner;

@@ -13,7 +13,6 @@ namespace physics {
 namespace {
 
 constexpr float kGravity = 9.81f;
-constexpr int kWheels = 4;  // front left, front right, rear left, rear right
 
 // Wheel rays that see through the chassis they hang from.
 class ChassisRaycaster : public btVehicleRaycaster {
@@ -72,7 +71,8 @@ Vehicle::Vehicle(engine::VehicleController& controller, PhysicsBody& body,
     wheelTuning.m_suspensionDamping = w.dampingRelaxation;
     wheelTuning.m_maxSuspensionTravelCm = w.suspensionTravel * 100;
     wheelTuning.m_frictionSlip = w.frictionSlip;
-    wheelTuning.m_maxSuspensionForce = w.maxSuspensionForceFactor * mass() * kGravity / kWheels;
+    wheelTuning.m_maxSuspensionForce = w.maxSuspensionForceFactor * mass() * kGravity /
+                                       (2.0f * static_cast<float>(w.axles.size()));
 
     btRigidBody& chassis = body.body();
     m_raycaster = std::make_unique<ChassisRaycaster>(world, chassis);
@@ -88,19 +88,26 @@ Vehicle::Vehicle(engine::VehicleController& controller, PhysicsBody& body,
 
 Vehicle::~Vehicle() = default;
 
+// Wheels go left then right on each axle, front to back.
 void Vehicle::addWheels(const btRaycastVehicle::btVehicleTuning& wheelTuning) {
     const auto& w = m_tuning.wheels;
     const engine::Vec3& com = m_tuning.chassis.centreOfMass;
-    const float sides[kWheels] = {-w.halfTrack, w.halfTrack, -w.halfTrack, w.halfTrack};
-    const float axles[kWheels] = {w.frontAxle, w.frontAxle, w.rearAxle, w.rearAxle};
-    for (int i = 0; i < kWheels; ++i) {
-        // Connection points are taken from the centre of mass, where the chassis frame is.
-        engine::Vec3 at = engine::Vec3{sides[i], w.connectionHeight, axles[i]} - com;
-        btWheelInfo& wheel =
-            m_vehicle->addWheel(toBt(at), btVector3(0, -1, 0), btVector3(-1, 0, 0),
-                                w.suspensionRestLength, w.radius, wheelTuning, i < 2);
-        wheel.m_rollInfluence = w.rollInfluence;
+    for (const auto& axle : w.axles) {
+        for (float side : {-w.halfTrack, w.halfTrack}) {
+            // Connection points are taken from the centre of mass, where the chassis frame is.
+            engine::Vec3 at = engine::Vec3{side, w.connectionHeight, axle.z} - com;
+            btWheelInfo& wheel =
+                m_vehicle->addWheel(toBt(at), btVector3(0, -1, 0), btVector3(-1, 0, 0),
+                                    w.suspensionRestLength, w.radius, wheelTuning, axle.steers);
+            wheel.m_rollInfluence = w.rollInfluence;
+            m_drivenWheels += axle.driven ? 1 : 0;
+        }
     }
+    m_controller->wheels.assign(static_cast<size_t>(m_vehicle->getNumWheels()), {});
+}
+
+const VehicleTuning::Axle& Vehicle::axleOf(int wheel) const {
+    return m_tuning.wheels.axles[static_cast<size_t>(wheel / 2)];
 }
 
 float Vehicle::mass() const {
@@ -173,27 +180,36 @@ void Vehicle::prepare(float dt, int substeps) {
     float speed = forwardSpeedKmh(m_body->body());
     steer(m_input.steering, dt);
     float angle = m_steer * steerLimit(speed);
-    m_vehicle->setSteeringValue(angle, 0);
-    m_vehicle->setSteeringValue(angle, 1);
+    const int wheels = m_vehicle->getNumWheels();
+    for (int i = 0; i < wheels; ++i) {
+        m_vehicle->setSteeringValue(axleOf(i).steers ? angle : 0, i);
+    }
 
     const auto& b = m_tuning.brakes;
     float m = mass();
     float subDt = dt / static_cast<float>(substeps);
+    float perWheel = m / static_cast<float>(wheels);
     float decel = 0;
     if (m_input.brake > 0) {
         decel = m_input.brake * b.deceleration;
     } else if (m_input.throttle <= 0 && std::fabs(speed) < b.holdBelowKmh) {
         decel = b.holdDeceleration;  // so that a stopped truck does not creep
     }
-    // Bullet's brake is the most impulse a wheel may take in one substep.
-    for (int i = 0; i < kWheels; ++i) {
-        float impulse = decel * m / kWheels * subDt;
-        if (m_input.handbrake && i >= 2) {
-            impulse = std::max(impulse, b.handbrakeDeceleration * m / 2 * subDt);
+    int fixedWheels = 0;
+    for (int i = 0; i < wheels; ++i) {
+        fixedWheels += axleOf(i).steers ? 0 : 1;
+    }
+    // Bullet's brake is the most impulse a wheel may take in one substep. The handbrake
+    // holds the fixed axles.
+    for (int i = 0; i < wheels; ++i) {
+        float impulse = decel * perWheel * subDt;
+        if (m_input.handbrake && !axleOf(i).steers) {
+            float hand = b.handbrakeDeceleration * m / static_cast<float>(fixedWheels) * subDt;
+            impulse = std::max(impulse, hand);
         }
         m_vehicle->setBrake(impulse, i);
         m_vehicle->getWheelInfo(i).m_maxSuspensionForce =
-            m_tuning.wheels.maxSuspensionForceFactor * m * kGravity / kWheels;
+            m_tuning.wheels.maxSuspensionForceFactor * perWheel * kGravity;
     }
     float pull = m_tuning.engine.accelerationBySpeed.at(std::max(speed, 0.0f));
     m_drive = m_input.brake > 0 ? 0 : m_input.throttle * pull * m;
@@ -208,23 +224,40 @@ void Vehicle::applyForces() {
     const btMatrix3x3& basis = chassis.getWorldTransform().getBasis();
     btVector3 forward = basis.getColumn(2);
     btVector3 up = basis.getColumn(1);
-    auto down = [&](int i) { return m_vehicle->getWheelInfo(i).m_raycastInfo.m_isInContact; };
-    int front = (down(0) ? 1 : 0) + (down(1) ? 1 : 0);
-    int rear = (down(2) ? 1 : 0) + (down(3) ? 1 : 0);
+    const int wheels = m_vehicle->getNumWheels();
+    int down = 0, pulling = 0;
+    for (int i = 0; i < wheels; ++i) {
+        bool touches = m_vehicle->getWheelInfo(i).m_raycastInfo.m_isInContact;
+        down += touches ? 1 : 0;
+        pulling += touches && axleOf(i).driven ? 1 : 0;
+    }
     // The pull goes through the centre of mass: at the contact points it would pitch the truck.
-    float share = m_tuning.engine.frontDriveShare * front / 2.0f +
-                  (1 - m_tuning.engine.frontDriveShare) * rear / 2.0f;
-    if (m_drive > 0 && share > 0) {
+    if (m_drive > 0 && pulling > 0) {
+        float share = static_cast<float>(pulling) / static_cast<float>(m_drivenWheels);
         chassis.applyCentralForce(forward * (m_drive * share));
     }
     float along = static_cast<float>(chassis.getLinearVelocity().dot(forward));
-    if (m_coast > 0 && front + rear > 0 && std::fabs(along) > 0.5f) {
+    if (m_coast > 0 && down > 0 && std::fabs(along) > 0.5f) {
         float sign = along > 0 ? -1.0f : 1.0f;
-        chassis.applyCentralForce(forward * (sign * m_coast * (front + rear) / kWheels));
+        float share = static_cast<float>(down) / static_cast<float>(wheels);
+        chassis.applyCentralForce(forward * (sign * m_coast * share));
     }
-    if (front + rear == kWheels) {
+    if (down == wheels) {
         float push = m_tuning.chassis.downforcePerKmh * std::fabs(along) * 3.6f * mass();
         chassis.applyCentralForce(-up * push);
+    }
+}
+
+void Vehicle::reportWheels() {
+    const engine::Vec3& com = m_tuning.chassis.centreOfMass;
+    for (int i = 0; i < m_vehicle->getNumWheels(); ++i) {
+        const btWheelInfo& w = m_vehicle->getWheelInfo(i);
+        engine::WheelState& out = m_controller->wheels[static_cast<size_t>(i)];
+        float drop = static_cast<float>(w.m_raycastInfo.m_suspensionLength);
+        out.position = fromBt(w.m_chassisConnectionPointCS) + com - engine::Vec3{0, drop, 0};
+        out.steering = static_cast<float>(w.m_steering);
+        out.rolled = static_cast<float>(w.m_rotation);
+        out.onGround = w.m_raycastInfo.m_isInContact;
     }
 }
 
@@ -250,6 +283,7 @@ void Vehicle::finishStep(float dt) {
     }
     float speed = m_body->inWorld() ? forwardSpeedKmh(chassis) : 0;
     m_controller->speedKmh = speed;
+    reportWheels();
     m_rpm += (targetRpm(speed) - m_rpm) * std::min(1.0f, dt / m_tuning.engine.rpmResponse);
     m_controller->engineRpm = m_rpm;
 }

@@ -44,6 +44,8 @@ class Vehicle {
 
   private:
     void addWheels(const btRaycastVehicle::btVehicleTuning& wheelTuning);
+    const VehicleTuning::Axle& axleOf(int wheel) const;
+    void reportWheels();
     void steer(float target, float dt);
     float targetRpm(float speedKmh) const;
     float mass() const;
@@ -60,6 +62,7 @@ class Vehicle {
     float m_drive = 0;  // newtons along the chassis
     float m_coast = 0;  // newtons against the motion
     float m_rpm = 0;
+    int m_drivenWheels = 0;
 };
 
 }  // namespace physics

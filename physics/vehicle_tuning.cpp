@@ -47,6 +47,9 @@ bool inRange(double v, float lo, float hi, bool loOpen) {
 }
 
 std::string rangeText(float lo, float hi, bool loOpen) {
+    if (lo == -kBig && hi == kBig) {
+        return "";
+    }
     if (hi == kBig) {
         return loOpen ? "more than " + text(lo) : "at least " + text(lo);
     }
@@ -57,7 +60,8 @@ std::string rangeText(float lo, float hi, bool loOpen) {
 Param number(std::string key, float& out, float lo, float hi = kBig, bool loOpen = false) {
     return {std::move(key), [&out, lo, hi, loOpen](const json& v, std::string& expected) {
                 if (!v.is_number() || !inRange(v.get<double>(), lo, hi, loOpen)) {
-                    expected = "a number " + rangeText(lo, hi, loOpen);
+                    std::string range = rangeText(lo, hi, loOpen);
+                    expected = "a number" + (range.empty() ? "" : " " + range);
                     return false;
                 }
                 out = v.get<float>();
@@ -130,6 +134,39 @@ Param increasing(std::string key, std::vector<float>& out) {
             }};
 }
 
+// A list of axles, front to back: {"z": metres, "steers": bool, "driven": bool}.
+Param axles(std::string key, std::vector<VehicleTuning::Axle>& out) {
+    return {std::move(key), [&out](const json& v, std::string& expected) {
+                expected =
+                    "a list of axles from front to back, each {\"z\": metres, "
+                    "\"steers\": true or false, \"driven\": true or false}, at least "
+                    "one steering, one fixed and one driven";
+                if (!v.is_array()) {
+                    return false;
+                }
+                std::vector<VehicleTuning::Axle> list;
+                bool steers = false, fixed = false, driven = false;
+                for (const json& a : v) {
+                    if (!a.is_object() || a.size() != 3 || !a.contains("z") ||
+                        !a["z"].is_number() || !a.contains("steers") || !a["steers"].is_boolean() ||
+                        !a.contains("driven") || !a["driven"].is_boolean() ||
+                        (!list.empty() && a["z"].get<float>() >= list.back().z)) {
+                        return false;
+                    }
+                    list.push_back(
+                        {a["z"].get<float>(), a["steers"].get<bool>(), a["driven"].get<bool>()});
+                    steers = steers || list.back().steers;
+                    fixed = fixed || !list.back().steers;
+                    driven = driven || list.back().driven;
+                }
+                if (!steers || !fixed || !driven) {
+                    return false;
+                }
+                out = std::move(list);
+                return true;
+            }};
+}
+
 std::vector<Section> schema(VehicleTuning& t) {
     auto& c = t.chassis;
     auto& w = t.wheels;
@@ -145,8 +182,7 @@ std::vector<Section> schema(VehicleTuning& t) {
           number("airborneRollPitchDamping", c.airborneRollPitchDamping, 0),
           number("restitution", c.restitution, 0, 1)}},
         {"wheels",
-         {positive("radius", w.radius), number("frontAxle", w.frontAxle, -kBig),
-          number("rearAxle", w.rearAxle, -kBig), positive("halfTrack", w.halfTrack),
+         {positive("radius", w.radius), axles("axles", w.axles), positive("halfTrack", w.halfTrack),
           number("connectionHeight", w.connectionHeight, -kBig),
           positive("suspensionRestLength", w.suspensionRestLength),
           positive("suspensionTravel", w.suspensionTravel),
@@ -158,7 +194,6 @@ std::vector<Section> schema(VehicleTuning& t) {
           number("rollInfluence", w.rollInfluence, 0, 1)}},
         {"engine",
          {curve("accelerationBySpeed", e.accelerationBySpeed, 0, false),
-          number("frontDriveShare", e.frontDriveShare, 0, 1),
           number("coastDeceleration", e.coastDeceleration, 0), positive("idleRpm", e.idleRpm),
           positive("launchRpm", e.launchRpm), positive("maxRpm", e.maxRpm),
           increasing("gearTopSpeedsKmh", e.gearTopSpeedsKmh),
@@ -261,10 +296,12 @@ void crossCheck(VehicleTuning& t, Parser& parser) {
         parser.problem("/engine/maxRpm", "more than idleRpm (" + text(t.engine.idleRpm) + ")");
         t.engine.maxRpm = t.engine.idleRpm + 1000;
     }
-    if (t.wheelbase() <= 0.5f) {
-        parser.problem("/wheels/frontAxle",
-                       "at least 0.5 m ahead of rearAxle (" + text(t.wheels.rearAxle) + ")");
-        t.wheels.frontAxle = t.wheels.rearAxle + 4;
+    if (t.wheelbase() < 0.5f) {
+        parser.problem("/wheels/axles",
+                       "the steering axles at least 0.5 m ahead of the fixed "
+                       "ones, got a wheelbase of " +
+                           text(t.wheelbase()) + " m");
+        t.wheels.axles = VehicleTuning{}.wheels.axles;
     }
     if (t.autopilot.lookaheadMax < t.autopilot.lookaheadMin) {
         parser.problem("/autopilot/lookaheadMax",
@@ -273,7 +310,27 @@ void crossCheck(VehicleTuning& t, Parser& parser) {
     }
 }
 
+float middle(const std::vector<VehicleTuning::Axle>& axles, bool steering) {
+    float sum = 0;
+    int count = 0;
+    for (const auto& a : axles) {
+        if (a.steers == steering) {
+            sum += a.z;
+            ++count;
+        }
+    }
+    return count > 0 ? sum / static_cast<float>(count) : 0;
+}
+
 }  // namespace
+
+float VehicleTuning::steeringAxle() const {
+    return middle(wheels.axles, true);
+}
+
+float VehicleTuning::rearAxle() const {
+    return middle(wheels.axles, false);
+}
 
 VehicleTuning VehicleTuning::parse(const json& doc, const std::string& file,
                                    std::vector<std::string>& problems) {

@@ -15,24 +15,30 @@ namespace physics {
 
 struct VehicleTuning {
     struct Chassis {
-        engine::Vec3 centreOfMass{0, 0.7f, 0};  // object frame, metres
+        engine::Vec3 centreOfMass{0, 0.7f, -0.3f};  // object frame, metres
         float rollPitchAngularFactor = 0.5f;
         float downforcePerKmh = 0.01f;          // m/s² per km/h, all wheels down
         float airborneRollPitchDamping = 2.0f;  // 1/s
         float restitution = 0;
     } chassis;
 
+    // One axle: a wheel on each side at `z` in the object frame.
+    struct Axle {
+        float z = 0;
+        bool steers = false;
+        bool driven = false;
+    };
+
     struct Wheels {
-        float radius = 0.5f;
-        float frontAxle = 2.6f;  // z of the front axle, object frame
-        float rearAxle = -2.0f;
-        float halfTrack = 1.05f;
-        float connectionHeight = 0.8f;
+        float radius = 0.55f;
+        std::vector<Axle> axles{{3.3f, true, false}, {-2.1f, false, true}, {-3.5f, false, true}};
+        float halfTrack = 1.08f;
+        float connectionHeight = 0.85f;
         float suspensionRestLength = 0.4f;
         float suspensionTravel = 0.3f;
-        float suspensionStiffness = 25;  // (N/m) per kg of chassis
-        float dampingCompression = 2.5f;
-        float dampingRelaxation = 3.5f;
+        float suspensionStiffness = 17;  // (N/m) per kg of chassis
+        float dampingCompression = 1.7f;
+        float dampingRelaxation = 2.4f;
         float maxSuspensionForceFactor = 4;  // × the static load of one wheel
         float frictionSlip = 1.6f;
         float rollInfluence = 0.2f;
@@ -40,7 +46,6 @@ struct VehicleTuning {
 
     struct Engine {
         LinearCurve accelerationBySpeed{{{0, 3.2f}, {50, 2.0f}, {90, 0.8f}, {110, 0}}};
-        float frontDriveShare = 0;
         float coastDeceleration = 0.5f;
         float idleRpm = 700;
         float launchRpm = 1300;
@@ -57,14 +62,14 @@ struct VehicleTuning {
     } brakes;
 
     struct Steering {
-        LinearCurve turnRadiusBySpeed{{{0, 9}, {20, 14}, {50, 35}, {80, 70}, {110, 120}}};
+        LinearCurve turnRadiusBySpeed{{{0, 10}, {20, 15}, {50, 35}, {80, 70}, {110, 120}}};
         float secondsToFullLock = 0.2f;
         float secondsToCentre = 0.1f;
     } steering;
 
     struct Autopilot {
-        float lookaheadMin = 7;
-        float lookaheadPerKmh = 0.25f;
+        float lookaheadMin = 5;
+        float lookaheadPerKmh = 0.15f;
         float lookaheadMax = 25;
         float lateralAcceleration = 3;
         float planningDeceleration = 1.5f;
@@ -75,7 +80,10 @@ struct VehicleTuning {
         float arriveDistance = 1;
     } autopilot;
 
-    float wheelbase() const { return wheels.frontAxle - wheels.rearAxle; }
+    // z of the steering axles' middle and of the fixed axles' middle (the pivot of a turn).
+    float steeringAxle() const;
+    float rearAxle() const;
+    float wheelbase() const { return steeringAxle() - rearAxle(); }
 
     // Reads a parsed tuning file. Valid values replace the defaults even when others are wrong;
     // each problem is added as "FILE#/pointer: expected ...".

@@ -93,8 +93,8 @@ TEST(VehicleDriving, TurnsTheWaySteeredAndStaysUprightAtFullLock) {
 }
 
 TEST(VehicleDriving, FullLockRadiusFollowsTheTuningTable) {
-    // truck.json: 12.75 m at 15 km/h, 46.7 m at 60 km/h (wheels at atan(wheelbase / radius)).
-    for (auto [kmh, radius] : {std::pair{15.0f, 12.75f}, std::pair{60.0f, 46.7f}}) {
+    // truck.json: 13.75 m at 15 km/h, 46.7 m at 60 km/h (wheels at atan(wheelbase / radius)).
+    for (auto [kmh, radius] : {std::pair{15.0f, 13.75f}, std::pair{60.0f, 46.7f}}) {
         SCOPED_TRACE(std::to_string(kmh) + " km/h");
         Road road;
         road.vc->controls.throttle = 1;

@@ -59,6 +59,9 @@ TEST(VehicleTuning, MalformedValuesAreNamedAndTheValidOnesStillApply) {
          "t.json#/engine/accelerationBySpeed: expected a list of [speed km/h, value] pairs"},
         {"/engine/gearTopSpeedsKmh", json::parse("[20, 10]"),
          "t.json#/engine/gearTopSpeedsKmh: expected a list of speeds in km/h"},
+        {"/wheels/axles", json::parse(R"([{"z": 3, "steers": true, "driven": true}])"),
+         "t.json#/wheels/axles: expected a list of axles from front to back"},
+        {"/wheels/axles/1/z", 4, "t.json#/wheels/axles: expected a list of axles"},
         {"/chassis/centreOfMass", json::parse("[0, 1]"),
          "t.json#/chassis/centreOfMass: expected a point: a list of 3 numbers"},
         {"/brakes/power", 3, "t.json#/brakes/power: expected a parameter of brakes (deceleration"},
@@ -73,7 +76,7 @@ TEST(VehicleTuning, MalformedValuesAreNamedAndTheValidOnesStillApply) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pointer);
         json doc = truckJson();
-        doc["/wheels/frontAxle"_json_pointer] = 3.1;
+        doc["/wheels/halfTrack"_json_pointer] = 1.2;
         if (c.value.is_null()) {
             json::json_pointer at(c.pointer);
             doc[at.parent_pointer()].erase(at.back());
@@ -84,7 +87,7 @@ TEST(VehicleTuning, MalformedValuesAreNamedAndTheValidOnesStillApply) {
         auto tuning = physics::VehicleTuning::parse(doc, "t.json", problems);
         ASSERT_EQ(problems.size(), 1u) << (problems.empty() ? "" : problems[1]);
         EXPECT_TRUE(problems[0].starts_with(c.expected)) << problems[0];
-        EXPECT_FLOAT_EQ(tuning.wheels.frontAxle, 3.1f);
+        EXPECT_FLOAT_EQ(tuning.wheels.halfTrack, 1.2f);
     }
 }
 

@@ -18,6 +18,16 @@ struct DriveControls {
     bool handbrake = false;
 };
 
+// One wheel as physics last left it, for drawing: its centre in the truck's frame, how far it
+// is steered (radians, positive to the right) and has rolled (radians), and whether it touches
+// the ground.
+struct WheelState {
+    Vec3 position;
+    float steering = 0;
+    float rolled = 0;
+    bool onGround = false;
+};
+
 class VehicleController : public Part {
   public:
     static constexpr const char* kKind = "VehicleController";
@@ -47,6 +57,8 @@ class VehicleController : public Part {
     DriveControls controls;  // filled by input sources each frame
     float speedKmh = 0;      // written by physics
     float engineRpm = 800;   // written by physics
+    // Written by physics: left then right wheel of each axle, front to back.
+    std::vector<WheelState> wheels;
 
     bool acceptsInput() const;
 };
