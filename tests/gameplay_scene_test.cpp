@@ -1,0 +1,133 @@
+// GamePlayVorn on the real gameplay scene, driven through its own buttons and zones.
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "frontend/level_selection.hpp"
+#include "support/test_runtime.hpp"
+
+using testing_support::TestRuntime;
+
+namespace {
+
+struct SceneRun {
+    TestRuntime test;
+
+    SceneRun(int level, bool withAds, const std::string& script) {
+        LevelSelection::Level_No = level;
+        if (withAds) {
+            test.rt().addSurvivor("prefabs/ads_manager.json");
+        }
+        test.runScript(script);
+        test.start("GamePlayed");
+    }
+    ~SceneRun() { LevelSelection::Level_No = 0; }
+
+    std::vector<double> activeTimes(const std::string& obj, bool on) const {
+        std::vector<double> times;
+        for (const auto& line : test.trace("active")) {
+            if (line["obj"] == obj && line["on"] == on) {
+                times.push_back(line["t"]);
+            }
+        }
+        return times;
+    }
+    // Errors raised in the gameplay logic: a reference it could not use names its class.
+    std::vector<std::string> errors() const {
+        std::vector<std::string> out;
+        for (const auto& line : test.trace("log")) {
+            const std::string text = line["text"];
+            if (line["level"] == "error" && (text.find("GamePlayVorn") != std::string::npos ||
+                                             text.find("PlayerVORN") != std::string::npos)) {
+                out.push_back(line["text"]);
+            }
+        }
+        return out;
+    }
+};
+
+struct IntroCase {
+    int level;
+    double startButtonAt;
+};
+
+void PrintTo(const IntroCase& c, std::ostream* os) {
+    *os << "level index " << c.level;
+}
+
+class GamePlayedIntros : public testing::TestWithParam<IntroCase> {};
+
+}  // namespace
+
+// Every reference is bound to real content: each intro plays to its start button without an
+// error, and the button hands the truck to the player.
+TEST_P(GamePlayedIntros, IntroPlaysToItsStartButtonWhichHandsOverTheTruck) {
+    const IntroCase& c = GetParam();
+    SceneRun run(c.level, false,
+                 "at " + std::to_string(c.startButtonAt + 1) + " click Canvas/StartBtn\n");
+    run.test.runUntil(c.startButtonAt + 2);
+    EXPECT_EQ(run.errors(), std::vector<std::string>{});
+    EXPECT_EQ(run.activeTimes("Canvas/StartBtn", true), std::vector<double>{c.startButtonAt});
+    EXPECT_EQ(run.activeTimes("Canvas/DriveControls", true),
+              std::vector<double>{c.startButtonAt + 1});
+    auto body = run.test.trace("body");
+    ASSERT_FALSE(body.empty());
+    EXPECT_EQ(body.back()["op"], "kinematic");
+    EXPECT_EQ(body.back()["value"], false);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryLevel, GamePlayedIntros,
+                         testing::Values(IntroCase{0, 113}, IntroCase{1, 41}, IntroCase{2, 56.5},
+                                         IntroCase{3, 40}, IntroCase{4, 17}, IntroCase{5, 31},
+                                         IntroCase{6, 24}, IntroCase{7, 23.5}, IntroCase{8, 16},
+                                         IntroCase{9, 27}));
+
+TEST(GamePlayedButtons, SkipButtonCutsTheFirstIntroShort) {
+    SceneRun run(0, true, "at 20 click Canvas/Skip1\n");
+    run.test.runUntil(120);
+    EXPECT_EQ(run.activeTimes("Canvas/StartBtn", true), std::vector<double>{20});
+    EXPECT_EQ(run.activeTimes("Canvas/Skip1", false), std::vector<double>{20});
+    EXPECT_EQ(run.errors(), std::vector<std::string>{});
+}
+
+// Next after level index 4 loads the gameplay scene again, which plays the sixth level's intro.
+TEST(GamePlayedButtons, NextAfterIndex4PlaysTheSixthLevel) {
+    SceneRun run(4, false, "at 5 call GamePlayVorn.Next_Button\n");
+    run.test.runUntil(13);
+    EXPECT_EQ(LevelSelection::Level_No, 5);
+    auto scenes = run.test.trace("scene");
+    ASSERT_EQ(scenes.size(), 2u);
+    EXPECT_EQ(scenes[1]["t"], 12);
+    std::vector<std::string> intros;
+    for (const auto& line : run.test.trace("seq")) {
+        if (line["op"] == "start" && line["name"].get<std::string>().rfind("level", 0) == 0) {
+            intros.push_back(line["name"]);
+        }
+    }
+    EXPECT_EQ(intros, (std::vector<std::string>{"level05", "level06"}));
+}
+
+// The level-4 drop zone, touched after the start button: victory panel 18.2 s later, the
+// completion panel 4 s after that, and the reward shown on the coin label.
+TEST(GamePlayedCompletion, Level4DropZoneCompletesAndPays) {
+    SceneRun run(3, true, "at 41 click Canvas/StartBtn\nat 45 contact DropL4\n");
+    run.test.runUntil(68);
+    EXPECT_EQ(run.activeTimes("Canvas/victorypnnl", true), std::vector<double>{63.2});
+    EXPECT_EQ(run.activeTimes("Canvas/Complete_Pannel", true), std::vector<double>{67.2});
+    std::vector<std::pair<std::string, int>> prefs;
+    for (const auto& line : run.test.trace("pref")) {
+        prefs.emplace_back(line["key"], line["value"]);
+    }
+    EXPECT_EQ(prefs,
+              (std::vector<std::pair<std::string, int>>{{"VornStudio3", 1}, {"coins", 1000}}));
+    auto labels = run.test.trace("label");
+    bool shown = false;
+    for (const auto& line : labels) {
+        shown = shown || (line["obj"] == "Canvas/Coins/totelcoins" && line["text"] == "1000");
+    }
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(run.errors(), std::vector<std::string>{});
+}
