@@ -4,10 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <array>
-#include <cstdio>
-
 #include "engine/parts/builtin_parts.hpp"
 #include "frontend/level_selection.hpp"
 #include "gameplay/game_play_vorn.hpp"
@@ -15,25 +11,14 @@
 
 namespace {
 
-struct RunResult {
-    int status = -1;
-    std::string out;
-};
+using RunResult = testing_support::CommandResult;
 
 RunResult autoplay(int level) {
     auto data = testing_support::freshDirectory("autoplay");
     std::string command = std::string(WILDCARGO_BINARY) +
                           " --headless --no-ads --autoplay --scene GamePlayed" + " --level " +
                           std::to_string(level) + " --data-dir " + data.string() + " 2>/dev/null";
-    RunResult result;
-    FILE* pipe = popen(command.c_str(), "r");
-    std::array<char, 4096> buffer{};
-    size_t n = 0;
-    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) {
-        result.out.append(buffer.data(), n);
-    }
-    int raw = pclose(pipe);
-    result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    RunResult result = testing_support::runCommand(command);
     std::filesystem::remove_all(data);
     return result;
 }

@@ -3,9 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <array>
-#include <cstdio>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
@@ -14,10 +11,7 @@
 
 namespace {
 
-struct RunResult {
-    int status = -1;
-    std::string out;
-};
+using RunResult = testing_support::CommandResult;
 
 // Runs the fixture game (it knows the fixture behaviours) on the fixture content.
 RunResult runGame(const std::string& args) {
@@ -25,15 +19,7 @@ RunResult runGame(const std::string& args) {
     std::string command = "WILDCARGO_CONTENT=" + testing_support::fixtureContent().string() + " " +
                           WILDCARGO_FIXTURE_BINARY + " --headless --data-dir " + data.string() +
                           " " + args + " 2>&1";
-    RunResult result;
-    FILE* pipe = popen(command.c_str(), "r");
-    std::array<char, 4096> buffer{};
-    size_t n = 0;
-    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) {
-        result.out.append(buffer.data(), n);
-    }
-    int raw = pclose(pipe);
-    result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    RunResult result = testing_support::runCommand(command);
     std::filesystem::remove_all(data);
     return result;
 }

@@ -1,7 +1,10 @@
 #include "support/test_runtime.hpp"
 
+#include <sys/wait.h>
 #include <unistd.h>
+#include <array>
 #include <atomic>
+#include <cstdio>
 
 #include "app/game_classes.hpp"
 #include "app/systems.hpp"
@@ -16,6 +19,22 @@ std::filesystem::path freshDirectory(const std::string& name) {
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     return dir;
+}
+
+CommandResult runCommand(const std::string& command) {
+    CommandResult result;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) {
+        return result;
+    }
+    std::array<char, 4096> buffer{};
+    size_t n = 0;
+    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) {
+        result.out.append(buffer.data(), n);
+    }
+    int raw = pclose(pipe);
+    result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return result;
 }
 
 std::filesystem::path fixtureContent() {

@@ -14,6 +14,13 @@ std::filesystem::path freshDirectory(const std::string& name);
 // The fixture content folder, tests/fixtures, with its own scene index.
 std::filesystem::path fixtureContent();
 
+// A shell command's exit status and its standard output (and whatever it redirects there).
+struct CommandResult {
+    int status = -1;
+    std::string out;
+};
+CommandResult runCommand(const std::string& command);
+
 class TestRuntime {
   public:
     // `content` is the content folder (the game's own by default).
