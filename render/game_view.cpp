@@ -201,25 +201,7 @@ void GameView::input(runtime::Runtime& rt) {
         }
         button->press();
     }
-    applyDriving(rt);
-}
-
-void GameView::applyDriving(runtime::Runtime& rt) {
-    bool engaged = m_drive.engaged(scheme());
-    // Neutral input is written once when the player lets go, then left to other sources.
-    if (!engaged && !m_wasDriving) {
-        return;
-    }
-    engine::DriveControls controls = m_drive.controls(scheme());
-    rt.forEachRoot([&](engine::Object& root) {
-        runtime::forEachObject(root, [&](engine::Object& obj) {
-            if (auto* vc = obj.get<engine::VehicleController>();
-                vc != nullptr && vc->acceptsInput()) {
-                vc->controls = controls;
-            }
-        });
-    });
-    m_wasDriving = engaged;
+    m_driver.apply(rt, m_drive, scheme());
 }
 
 }  // namespace render

@@ -10,6 +10,7 @@
 
 #include "render/drive_input.hpp"
 #include "render/material_library.hpp"
+#include "render/truck_driver.hpp"
 #include "render/ui_input.hpp"
 #include "render/ui_layout.hpp"
 #include "runtime/runtime.hpp"
@@ -55,7 +56,6 @@ class GameView : public runtime::System {
 
   private:
     engine::ControlScheme scheme() const;
-    void applyDriving(runtime::Runtime& rt);
     void pointerTilt(float x);
 
     runtime::Runtime& m_rt;
@@ -71,7 +71,7 @@ class GameView : public runtime::System {
     std::vector<UiElement> m_layout;
     float m_screenW = 1, m_screenH = 1;
     bool m_cabView = false;
-    bool m_wasDriving = false;
+    TruckDriver m_driver;
 };
 
 }  // namespace render

@@ -23,49 +23,57 @@ ImVec2 polar(ImVec2 c, float r, float a) {
 }  // namespace
 
 void HudPainter::paint(ImDrawList& dl, HudWidget widget, const UiElement& e, const HudState& hud) {
-    if (HudWidgets::isDriveControl(widget) && !HudWidgets::shownIn(widget, hud.scheme)) {
-        return;
-    }
     const DriveInput* drive = hud.drive;
     auto held = [&](DriveControl c) { return drive != nullptr && drive->held(c); };
-    switch (widget) {
-        case HudWidget::Speedometer:
-            speedometer(dl, e.box, hud.speedKmh);
-            break;
-        case HudWidget::RouteArrow:
-            routeArrow(dl, e.box, hud.route);
-            break;
-        case HudWidget::Accelerator:
+    if (widget == HudWidget::Speedometer) {
+        speedometer(dl, e.box, hud.speedKmh);
+        return;
+    }
+    if (widget == HudWidget::RouteArrow) {
+        routeArrow(dl, e.box, hud.route);
+        return;
+    }
+    switch (HudWidgets::roleIn(widget, hud.scheme)) {
+        case DriveControl::Accelerator:
             pedal(dl, e.box, true, held(DriveControl::Accelerator));
             break;
-        case HudWidget::Brake:
+        case DriveControl::Brake:
             pedal(dl, e.box, false, held(DriveControl::Brake));
             break;
-        case HudWidget::Left:
+        case DriveControl::Left:
             arrowButton(dl, e.box, false, held(DriveControl::Left));
             break;
-        case HudWidget::Right:
+        case DriveControl::Right:
             arrowButton(dl, e.box, true, held(DriveControl::Right));
             break;
-        case HudWidget::SteeringWheel:
+        case DriveControl::Wheel:
             steeringWheel(dl, e.box, drive != nullptr ? drive->wheelAngle() : 0,
                           held(DriveControl::Wheel));
             break;
-        case HudWidget::Handbrake:
+        case DriveControl::Handbrake:
             roundButton(dl, e.box, "P", held(DriveControl::Handbrake), UiColors::rgb(226, 78, 60));
             break;
-        case HudWidget::TiltCalibrate:
+        case DriveControl::Calibrate:
             if (drive != nullptr) {
-                tiltLevel(dl, e.box, *drive, held(DriveControl::Calibrate));
+                tiltLevel(dl, HudWidgets::tiltLevelBox(e.box), *drive,
+                          held(DriveControl::Calibrate));
             }
             break;
-        case HudWidget::ViewButton:
-        case HudWidget::None:
+        case DriveControl::None:
             break;
     }
 }
 
 void HudPainter::speedometer(ImDrawList& dl, const UiBox& box, float speedKmh) {
+    int kmh = static_cast<int>(std::lround(std::fabs(speedKmh)));
+    if (box.w > box.h * 1.6f) {
+        // A wide place gets a digital readout instead of the dial.
+        UiPainter::panel(dl, "panel_dark", box, box.h * 0.3f, {1, 1, 1, 1});
+        TextStyle style;
+        style.pixels = box.h * 0.6f;
+        UiText::draw(dl, m_fonts, std::to_string(kmh) + " km/h", box, style);
+        return;
+    }
     ImVec2 c(box.centreX(), box.centreY());
     float r = std::min(box.w, box.h) / 2;
     dl.AddCircleFilled(ImVec2(c.x, c.y + r * 0.05f), r, IM_COL32(0, 0, 0, 90), 48);
@@ -97,8 +105,7 @@ void HudPainter::speedometer(ImDrawList& dl, const UiBox& box, float speedKmh) {
     dl.AddCircleFilled(c, r * 0.1f, IM_COL32(230, 230, 235, 255), 20);
     TextStyle big;
     big.pixels = r * 0.42f;
-    UiText::draw(dl, m_fonts, std::to_string(static_cast<int>(std::lround(std::fabs(speedKmh)))),
-                 {box.x, c.y + r * 0.2f, box.w, r * 0.45f}, big);
+    UiText::draw(dl, m_fonts, std::to_string(kmh), {box.x, c.y + r * 0.2f, box.w, r * 0.45f}, big);
     TextStyle unit;
     unit.pixels = r * 0.17f;
     unit.bold = false;

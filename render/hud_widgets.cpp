@@ -33,47 +33,44 @@ HudWidget HudWidgets::kindOf(const engine::Object& obj) {
     return HudWidget::None;
 }
 
+UiBox HudWidgets::tiltLevelBox(const UiBox& slot) {
+    float h = std::min(slot.h, slot.w * 0.4f);
+    return {slot.x, slot.centreY() - h / 2, slot.w, h};
+}
+
 const char* HudWidgets::names() {
-    return "Speedometer, RouteArrow, ViewButton, Accelerator, Brake, Left, Right, SteeringWheel, "
+    return "Speedometer (or Speed), RouteArrow, ViewButton, Accelerator, Brake, Left, Right, "
+           "SteeringWheel, "
            "Handbrake, TiltCalibrate";
 }
 
 bool HudWidgets::isDriveControl(HudWidget w) {
-    return controlOf(w) != DriveControl::None;
+    return w == HudWidget::Accelerator || w == HudWidget::Brake || w == HudWidget::Left ||
+           w == HudWidget::Right || w == HudWidget::SteeringWheel || w == HudWidget::Handbrake ||
+           w == HudWidget::TiltCalibrate;
 }
 
-DriveControl HudWidgets::controlOf(HudWidget w) {
+DriveControl HudWidgets::roleIn(HudWidget w, engine::ControlScheme scheme) {
+    using engine::ControlScheme;
     switch (w) {
         case HudWidget::Accelerator:
             return DriveControl::Accelerator;
         case HudWidget::Brake:
             return DriveControl::Brake;
-        case HudWidget::Left:
-            return DriveControl::Left;
-        case HudWidget::Right:
-            return DriveControl::Right;
-        case HudWidget::SteeringWheel:
-            return DriveControl::Wheel;
         case HudWidget::Handbrake:
             return DriveControl::Handbrake;
+        case HudWidget::Left:
+            return scheme == ControlScheme::TouchButtons ? DriveControl::Left : DriveControl::None;
+        case HudWidget::Right:
+            return scheme == ControlScheme::TouchButtons ? DriveControl::Right : DriveControl::None;
+        case HudWidget::SteeringWheel:
+            return scheme == ControlScheme::SteeringWheel ? DriveControl::Wheel
+                   : scheme == ControlScheme::Tilt        ? DriveControl::Calibrate
+                                                          : DriveControl::None;
         case HudWidget::TiltCalibrate:
-            return DriveControl::Calibrate;
+            return scheme == ControlScheme::Tilt ? DriveControl::Calibrate : DriveControl::None;
         default:
             return DriveControl::None;
-    }
-}
-
-bool HudWidgets::shownIn(HudWidget w, engine::ControlScheme scheme) {
-    switch (w) {
-        case HudWidget::Left:
-        case HudWidget::Right:
-            return scheme == engine::ControlScheme::TouchButtons;
-        case HudWidget::SteeringWheel:
-            return scheme == engine::ControlScheme::SteeringWheel;
-        case HudWidget::TiltCalibrate:
-            return scheme == engine::ControlScheme::Tilt;
-        default:
-            return true;
     }
 }
 
@@ -81,11 +78,7 @@ DriveControlBoxes HudWidgets::driveBoxes(const std::vector<UiElement>& layout,
                                          engine::ControlScheme scheme) {
     DriveControlBoxes boxes;
     for (const UiElement& e : layout) {
-        HudWidget w = kindOf(*e.object);
-        if (!isDriveControl(w) || !shownIn(w, scheme)) {
-            continue;
-        }
-        switch (controlOf(w)) {
+        switch (roleIn(kindOf(*e.object), scheme)) {
             case DriveControl::Accelerator:
                 boxes.accelerator = e.box;
                 break;
@@ -105,7 +98,7 @@ DriveControlBoxes HudWidgets::driveBoxes(const std::vector<UiElement>& layout,
                 boxes.handbrake = e.box;
                 break;
             case DriveControl::Calibrate:
-                boxes.calibrate = e.box;
+                boxes.calibrate = HudWidgets::tiltLevelBox(e.box);
                 break;
             case DriveControl::None:
                 break;

@@ -31,13 +31,15 @@ class HudWidgets {
   public:
     static HudWidget kindOf(const engine::Object& obj);
     static bool isDriveControl(HudWidget w);
-    // Whether a driving control belongs to the scheme: pedals and the handbrake always, the
-    // arrows for touch buttons, the wheel for the wheel, the calibration for tilt.
-    static bool shownIn(HudWidget w, engine::ControlScheme scheme);
-    static DriveControl controlOf(HudWidget w);
+    // What a driving-control element does under the scheme, None when it is hidden: pedals and
+    // the handbrake always; the arrows for touch buttons; the wheel for the wheel scheme, and
+    // for tilt the wheel's place shows the tilt level with its "set level here" press.
+    static DriveControl roleIn(HudWidget w, engine::ControlScheme scheme);
     // The boxes of the driving controls laid out this frame for the scheme.
     static DriveControlBoxes driveBoxes(const std::vector<UiElement>& layout,
                                         engine::ControlScheme scheme);
+    // The tilt level's box inside the place it is given: a wide bar across the middle.
+    static UiBox tiltLevelBox(const UiBox& slot);
     static const char* names();
 };
 

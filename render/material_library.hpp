@@ -64,8 +64,8 @@ struct MaterialDef {
 
 class MaterialLibrary {
   public:
-    // Reads the file; each problem is "file#/json/pointer: expected ...". A missing file is
-    // one problem and leaves the built-in looks.
+    // Reads the file; each problem is "file#/json/pointer: expected ...". Without a file every
+    // material keeps a neutral look.
     static MaterialLibrary load(const std::filesystem::path& file,
                                 std::vector<std::string>& problems);
     static MaterialLibrary parse(const nlohmann::json& doc, const std::string& fileLabel,

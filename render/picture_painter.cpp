@@ -74,16 +74,18 @@ std::optional<RgbaImage> PicturePainter::paint(const std::string& name,
 }
 
 RgbaImage PicturePainter::logo(const std::string& fontFile) {
+    Raster badge(768, 384);
+    badge.verticalGradient(8, 28, 736, 320, 60, rgb(255, 196, 60), rgb(224, 92, 26));
+    badge.verticalGradient(24, 44, 704, 130, 48, rgb(255, 235, 160, 0.55f), rgb(255, 220, 120, 0));
+    // Rolling hills behind the truck, kept inside the badge.
+    badge.ellipse(200, 380, 320, 120, rgb(98, 160, 60));
+    badge.ellipse(600, 400, 360, 130, rgb(74, 136, 48));
+    paintTruck(badge, 230, 330, 300, rgb(200, 40, 36));
+    badge.maskRoundRect(8, 28, 736, 320, 60);
     Raster r(768, 384);
     r.roundRect(16, 40, 736, 320, 60, rgb(60, 30, 10, 0.55f));
-    r.verticalGradient(8, 28, 736, 320, 60, rgb(255, 196, 60), rgb(224, 92, 26));
-    r.verticalGradient(24, 44, 704, 130, 48, rgb(255, 235, 160, 0.55f), rgb(255, 220, 120, 0));
-    // Rolling hills behind the truck.
-    r.ellipse(200, 380, 320, 120, rgb(98, 160, 60));
-    r.ellipse(600, 400, 360, 130, rgb(74, 136, 48));
-    paintTruck(r, 230, 330, 300, rgb(200, 40, 36));
-    Color white{1, 1, 1, 1};
-    r.text(fontFile, "WILD CARGO", 384, 120, 120, white, 7, rgb(90, 30, 10));
+    r.composite(badge.image());
+    r.text(fontFile, "WILD CARGO", 384, 120, 120, {1, 1, 1, 1}, 7, rgb(90, 30, 10));
     return r.take();
 }
 

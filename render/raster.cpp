@@ -73,6 +73,27 @@ void Raster::verticalGradient(float x, float y, float w, float h, float radius, 
     }
 }
 
+void Raster::maskRoundRect(float x, float y, float w, float h, float radius) {
+    float r = std::min(radius, std::min(w, h) / 2);
+    for (int py = 0; py < m_image.height; ++py) {
+        for (int px = 0; px < m_image.width; ++px) {
+            float d = roundRectDistance(static_cast<float>(px) + 0.5f,
+                                        static_cast<float>(py) + 0.5f, x, y, w, h, r);
+            Color c = m_image.get(px, py);
+            c.a *= std::clamp(0.5f - d, 0.0f, 1.0f);
+            m_image.set(px, py, c);
+        }
+    }
+}
+
+void Raster::composite(const RgbaImage& over) {
+    for (int py = 0; py < std::min(m_image.height, over.height); ++py) {
+        for (int px = 0; px < std::min(m_image.width, over.width); ++px) {
+            blend(px, py, over.get(px, py), 1);
+        }
+    }
+}
+
 void Raster::circle(float cx, float cy, float r, const Color& c) {
     fillDistance(cx - r, cy - r, cx + r, cy + r, c,
                  [&](float px, float py) { return std::hypot(px - cx, py - cy) - r; });

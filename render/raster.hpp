@@ -33,6 +33,11 @@ class Raster {
               float pixels, const engine::Color& c, float outline,
               const engine::Color& outlineColor);
 
+    // Keeps only what lies inside the rounded rectangle, with a soft edge.
+    void maskRoundRect(float x, float y, float w, float h, float radius);
+    // Paints `over` on top, pixel for pixel (same size).
+    void composite(const RgbaImage& over);
+
   private:
     void blend(int x, int y, const engine::Color& c, float coverage);
     // Fills by a signed distance (negative inside) over the bounding box.

@@ -2,12 +2,25 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
 #include <cstring>
 
 namespace render {
 
 std::unique_ptr<Window> Window::open(const WindowOptions& options, bool allowOffscreen,
                                      std::string& error) {
+    // Without a display there is no need to probe for one (and have the probes complain):
+    // go straight to the display-less driver, or to headless.
+    bool noDisplay = std::getenv("DISPLAY") == nullptr &&
+                     std::getenv("WAYLAND_DISPLAY") == nullptr &&
+                     std::getenv("SDL_VIDEODRIVER") == nullptr;
+    if (noDisplay) {
+        if (!allowOffscreen) {
+            error = "no display";
+            return nullptr;
+        }
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = std::string("no display: ") + SDL_GetError();
         return nullptr;

@@ -1,0 +1,23 @@
+#include "render/truck_driver.hpp"
+
+namespace render {
+
+void TruckDriver::apply(runtime::Runtime& rt, const DriveInput& input,
+                        engine::ControlScheme scheme) {
+    bool engaged = input.engaged(scheme);
+    if (!engaged && !m_wasDriving) {
+        return;
+    }
+    m_wasDriving = engaged;
+    engine::DriveControls controls = input.controls(scheme);
+    rt.forEachRoot([&](engine::Object& root) {
+        runtime::forEachObject(root, [&](engine::Object& obj) {
+            auto* vc = obj.get<engine::VehicleController>();
+            if (vc != nullptr && vc->acceptsInput()) {
+                vc->controls = controls;
+            }
+        });
+    });
+}
+
+}  // namespace render

@@ -1,0 +1,156 @@
+// The UI layout: where a UiRect lands under its canvas scaler, and that the driving HUD keeps
+// its corners at the screen shapes of phones and tablets.
+
+#include <gtest/gtest.h>
+
+#include "engine/parts/text_label.hpp"
+#include "frontend/level_selection.hpp"
+#include "render/hud_widgets.hpp"
+#include "render/ui_layout.hpp"
+#include "support/test_runtime.hpp"
+
+namespace {
+
+using render::HudWidget;
+using render::UiBox;
+using render::UiLayout;
+
+struct PlaceCase {
+    const char* what;
+    engine::Vec3 anchor, offset, size;
+    UiBox expected;
+};
+
+TEST(UiLayoutPlace, CentresOnAnchorPlusOffsetAndStretchesFullSizes) {
+    const UiBox parent{100, 50, 800, 400};
+    const render::UiScale half{0.5f, 1920, 1080};
+    const PlaceCase cases[] = {
+        {"centred", {0.5f, 0.5f, 0}, {0, 0, 0}, {200, 100, 0}, {450, 225, 100, 50}},
+        {"top-right corner, pulled in", {1, 0, 0}, {-70, 60, 0}, {100, 100, 0}, {840, 55, 50, 50}},
+        {"bottom-left, offset up", {0, 1, 0}, {100, -100, 0}, {40, 40, 0}, {140, 390, 20, 20}},
+        {"zero size fills", {0.5f, 0.5f, 0}, {0, 0, 0}, {0, 0, 0}, {100, 50, 800, 400}},
+        {"negative size leaves a margin",
+         {0.5f, 0.5f, 0},
+         {0, 0, 0},
+         {-100, -40, 0},
+         {125, 60, 750, 380}},
+        {"the reference resolution fills",
+         {0.5f, 0.5f, 0},
+         {0, 0, 0},
+         {1920, 1080, 0},
+         {100, 50, 800, 400}},
+    };
+    for (const PlaceCase& c : cases) {
+        engine::UiRect rect;
+        rect.anchor = c.anchor;
+        rect.offset = c.offset;
+        rect.size = c.size;
+        UiBox box = UiLayout::place(rect, parent, half);
+        EXPECT_FLOAT_EQ(box.x, c.expected.x) << c.what;
+        EXPECT_FLOAT_EQ(box.y, c.expected.y) << c.what;
+        EXPECT_FLOAT_EQ(box.w, c.expected.w) << c.what;
+        EXPECT_FLOAT_EQ(box.h, c.expected.h) << c.what;
+    }
+}
+
+struct ScreenShape {
+    const char* name;
+    float width, height;
+};
+const ScreenShape kShapes[] = {{"16:9", 1280, 720}, {"19.5:9", 2340, 1080}, {"4:3", 1024, 768}};
+
+struct Groups {
+    std::vector<const render::UiElement*> hud, pedals, steering;
+};
+
+// The HUD is every button shown while driving, the gauges and the coin counter; the pedals
+// and the steering are the driving controls of every scheme.
+Groups groupsOf(const std::vector<render::UiElement>& layout) {
+    Groups g;
+    for (const auto& e : layout) {
+        HudWidget w = render::HudWidgets::kindOf(*e.object);
+        if (w == HudWidget::Accelerator || w == HudWidget::Brake || w == HudWidget::Handbrake) {
+            g.pedals.push_back(&e);
+        } else if (w == HudWidget::Left || w == HudWidget::Right || w == HudWidget::SteeringWheel ||
+                   w == HudWidget::TiltCalibrate) {
+            g.steering.push_back(&e);
+        } else if (w != HudWidget::None || e.object->get<engine::Button>() != nullptr) {
+            g.hud.push_back(&e);
+        } else if (auto* label = e.object->get<engine::TextLabel>();
+                   label != nullptr && e.object->name() == "totelcoins") {
+            g.hud.push_back(UiLayout::find(layout, e.object->parent()));
+        }
+    }
+    return g;
+}
+
+void expectApart(const std::vector<const render::UiElement*>& a,
+                 const std::vector<const render::UiElement*>& b, const char* shape) {
+    for (const auto* x : a) {
+        for (const auto* y : b) {
+            EXPECT_FALSE(x->box.overlaps(y->box))
+                << shape << ": " << x->object->path() << " overlaps " << y->object->path();
+        }
+    }
+}
+
+// Lays out the scene's canvases with its driving controls showing, at each screen shape.
+void checkDrivingHud(runtime::Runtime& rt) {
+    engine::Object* controls = rt.find("Canvas/DriveControls");
+    ASSERT_NE(controls, nullptr) << "the scene has no Canvas/DriveControls";
+    controls->setActiveSilently(true);
+    auto roots = [&](const std::function<void(engine::Object&)>& visit) { rt.forEachRoot(visit); };
+    for (const ScreenShape& shape : kShapes) {
+        auto layout = UiLayout::layout(roots, shape.width, shape.height);
+        Groups g = groupsOf(layout);
+        ASSERT_FALSE(g.hud.empty()) << shape.name;
+        ASSERT_FALSE(g.pedals.empty()) << shape.name;
+        ASSERT_FALSE(g.steering.empty()) << shape.name;
+        const UiBox screen{0, 0, shape.width, shape.height};
+        const UiBox bottomRight{shape.width / 2, shape.height / 2, shape.width / 2,
+                                shape.height / 2};
+        const UiBox bottomLeft{0, shape.height / 2, shape.width / 2, shape.height / 2};
+        for (const auto* e : g.hud) {
+            EXPECT_TRUE(e->box.inside(screen)) << shape.name << ": " << e->object->path();
+        }
+        for (const auto* e : g.pedals) {
+            EXPECT_TRUE(e->box.inside(bottomRight)) << shape.name << ": " << e->object->path();
+        }
+        for (const auto* e : g.steering) {
+            EXPECT_TRUE(e->box.inside(bottomLeft)) << shape.name << ": " << e->object->path();
+        }
+        expectApart(g.hud, g.pedals, shape.name);
+        expectApart(g.hud, g.steering, shape.name);
+    }
+}
+
+TEST(DrivingHudLayout, KeepsItsCornersAtEveryScreenShapeInTheFixture) {
+    testing_support::TestRuntime t(testing_support::fixtureContent());
+    t.start("RenderShowcase");
+    checkDrivingHud(t.rt());
+}
+
+TEST(DrivingHudLayout, KeepsItsCornersAtEveryScreenShapeInTheGameplayScene) {
+    testing_support::TestRuntime t;
+    LevelSelection::Level_No = 0;
+    t.start("GamePlayed");
+    checkDrivingHud(t.rt());
+}
+
+TEST(UiLayoutOrder, ParentsComeBeforeChildrenAndHiddenBranchesAreLeftOut) {
+    testing_support::TestRuntime t(testing_support::fixtureContent());
+    t.start("RenderMenu");
+    auto roots = [&](const std::function<void(engine::Object&)>& visit) {
+        t.rt().forEachRoot(visit);
+    };
+    auto layout = UiLayout::layout(roots, 1280, 720);
+    EXPECT_EQ(UiLayout::find(layout, t.rt().find("Canvas/Panel/Hidden")), nullptr);
+    const auto* panel = UiLayout::find(layout, t.rt().find("Canvas/Panel"));
+    const auto* play = UiLayout::find(layout, t.rt().find("Canvas/Panel/Play"));
+    ASSERT_NE(panel, nullptr);
+    ASSERT_NE(play, nullptr);
+    EXPECT_LT(panel, play) << "a parent draws before its children";
+    EXPECT_TRUE(play->box.inside(panel->box));
+}
+
+}  // namespace

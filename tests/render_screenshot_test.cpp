@@ -1,0 +1,144 @@
+// Screenshots of the window: a fixture scene and the first level come out as real pictures
+// (the sky, the truck where the chase camera puts it, the pedals), under Xvfb when there is
+// no display. Skipped when no OpenGL ES 3 context can be had at all.
+
+#include <gtest/gtest.h>
+
+#include <stb_image.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <set>
+
+#include "support/test_runtime.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<unsigned char> rgb;
+
+    struct Pixel {
+        float r, g, b;
+    };
+    Pixel at(int x, int y) const {
+        const unsigned char* p = &rgb[static_cast<size_t>((y * width + x) * 3)];
+        return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f};
+    }
+    // The share of pixels in the rectangle (fractions of the picture) that pass `test`.
+    template <class Test>
+    float share(float x0, float y0, float x1, float y1, Test test) const {
+        int hits = 0, all = 0;
+        for (int y = static_cast<int>(y0 * height); y < static_cast<int>(y1 * height); ++y) {
+            for (int x = static_cast<int>(x0 * width); x < static_cast<int>(x1 * width); ++x) {
+                hits += test(at(x, y)) ? 1 : 0;
+                ++all;
+            }
+        }
+        return all > 0 ? static_cast<float>(hits) / static_cast<float>(all) : 0;
+    }
+    size_t distinctColours() const {
+        std::set<unsigned> seen;
+        for (size_t i = 0; i + 2 < rgb.size(); i += 3) {
+            seen.insert(static_cast<unsigned>(rgb[i] << 16 | rgb[i + 1] << 8 | rgb[i + 2]));
+        }
+        return seen.size();
+    }
+};
+
+struct Shot {
+    int status = -1;
+    std::string output;
+    std::optional<Picture> picture;
+};
+
+bool haveCommand(const char* name) {
+    return std::system((std::string("command -v ") + name + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+// Runs the game (the fixture build on fixture content, or the game on its own) for a shot.
+Shot take(bool fixtures, const std::string& args) {
+    auto dir = testing_support::freshDirectory("shot");
+    fs::path png = dir / "shot.png";
+    std::string command;
+    if (fixtures) {
+        command = "WILDCARGO_CONTENT=" + testing_support::fixtureContent().string() + " ";
+    }
+    if (std::getenv("DISPLAY") == nullptr && haveCommand("xvfb-run")) {
+        command += "xvfb-run -a -s '-screen 0 1280x720x24' ";
+    }
+    command += std::string(fixtures ? WILDCARGO_FIXTURE_BINARY : WILDCARGO_BINARY) +
+               " --data-dir " + (dir / "data").string() + " --screenshot " + png.string() + " " +
+               args + " 2>&1";
+    Shot shot;
+    FILE* pipe = popen(command.c_str(), "r");
+    std::array<char, 4096> buffer{};
+    size_t n = 0;
+    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) {
+        shot.output.append(buffer.data(), n);
+    }
+    int raw = pclose(pipe);
+    shot.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    int channels = 0;
+    Picture pic;
+    unsigned char* data = stbi_load(png.string().c_str(), &pic.width, &pic.height, &channels, 3);
+    if (data != nullptr) {
+        pic.rgb.assign(data, data + static_cast<size_t>(pic.width * pic.height * 3));
+        stbi_image_free(data);
+        shot.picture = std::move(pic);
+    }
+    fs::remove_all(dir);
+    return shot;
+}
+
+#define SKIP_WITHOUT_WINDOW(shot)                                            \
+    if ((shot).output.find("running headless") != std::string::npos) {       \
+        GTEST_SKIP() << "no window could be opened here: " << (shot).output; \
+    }
+
+bool sky(Picture::Pixel p) {
+    return p.b > p.r + 0.08f && p.b > 0.5f;
+}
+
+TEST(Screenshot, TheShowcaseShowsSkyTruckAndPedals) {
+    Shot shot = take(true, "--scene RenderShowcase --until 1");
+    SKIP_WITHOUT_WINDOW(shot);
+    ASSERT_EQ(shot.status, 0) << shot.output;
+    ASSERT_TRUE(shot.picture) << shot.output;
+    const Picture& pic = *shot.picture;
+    EXPECT_GT(pic.distinctColours(), 2000u) << "a lit, textured scene, not flat colour";
+    EXPECT_GT(pic.share(0.6f, 0.15f, 0.8f, 0.22f, sky), 0.6f)
+        << "sky above the horizon, between clouds";
+    // The chase camera looks over the truck's wooden cargo box, in the middle of the view.
+    EXPECT_GT(
+        pic.share(0.47f, 0.45f, 0.55f, 0.62f,
+                  [](Picture::Pixel p) { return p.r > p.g && p.g > p.b && p.r - p.b > 0.15f; }),
+        0.8f)
+        << "the truck's cargo box";
+    // The GAS pedal in its corner.
+    EXPECT_GT(
+        pic.share(0.9f, 0.78f, 0.95f, 0.85f, [](Picture::Pixel p) { return p.g > p.r + 0.2f; }),
+        0.5f)
+        << "the accelerator pedal";
+}
+
+TEST(Screenshot, TheFirstLevelsIntroIsAPicture) {
+    Shot shot = take(false, "--scene GamePlayed --level 0 --no-ads --until 2");
+    SKIP_WITHOUT_WINDOW(shot);
+    ASSERT_EQ(shot.status, 0) << shot.output;
+    ASSERT_TRUE(shot.picture) << shot.output;
+    EXPECT_GT(shot.picture->distinctColours(), 2000u);
+}
+
+TEST(Screenshot, AHeadlessRunSaysItWritesNoPicture) {
+    Shot shot = take(true, "--headless --scene RenderShowcase --until 0.1");
+    EXPECT_EQ(shot.status, 0) << shot.output;
+    EXPECT_NE(shot.output.find("--screenshot needs the window"), std::string::npos) << shot.output;
+    EXPECT_FALSE(shot.picture);
+}
+
+}  // namespace
