@@ -131,3 +131,14 @@ TEST(PhysicsColliders, InactiveObjectTakesNoPart) {
     b.test.runUntil(4);
     EXPECT_NEAR(b.obj("Crate").position().y, 0.5, 0.02);
 }
+
+TEST(PhysicsWorldBuild, BodyKeptAcrossALoadIsStillSimulated) {
+    Bodies b;
+    b.test.rt().dontDestroyOnLoad(b.obj("Crate"));
+    engine::scenes().loadScene("PhysicsZones");
+    b.test.runUntil(0.5);
+    ASSERT_EQ(b.test.rt().activeSceneName(), "PhysicsZones");
+    b.obj("Crate").setPosition({0, 5, 100});
+    b.test.runUntil(3);
+    EXPECT_NEAR(b.obj("Crate").position().y, 0.5, 0.02);  // on the new scene's ground
+}

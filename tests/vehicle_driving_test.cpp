@@ -67,6 +67,18 @@ TEST(VehicleDriving, DrivesTwoHundredMetresStraightAndStopsOnTheBrake) {
     EXPECT_NEAR(road.vc->engineRpm, 700, 1);
 }
 
+TEST(VehicleDriving, HandbrakeAloneBringsTheTruckToAStop) {
+    Road road;
+    road.vc->controls.throttle = 1;
+    ASSERT_TRUE(road.runWhile([&] { return road.vc->speedKmh < 40; }, 30));
+    road.vc->controls = {0, 0, 0, true};
+    float from = road.truck->position().z;
+    ASSERT_TRUE(road.runWhile([&] { return road.vc->speedKmh > 0.05f; }, 20));
+    // 4 m/s² on the rear tandem from about 40 km/h: some 15 m.
+    EXPECT_LT(road.truck->position().z - from, 25);
+    EXPECT_GT(road.truck->position().z - from, 10);
+}
+
 TEST(VehicleDriving, IgnoresControlsWhileTheDrivingControlsAreHidden) {
     Road road;
     road.test.rt().find("DriveControls")->setActive(false);
