@@ -4,7 +4,7 @@ to 1.5), the back door at z = -5.0 and the loading ramp reaching the ground at z
 
 import math
 
-from nodes import audio, box_collider, include, node, prim
+from nodes import audio, box_collider, camera, include, node, prim
 
 FLOOR = 1.22
 CARGO_BACK = -5.0
@@ -143,6 +143,10 @@ def truck():
          "tuning": "truck"},
         {"kind": "PlayerVORN", "GameVorn": "GameManager", "plyer": "Truck"},
     ], children=[
+        # The chase camera rides with the truck; the view button swaps it to the driver's eye.
+        node("DriveCamera", active=False, pos=(0, 5.4, -14.0), rot=(13, 0, 0),
+             parts=[camera(10, fov=60, far=1200)]),
+        node("CabView", pos=(-0.55, 2.6, 3.7), rot=(4, 0, 0)),
         _headlights(),
         _back_door(),
         _ramp(),

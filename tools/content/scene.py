@@ -5,7 +5,7 @@ import hud
 import intros
 import sites
 from layout import DROP_MARKER_SLOT, LEVELS
-from nodes import audio, camera, include, node
+from nodes import audio, node
 from prefabs_truck import truck
 
 TRUCK = "Truck"
@@ -60,7 +60,7 @@ LISTS = {
 }
 
 SINGLES = {
-    "DriveCamera": "DriveCamera",
+    "DriveCamera": f"{TRUCK}/DriveCamera",
     "ManL8": lv(7, "Shepherd"),
     "DriveControls": f"{C}/DriveControls",
     "FailPanel": f"{C}/FailPanel",
@@ -153,13 +153,6 @@ def sounds():
     ])
 
 
-def drive_camera():
-    """The chase camera rig: off while cut-scenes play; its depth outranks their cameras."""
-    pos, yaw = LEVELS[0].start
-    return node("DriveCamera", active=False, pos=(pos[0], 5.0, pos[2] - 14),
-                rot=(12, yaw, 0), parts=[camera(10, fov=60, far=1200)])
-
-
 def truck_root():
     pos, yaw = LEVELS[0].start
     return {"include": "prefabs/truck.json", "position": list(pos), "rotation": [0, yaw, 0]}
@@ -170,7 +163,6 @@ def scene():
     return {"objects": [
         game_manager(),
         truck_root(),
-        drive_camera(),
         sounds(),
         {"include": "levels/world.json"},
         sites.cutscenes(),

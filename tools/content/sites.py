@@ -215,13 +215,16 @@ def river_crossing_cam():
     road = LEVELS[0].road
     stop = road.point(CROSSING_ZONE_S + 6, 3.0)
     cross = road.point(CROSSING_S, 0.0, 0.8)
+    between = road.point((CROSSING_ZONE_S + CROSSING_S) / 2 + 6, 1.5, 1.0)
     path = "Cutscenes/RiverCrossing/Camera"
     keys = []
-    for t, eye in ((0, at(stop, 0, fwd=-10, side=9, up=4.5)),
-                   (6, at(stop, 0, fwd=8, side=14, up=3.0)),
-                   (12, at(stop, 0, fwd=20, side=-14, up=2.6)),
-                   (18, at(stop, 0, fwd=-6, side=-8, up=6.0))):
-        keys.append((t, eye, look(eye, cross)))
+    # Over the truck's shoulder, round its side, and back behind it: the animals cross in
+    # front of the stopped truck.
+    for t, eye, target in ((0, at(stop, 0, fwd=-13, side=5, up=5.0), cross),
+                           (6, at(stop, 0, fwd=-3, side=11, up=3.0), between),
+                           (12, at(stop, 0, fwd=7, side=-11, up=2.6), between),
+                           (18, at(stop, 0, fwd=-11, side=-5, up=5.5), cross)):
+        keys.append((t, eye, look(eye, target)))
     return node("RiverCrossing", active=False, parts=[timeline(path, keys, [])],
                 children=[node("Camera", pos=keys[0][1], parts=[camera(5)])])
 
