@@ -89,11 +89,9 @@ std::vector<float> PhysicsBody::shapeKey() const {
     return key;
 }
 
-void PhysicsBody::rebuildShape(btDiscreteDynamicsWorld& world) {
-    auto shape = std::make_unique<btCompoundShape>();
-    std::vector<std::unique_ptr<btBoxShape>> boxes;
+std::vector<PhysicsBody::SolidBox> PhysicsBody::solidBoxes() const {
+    std::vector<SolidBox> out;
     const engine::Object& body = *object();
-    Vec3 lo{1e9f, 1e9f, 1e9f}, hi{-1e9f, -1e9f, -1e9f};
     for (const Collider& c : m_colliders) {
         auto owner = c.owner.lock();
         if (!owner || c.part->isTrigger) {
@@ -101,23 +99,46 @@ void PhysicsBody::rebuildShape(btDiscreteDynamicsWorld& world) {
         }
         RelativePose rel = relativePose(body, *owner);
         Vec3 scale = worldScale(*owner);
-        Vec3 half = absolute(c.part->size.scaled(scale)) * 0.5f;
         Vec3 offset =
             rel.position + rel.rotation.rotate(c.part->center.scaled(scale)) - m_centreOfMass;
-        // Mass is spread over every solid box, switched on or not: disabling a collider
-        // changes what the body hits, not how it turns.
-        lo = {std::min(lo.x, offset.x - half.x), std::min(lo.y, offset.y - half.y),
-              std::min(lo.z, offset.z - half.z)};
-        hi = {std::max(hi.x, offset.x + half.x), std::max(hi.y, offset.y + half.y),
-              std::max(hi.z, offset.z + half.z)};
-        if (c.part->enabled() && owner->activeInHierarchy()) {
-            boxes.push_back(std::make_unique<btBoxShape>(toBt(half)));
-            shape->addChildShape(btTransform(toBt(rel.rotation), toBt(offset)), boxes.back().get());
+        out.push_back({absolute(c.part->size.scaled(scale)) * 0.5f, offset, rel.rotation,
+                       c.part->enabled() && owner->activeInHierarchy()});
+    }
+    return out;
+}
+
+namespace {
+
+// Inertia per kilogram of the box around every solid box, switched on or not: disabling a
+// collider changes what the body hits, not how it turns.
+template <class Boxes>
+Vec3 inertiaOf(const Boxes& boxes) {
+    Vec3 lo{1e9f, 1e9f, 1e9f}, hi{-1e9f, -1e9f, -1e9f};
+    for (const auto& b : boxes) {
+        lo = {std::min(lo.x, b.offset.x - b.half.x), std::min(lo.y, b.offset.y - b.half.y),
+              std::min(lo.z, b.offset.z - b.half.z)};
+        hi = {std::max(hi.x, b.offset.x + b.half.x), std::max(hi.y, b.offset.y + b.half.y),
+              std::max(hi.z, b.offset.z + b.half.z)};
+    }
+    Vec3 e = boxes.empty() ? Vec3{1, 1, 1} : hi - lo;
+    return Vec3{e.y * e.y + e.z * e.z, e.x * e.x + e.z * e.z, e.x * e.x + e.y * e.y} *
+           (1.0f / 12.0f);
+}
+
+}  // namespace
+
+void PhysicsBody::rebuildShape(btDiscreteDynamicsWorld& world) {
+    std::vector<SolidBox> solid = solidBoxes();
+    m_inertia = inertiaOf(solid);
+    auto shape = std::make_unique<btCompoundShape>();
+    std::vector<std::unique_ptr<btBoxShape>> boxes;
+    for (const SolidBox& b : solid) {
+        if (b.on) {
+            boxes.push_back(std::make_unique<btBoxShape>(toBt(b.half)));
+            shape->addChildShape(btTransform(toBt(b.rotation), toBt(b.offset)), boxes.back().get());
         }
     }
-    Vec3 e = hi.x >= lo.x ? hi - lo : Vec3{1, 1, 1};
-    m_inertia =
-        Vec3{e.y * e.y + e.z * e.z, e.x * e.x + e.z * e.z, e.x * e.x + e.y * e.y} * (1.0f / 12.0f);
+    // Re-adding refreshes the broadphase entry for the new bounds.
     bool wasIn = m_inWorld;
     if (wasIn) {
         world.removeRigidBody(m_body.get());
@@ -178,29 +199,14 @@ void PhysicsBody::sync(btDiscreteDynamicsWorld& world) {
         m_shapeKey = std::move(key);
         rebuildShape(world);
     }
-    float mass = std::max(m_part->mass, 1e-3f);
-    bool kinematic = m_part->isKinematic;
     if (!m_inWorld) {
-        m_kinematic = kinematic;
-        m_mass = mass;
-        m_gravity = m_part->useGravity;
-        applyMass();
-        moveBodyToObject();
-        m_body->setLinearVelocity(btVector3(0, 0, 0));
-        m_body->setAngularVelocity(btVector3(0, 0, 0));
-        world.addRigidBody(m_body.get());
-        applyMass();  // adding resets gravity to the world's
-        m_inWorld = true;
-        m_teleported = true;
-    } else if (kinematic != m_kinematic || mass != m_mass || m_part->useGravity != m_gravity) {
+        enter(world);
+    } else if (m_part->isKinematic != m_kinematic || std::max(m_part->mass, 1e-3f) != m_mass ||
+               m_part->useGravity != m_gravity) {
         // Bullet files kinematic and dynamic bodies under different collision groups.
         world.removeRigidBody(m_body.get());
-        m_kinematic = kinematic;
-        m_mass = mass;
-        m_gravity = m_part->useGravity;
-        applyMass();
+        takeSettings();
         world.addRigidBody(m_body.get());
-        applyMass();
     }
     if (m_kinematic) {
         m_part->takeVelocityRequest();
@@ -216,6 +222,24 @@ void PhysicsBody::sync(btDiscreteDynamicsWorld& world) {
         m_body->setLinearVelocity(toBt(*v));
         m_body->activate(true);
     }
+}
+
+void PhysicsBody::takeSettings() {
+    m_kinematic = m_part->isKinematic;
+    m_mass = std::max(m_part->mass, 1e-3f);
+    m_gravity = m_part->useGravity;
+    applyMass();
+}
+
+// Joins the world at rest where the object is, as when it first becomes active.
+void PhysicsBody::enter(btDiscreteDynamicsWorld& world) {
+    takeSettings();
+    moveBodyToObject();
+    m_body->setLinearVelocity(btVector3(0, 0, 0));
+    m_body->setAngularVelocity(btVector3(0, 0, 0));
+    world.addRigidBody(m_body.get());
+    m_inWorld = true;
+    m_teleported = true;
 }
 
 void PhysicsBody::moveKinematic(float fraction) {

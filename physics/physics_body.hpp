@@ -49,9 +49,19 @@ class PhysicsBody {
 
   private:
     struct Collider;
+    // A solid box collider in the body's frame (about the centre of mass).
+    struct SolidBox {
+        engine::Vec3 half;
+        engine::Vec3 offset;
+        engine::Quat rotation;
+        bool on;  // enabled and active: it collides
+    };
+    std::vector<SolidBox> solidBoxes() const;
     void rebuildShape(btDiscreteDynamicsWorld& world);
     std::vector<float> shapeKey() const;
     void applyMass();
+    void takeSettings();
+    void enter(btDiscreteDynamicsWorld& world);
     void moveBodyToObject();
     btTransform objectPose() const;
     void readBack();

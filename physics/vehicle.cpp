@@ -180,19 +180,23 @@ void Vehicle::prepare(float dt, int substeps) {
     float speed = forwardSpeedKmh(m_body->body());
     steer(m_input.steering, dt);
     float angle = m_steer * steerLimit(speed);
-    const int wheels = m_vehicle->getNumWheels();
-    for (int i = 0; i < wheels; ++i) {
+    for (int i = 0; i < m_vehicle->getNumWheels(); ++i) {
         m_vehicle->setSteeringValue(axleOf(i).steers ? angle : 0, i);
     }
+    brake(speed, dt / static_cast<float>(substeps));
+    float pull = m_tuning.engine.accelerationBySpeed.at(std::max(speed, 0.0f));
+    m_drive = m_input.brake > 0 ? 0 : m_input.throttle * pull * mass();
+    m_coast = m_input.throttle <= 0 ? m_tuning.engine.coastDeceleration * mass() : 0;
+}
 
+void Vehicle::brake(float speedKmh, float subDt) {
     const auto& b = m_tuning.brakes;
-    float m = mass();
-    float subDt = dt / static_cast<float>(substeps);
-    float perWheel = m / static_cast<float>(wheels);
+    const int wheels = m_vehicle->getNumWheels();
+    float perWheel = mass() / static_cast<float>(wheels);
     float decel = 0;
     if (m_input.brake > 0) {
         decel = m_input.brake * b.deceleration;
-    } else if (m_input.throttle <= 0 && std::fabs(speed) < b.holdBelowKmh) {
+    } else if (m_input.throttle <= 0 && std::fabs(speedKmh) < b.holdBelowKmh) {
         decel = b.holdDeceleration;  // so that a stopped truck does not creep
     }
     int fixedWheels = 0;
@@ -204,16 +208,13 @@ void Vehicle::prepare(float dt, int substeps) {
     for (int i = 0; i < wheels; ++i) {
         float impulse = decel * perWheel * subDt;
         if (m_input.handbrake && !axleOf(i).steers) {
-            float hand = b.handbrakeDeceleration * m / static_cast<float>(fixedWheels) * subDt;
-            impulse = std::max(impulse, hand);
+            float hand = b.handbrakeDeceleration * mass() / static_cast<float>(fixedWheels);
+            impulse = std::max(impulse, hand * subDt);
         }
         m_vehicle->setBrake(impulse, i);
         m_vehicle->getWheelInfo(i).m_maxSuspensionForce =
             m_tuning.wheels.maxSuspensionForceFactor * perWheel * kGravity;
     }
-    float pull = m_tuning.engine.accelerationBySpeed.at(std::max(speed, 0.0f));
-    m_drive = m_input.brake > 0 ? 0 : m_input.throttle * pull * m;
-    m_coast = m_input.throttle <= 0 ? m_tuning.engine.coastDeceleration * m : 0;
 }
 
 void Vehicle::applyForces() {

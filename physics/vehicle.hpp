@@ -47,6 +47,7 @@ class Vehicle {
     const VehicleTuning::Axle& axleOf(int wheel) const;
     void reportWheels();
     void steer(float target, float dt);
+    void brake(float speedKmh, float subDt);
     float targetRpm(float speedKmh) const;
     float mass() const;
 
