@@ -11,6 +11,7 @@ from nodes import animator, camera, follower, include, node, timeline, yaw_rot
 from prefabs_truck import FLOOR
 
 INTRO_LENGTH = [113, 41, 56.5, 40, 17, 31, 24, 23.5, 16, 27]
+CUT = 0.05   # two camera keys this close make a cut rather than a sweep
 
 DIALOGS = [
     ("dialogbox1", "Farmer", [
@@ -103,7 +104,7 @@ def loading_keys(L, walk_at, black_at, end):
     ramp = L.truck_at(-8.5, up=1.0)
     return [
         _key(0, L.truck_at(28, -sign * 22, up=14), L.truck_at(-6, sign * 6)),
-        _key(max(1.0, walk_at - 0.5), L.truck_at(-4, sign * (abs(L.load_side) + 9), up=3.5), mid),
+        _key(max(1.0, walk_at - CUT), L.truck_at(-4, sign * (abs(L.load_side) + 9), up=3.5), mid),
         _key(walk_at, L.truck_at(-20, -sign * 7, up=3.5), ramp),
         _key(black_at, L.truck_at(-16, -sign * 5, up=3.0), L.truck_at(-5, up=1.5)),
         _key(end, L.truck_at(-14, up=5.0), L.truck_at(10, up=1.5)),
@@ -154,7 +155,7 @@ def intro2():
                  enabled=False)
     keys = [_key(0, (-40, 20, -50), (-10, 0, -10)),
             _key(8, (-27, 6, -27), add(pen, (0, 0.8, 0))),
-            _key(22, (-24, 4, -4), add(pen, (1, 0.5, 0))),
+            _key(23 - CUT, (-24, 4, -4), add(pen, (1, 0.5, 0))),
             _key(23, (-9, 3, -24), L.truck_at(-9, up=1.0)),
             _key(30, (-7, 2.5, -19), L.truck_at(-7, up=1.0)),
             _key(38, (-6, 3.5, -21), L.truck_at(-4, up=1.5)),
@@ -174,7 +175,7 @@ def intro3():
     hand_start = add(wait, (1.6, 0, 1.4))
     keys = [_key(0, (70, 25, -40), (30, 0, 10)),
             _key(10, (44, 4, 27), add(wait, (0, 1, 0))),
-            _key(44, (41, 3.5, 25), add(wait, (0, 1, -1))),
+            _key(44.5 - CUT, (41, 3.5, 25), add(wait, (0, 1, -1))),
             _key(44.5, L.truck_at(-20, -sign * 8, up=3), L.truck_at(-9, up=1)),
             _key(52, L.truck_at(-17, -sign * 6, up=2.5), L.truck_at(-5, up=1.5)),
             _key(56.5, L.truck_at(-14, up=5), L.truck_at(10, up=1.5))]
@@ -202,7 +203,7 @@ def intro4():
                      parts=[follower(lift, round(_length(lift) / 15.5, 2))],
                      children=[include("prefabs/leopard.json", name="Leopard", pos=(0, 0.12, 0))])
     keys = [_key(0, L.truck_at(20, -30, up=12), add(ground, (0, 2, 0))),
-            _key(16, L.truck_at(6, -24, up=6), add(ground, (0, 1, 0))),
+            _key(16.5 - CUT, L.truck_at(6, -24, up=6), add(ground, (0, 1, 0))),
             _key(16.5, L.truck_at(16, 14, up=8), L.truck_at(-2, -6, up=3)),
             _key(25, L.truck_at(12, 18, up=14), L.truck_at(-2, -4, up=5)),
             _key(35.5, L.truck_at(-12, 12, up=5), L.truck_at(-1.75, 0, up=2)),

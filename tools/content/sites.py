@@ -233,11 +233,13 @@ def zoo_arrival():
     """endscene[1]: levels 9 and 10 arrive at the zoo. The drive camera stays on through this
     scene, so its camera outranks it."""
     drop = LEVELS[8].lane(LEVELS[8].drop_s)
-    target = add(drop, (0, 1.5, -8))
+    gate = (0, 3.0, ZOO_GATE_Z)
     path = "Cutscenes/ZooArrival/Camera"
     keys = []
-    for t, eye in ((0, (drop[0] + 16, 5, drop[2] + 12)), (4, (drop[0] + 4, 8, drop[2] - 22)),
-                   (8, (drop[0] - 16, 4, drop[2] - 8))):
+    # From behind the arriving truck toward the zoo gate, swinging round to the keepers.
+    for t, eye, target in ((0, (drop[0] + 14, 6, drop[2] + 20), gate),
+                           (4, (drop[0] - 14, 8, drop[2] + 8), add(gate, (0, -1, 8))),
+                           (8, (drop[0] + 12, 4, drop[2] - 6), add(gate, (-3, -1.5, 4)))):
         keys.append((t, eye, look(eye, target)))
     return node("ZooArrival", active=False, parts=[timeline(path, keys, [
         (1.0, "World/Zoo/Welcome", True)])], children=[
