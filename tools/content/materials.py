@@ -27,6 +27,11 @@ def _m(r, g, b, a=1.0, texture=None, tiling=None, emission=None, color2=None, sk
 MATERIALS = {
     # Ground, roads and water.
     "asphalt": _m(0.30, 0.30, 0.32, texture="asphalt", tiling=(0.08, 0.08)),
+    # A 12 m road slab: one repeat across its width puts the centre line and edge lines on it.
+    "road": _m(0.30, 0.30, 0.32, texture="road", tiling=(1 / 12, 1 / 12),
+               color2=(0.95, 0.95, 0.90)),
+    "road_night": _m(0.16, 0.16, 0.19, texture="road", tiling=(1 / 12, 1 / 12),
+                     color2=(0.75, 0.75, 0.70)),
     "asphalt_night": _m(0.16, 0.16, 0.19, texture="asphalt", tiling=(0.08, 0.08)),
     "asphalt_snow": _m(0.78, 0.80, 0.84, texture="snow", tiling=(0.1, 0.1)),
     "road_line": _m(0.95, 0.95, 0.90),

@@ -113,8 +113,9 @@ def _overlap(length, bend, width):
     return length + width * math.tan(math.radians(bend) / 2) + 0.3
 
 
-def slabs(road, s0=0.0, s1=None, material="asphalt", prefix="Seg"):
-    """The driveable surface: unscaled static colliders, each with its mesh and lines."""
+def slabs(road, s0=0.0, s1=None, material="road", prefix="Seg"):
+    """The driveable surface: unscaled static colliders, each with its mesh, whose road
+    texture paints the centre and edge lines."""
     out = []
     for i, (sa, sb, pa, pb, yaw, length, bend) in enumerate(road.chords(s0, s1)):
         full = _overlap(length, bend, WIDTH)
@@ -122,12 +123,7 @@ def slabs(road, s0=0.0, s1=None, material="asphalt", prefix="Seg"):
         centre = (mid[0], -SLAB / 2, mid[2])
         out.append(node(f"{prefix}{i:03d}", pos=centre, rot=yaw_rot(yaw),
                         parts=[box_collider((WIDTH, SLAB, full))], children=[
-            prim("Mesh", "box", material, (0, 0, 0), (WIDTH, SLAB, full)),
-            prim("Centre", "box", "road_line", (0, SLAB / 2 + 0.005, 0), (0.18, 0.01, length * 0.96)),
-            prim("EdgeL", "box", "road_line", (-WIDTH / 2 + 0.35, SLAB / 2 + 0.005, 0),
-                 (0.14, 0.01, length)),
-            prim("EdgeR", "box", "road_line", (WIDTH / 2 - 0.35, SLAB / 2 + 0.005, 0),
-                 (0.14, 0.01, length))]))
+            prim("Mesh", "box", material, (0, 0, 0), (WIDTH, SLAB, full))]))
     return out
 
 

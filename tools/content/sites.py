@@ -68,8 +68,7 @@ def driveway():
     z0, z1 = -45.0, DRIVEWAY_END_Z
     length = z1 - z0
     return solid("Driveway", (0, -0.15, (z0 + z1) / 2), 0, (12, 0.3, length), children=[
-        prim("Mesh", "box", "asphalt", (0, 0, 0), (12, 0.3, length)),
-        prim("Centre", "box", "road_line", (0, 0.155, 0), (0.18, 0.01, length * 0.96))])
+        prim("Mesh", "box", "road", (0, 0, 0), (12, 0.3, length))])
 
 
 def farm():
