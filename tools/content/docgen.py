@@ -121,5 +121,18 @@ def document(gameplay, prefabs, world, roots):
             "`Canvas/weatherpnl`, `Canvas/paintpnl`, `Canvas/Black_Pannel`, "
             "`Canvas/blkpnlanim`, prompts `Canvas/Instructions/Prompt0` ... `Prompt6`, dialogue "
             "boxes `Canvas/dialogbox1` ... `dialogbox3` (lines `Line0` ...), captions "
-            "`Canvas/Captions/Level04` ... `Level10`, banners `Canvas/Objectives/*`.", ""]
+            "`Canvas/Captions/Level04` ... `Level10`, banners `Canvas/Objectives/*`.", "",
+            "## Still to wire", "",
+            "- The weather, paint and no-internet buttons above keep empty click lists until "
+            "`WeatherSelection` and `ChangeTruckbodyMaterials` exist; their lists are in "
+            "`hud.MISSING_CLASSES` and come back when those names are taken out of it.",
+            "- The farm gate: `World/Farm/Gate/Opener` (`gates[0]`) is the trigger volume that "
+            "an `AnimationController` belongs on, with `Animatorcontrolr` = "
+            "`World/Farm/Gate/Leaves` (whose animator has the motion \"gate\").",
+            "- Paint schemes: materials `truck_body_1` ... `4`, `truck_door_1` ... `4`, "
+            "`truck_grill_1` ... `4`; the renderers are listed under Truck.",
+            "- Looks: sky materials `sky_day`, `sky_night`, `sky_thunder`, `sky_snow`; the sun "
+            "is `World/Sun`; ground `World/Ground/Mesh` (grass, grass_night, snow); water "
+            "`World/River/Water` (water, water_night); roads use `road` / `road_night` / "
+            "`asphalt_snow`; the lamps of each level are `Levels/LevelNN/StreetLights`.", ""]
     return "\n".join(out)
