@@ -1,5 +1,7 @@
 // Frame time of the window's view of a level at 1280×720, at each quality level: the 3D scene,
-// the HUD and the GL work they queue (glFinish), on whatever OpenGL ES the machine has.
+// the HUD and the GL work they queue (glFinish), on whatever OpenGL ES the machine has. With
+// software GL the CPU column is the work of every rasterizer thread together, which a busy
+// machine does not change the way it changes the wall time.
 
 #include <benchmark/benchmark.h>
 
@@ -12,12 +14,16 @@
 #include "frontend/level_selection.hpp"
 #include "render/game_view.hpp"
 #include "render/gl.hpp"
+#include "render/scene_renderer.hpp"
 #include "render/window.hpp"
 #include "runtime/runtime.hpp"
 
 namespace {
 
 namespace fs = std::filesystem;
+
+constexpr int kW = 1280;
+constexpr int kH = 720;
 
 // The first level, either during its intro or a while into the drive.
 class LevelFixture {
@@ -54,10 +60,12 @@ class LevelFixture {
 
     void frame(int quality) {
         m_rt->engine().device.setQualityLevel(quality);
-        m_view->draw(1280, 720, 1280, 720, 1.0f / 60);
+        m_view->draw(kW, kH, kW, kH, 1.0f / 60);
         glFinish();
     }
-    int drawCalls() const { return m_view->lastDrawCalls(); }
+    const render::SceneRenderer::Stats& stats() const {
+        return m_view->sceneRenderer().lastStats();
+    }
 
     std::string error;
 
@@ -80,19 +88,31 @@ void runFrames(benchmark::State& state, const char* script, double seconds) {
     for (auto _ : state) {
         level.frame(quality);
     }
-    state.counters["draw_calls"] = level.drawCalls();
+    state.counters["draw_calls"] = level.stats().drawCalls;
+    state.counters["instances"] = level.stats().instances;
+    state.counters["triangles"] = static_cast<double>(level.stats().triangles);
 }
 
 void BM_RenderLevelIntro(benchmark::State& state) {
     runFrames(state, "", 3);
 }
-BENCHMARK(BM_RenderLevelIntro)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderLevelIntro)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 
 void BM_RenderLevelDriving(benchmark::State& state) {
     runFrames(state,
               "at 1 call GamePlayVorn.Skip_Button\n+1 click Canvas/StartBtn\n+0.5 autopilot on\n",
               20);
 }
-BENCHMARK(BM_RenderLevelDriving)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderLevelDriving)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 
 }  // namespace

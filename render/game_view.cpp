@@ -104,10 +104,6 @@ GameView::~GameView() {
     ImGui::DestroyContext(m_imgui);
 }
 
-int GameView::lastDrawCalls() const {
-    return m_scene->lastDrawCalls();
-}
-
 engine::ControlScheme GameView::scheme() const {
     return engine::VehicleController::controlScheme();
 }
@@ -160,7 +156,8 @@ void GameView::draw(int pixelW, int pixelH, float screenW, float screenH, float 
     ImGui::NewFrame();
     m_painter->paint(*ImGui::GetBackgroundDrawList(), m_layout, m_ui, hud);
     ImGui::Render();
-    m_backend->render(*ImGui::GetDrawData(), pixelW, pixelH);
+    if (!std::getenv("WC_X_NOUI"))
+        m_backend->render(*ImGui::GetDrawData(), pixelW, pixelH);
 }
 
 void GameView::pointerTilt(float x) {

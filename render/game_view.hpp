@@ -48,7 +48,8 @@ class GameView : public runtime::System {
     void stopTyping() { m_ui.unfocus(); }
     DriveInput& drive() { return m_drive; }
     void toggleCabView() { m_cabView = !m_cabView; }
-    int lastDrawCalls() const;
+    // What the last frame's 3D view drew.
+    const SceneRenderer& sceneRenderer() const { return *m_scene; }
 
     // runtime::System
     void input(runtime::Runtime& rt) override;

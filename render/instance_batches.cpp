@@ -1,5 +1,7 @@
 #include "render/instance_batches.hpp"
 
+#include "render/frustum.hpp"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -64,7 +66,20 @@ void InstanceBatches::build(const std::vector<const DrawItem*>& items, const Mes
     m_data.clear();
     m_opaque.clear();
     m_transparent.clear();
-    for (const auto& [key, members] : groups) {
+    // Small things first, the ground last: what is drawn later behind them fails the depth
+    // test before it is shaded.
+    std::vector<std::pair<float, const decltype(groups)::value_type*>> order;
+    for (const auto& entry : groups) {
+        float largest = 0;
+        for (const DrawItem* item : entry.second) {
+            largest = std::max(largest, Frustum::unitRadius(item->model));
+        }
+        order.emplace_back(largest, &entry);
+    }
+    std::stable_sort(order.begin(), order.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [largest, entry] : order) {
+        const auto& [key, members] = *entry;
         Batch b;
         std::tie(b.mesh, b.subMesh, b.material, b.mirrored) = key;
         b.twoSided = members.front()->renderer->shape == "plane";

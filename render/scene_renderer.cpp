@@ -48,17 +48,27 @@ void setVec(GLint location, const Vec3& v) {
 
 SceneRenderer::SceneRenderer(const MaterialLibrary& materials, engine::Log& log)
     : m_materials(materials), m_log(log) {
-    m_lit.build("lit", SceneShaders::litVertex(), SceneShaders::litFragment());
     m_depth.build("shadow depth", SceneShaders::depthVertex(), SceneShaders::depthFragment());
     m_sky.build("sky", SceneShaders::skyVertex(), SceneShaders::skyFragment());
     glGenVertexArrays(1, &m_emptyVao);
-    m_batch = {m_lit.uniform("uTint"), m_lit.uniform("uGloss"), m_lit.uniform("uEmission"),
-               m_lit.uniform("uMeshMapping"), m_lit.uniform("uTexScale")};
     m_batches = std::make_unique<InstanceBatches>();
 }
 
 SceneRenderer::~SceneRenderer() {
     glDeleteVertexArrays(1, &m_emptyVao);
+}
+
+SceneRenderer::LitProgram& SceneRenderer::litProgram(int shadowMode, bool pointLights) {
+    auto& slot = m_litPrograms[shadowMode][pointLights ? 1 : 0];
+    if (!slot) {
+        slot = std::make_unique<LitProgram>();
+        slot->program.build("lit", SceneShaders::litVertex(),
+                            SceneShaders::litFragment(shadowMode, pointLights));
+        ShaderProgram& p = slot->program;
+        slot->batch = {p.uniform("uTint"), p.uniform("uGloss"), p.uniform("uEmission"),
+                       p.uniform("uMeshMapping"), p.uniform("uTexScale")};
+    }
+    return *slot;
 }
 
 const GpuMesh& SceneRenderer::meshFor(const DrawItem& item) {
@@ -87,7 +97,7 @@ const GpuMesh& SceneRenderer::meshFor(const DrawItem& item) {
 bool SceneRenderer::render(const SceneSnapshot& scene, const engine::RenderSettings& settings,
                            int qualityLevel, int width, int height, double time,
                            const ViewPose* viewOverride) {
-    m_drawCalls = 0;
+    m_stats = {};
     Frame frame;
     frame.quality = RenderQuality::forLevel(qualityLevel);
     if (frame.quality.roundSegments != m_meshSegments) {
@@ -117,8 +127,10 @@ bool SceneRenderer::render(const SceneSnapshot& scene, const engine::RenderSetti
     Color fog = settings.fogColor;
     glClearColor(fog.r, fog.g, fog.b, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    std::vector<const LightItem*> lights = pickLights(scene, frame);
+    m_lit = &litProgram(frame.shadowMode, !lights.empty());
     setSceneUniforms(scene, settings, frame);
-    setLights(scene, frame);
+    setLights(lights);
     m_batches->build(
         visible(scene, frame.viewProjection, &frame.eye),
         [this](const DrawItem& item) -> const GpuMesh& { return meshFor(item); }, m_materials,
@@ -233,43 +245,44 @@ void SceneRenderer::drawSky(const engine::RenderSettings& settings, const Frame&
     glDisable(GL_CULL_FACE);
     glBindVertexArray(m_emptyVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
-    ++m_drawCalls;
+    ++m_stats.drawCalls;
     glDepthMask(GL_TRUE);
     glEnable(GL_CULL_FACE);
-    m_lit.use();
+    m_lit->program.use();
 }
 
 void SceneRenderer::setSceneUniforms(const SceneSnapshot& scene,
                                      const engine::RenderSettings& settings, const Frame& frame) {
-    m_lit.use();
-    glUniformMatrix4fv(m_lit.uniform("uViewProj"), 1, GL_FALSE, frame.viewProjection.data());
-    glUniformMatrix4fv(m_lit.uniform("uShadowMatrix"), 1, GL_FALSE, frame.shadowMatrix.data());
-    setVec(m_lit.uniform("uEye"), frame.eye);
+    ShaderProgram& lit = m_lit->program;
+    lit.use();
+    glUniformMatrix4fv(lit.uniform("uViewProj"), 1, GL_FALSE, frame.viewProjection.data());
+    glUniformMatrix4fv(lit.uniform("uShadowMatrix"), 1, GL_FALSE, frame.shadowMatrix.data());
+    setVec(lit.uniform("uEye"), frame.eye);
     const engine::Light* sun = scene.sun.light;
     Vec3 sunDir =
         sun != nullptr ? scene.sun.direction.normalized() : Vec3{0.3f, -1, 0.4f}.normalized();
-    setVec(m_lit.uniform("uSunDir"), sunDir);
-    setColor(m_lit.uniform("uSunColor"), sun != nullptr ? sun->color : Color{0, 0, 0, 1},
+    setVec(lit.uniform("uSunDir"), sunDir);
+    setColor(lit.uniform("uSunColor"), sun != nullptr ? sun->color : Color{0, 0, 0, 1},
              sun != nullptr ? sun->intensity * 0.85f : 0);
-    glUniform1i(m_lit.uniform("uShadowMode"), frame.shadowMode);
-    glUniform1f(m_lit.uniform("uShadowStrength"),
+    glUniform1f(lit.uniform("uShadowStrength"),
                 sun != nullptr ? std::clamp(sun->shadowStrength, 0.0f, 1.0f) : 0);
-    glUniform1f(m_lit.uniform("uShadowTexel"),
+    glUniform1f(lit.uniform("uShadowTexel"),
                 1.0f / static_cast<float>(std::max(m_shadowMap.size(), 1)));
-    setColor(m_lit.uniform("uAmbientSky"), settings.ambientSky);
-    setColor(m_lit.uniform("uAmbientEquator"), settings.ambientEquator);
-    setColor(m_lit.uniform("uAmbientGround"), settings.ambientGround);
-    setColor(m_lit.uniform("uFogColor"), settings.fogColor);
-    glUniform1f(m_lit.uniform("uFogDensity"), settings.fog ? settings.fogDensity : 0);
-    glUniform1f(m_lit.uniform("uFarClip"), frame.farClip);
+    setColor(lit.uniform("uAmbientSky"), settings.ambientSky);
+    setColor(lit.uniform("uAmbientEquator"), settings.ambientEquator);
+    setColor(lit.uniform("uAmbientGround"), settings.ambientGround);
+    setColor(lit.uniform("uFogColor"), settings.fogColor);
+    glUniform1f(lit.uniform("uFogDensity"), settings.fog ? settings.fogDensity : 0);
+    glUniform1f(lit.uniform("uFarClip"), frame.farClip);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, m_shadowMap.texture());
-    glUniform1i(m_lit.uniform("uShadowMap"), 1);
-    glUniform1i(m_lit.uniform("uTexture"), 0);
+    glUniform1i(lit.uniform("uShadowMap"), 1);
+    glUniform1i(lit.uniform("uTexture"), 0);
     glActiveTexture(GL_TEXTURE0);
 }
 
-void SceneRenderer::setLights(const SceneSnapshot& scene, const Frame& frame) {
+std::vector<const LightItem*> SceneRenderer::pickLights(const SceneSnapshot& scene,
+                                                        const Frame& frame) const {
     std::vector<const LightItem*> lights;
     for (const LightItem& l : scene.lights) {
         if (l.light->intensity > 0 && l.light->range > 0 &&
@@ -280,16 +293,21 @@ void SceneRenderer::setLights(const SceneSnapshot& scene, const Frame& frame) {
     std::sort(lights.begin(), lights.end(), [&](const LightItem* a, const LightItem* b) {
         return engine::distance(a->position, frame.eye) < engine::distance(b->position, frame.eye);
     });
-    int count = std::min(static_cast<int>(lights.size()), frame.quality.maxLights);
-    glUniform1i(m_lit.uniform("uLightCount"), count);
-    for (int i = 0; i < count; ++i) {
-        const LightItem& l = *lights[static_cast<size_t>(i)];
+    lights.resize(std::min(lights.size(), static_cast<size_t>(frame.quality.maxLights)));
+    return lights;
+}
+
+void SceneRenderer::setLights(const std::vector<const LightItem*>& lights) {
+    ShaderProgram& p = m_lit->program;
+    glUniform1i(p.uniform("uLightCount"), static_cast<int>(lights.size()));
+    for (size_t i = 0; i < lights.size(); ++i) {
+        const LightItem& l = *lights[i];
         std::string at = "[" + std::to_string(i) + "]";
-        setVec(m_lit.uniform(("uLightPos" + at).c_str()), l.position);
-        setColor(m_lit.uniform(("uLightColor" + at).c_str()), l.light->color, l.light->intensity);
-        setVec(m_lit.uniform(("uLightDir" + at).c_str()), l.direction.normalized());
-        glUniform1f(m_lit.uniform(("uLightRange" + at).c_str()), l.light->range);
-        GLint cone = m_lit.uniform(("uLightCone" + at).c_str());
+        setVec(p.uniform(("uLightPos" + at).c_str()), l.position);
+        setColor(p.uniform(("uLightColor" + at).c_str()), l.light->color, l.light->intensity);
+        setVec(p.uniform(("uLightDir" + at).c_str()), l.direction.normalized());
+        glUniform1f(p.uniform(("uLightRange" + at).c_str()), l.light->range);
+        GLint cone = p.uniform(("uLightCone" + at).c_str());
         if (l.light->type == "spot") {
             float half = l.light->spotAngle * 3.14159265f / 360.0f;
             glUniform2f(cone, std::cos(half), std::cos(half * 0.7f));
@@ -303,11 +321,12 @@ void SceneRenderer::bindMaterial(const MaterialDef& def) {
     glBindTexture(GL_TEXTURE_2D, m_textures.material(def));
     bool textured = def.texture != TextureKind::None && def.texture != TextureKind::Sky;
     Color tint = textured ? Color{1, 1, 1, def.color.a} : def.color;
-    glUniform4f(m_batch.tint, tint.r, tint.g, tint.b, tint.a);
-    glUniform1f(m_batch.gloss, def.gloss);
-    glUniform1f(m_batch.emission, def.emission);
-    glUniform1i(m_batch.meshMapping, def.meshMapping ? 1 : 0);
-    glUniform2f(m_batch.texScale, def.tiling[0], def.tiling[1]);
+    const BatchUniforms& u = m_lit->batch;
+    glUniform4f(u.tint, tint.r, tint.g, tint.b, tint.a);
+    glUniform1f(u.gloss, def.gloss);
+    glUniform1f(u.emission, def.emission);
+    glUniform1i(u.meshMapping, def.meshMapping ? 1 : 0);
+    glUniform2f(u.texScale, def.tiling[0], def.tiling[1]);
 }
 
 void SceneRenderer::drawBatches(const std::vector<Batch>& batches, bool withMaterials) {
@@ -323,8 +342,11 @@ void SceneRenderer::drawBatches(const std::vector<Batch>& batches, bool withMate
         }
         b.mesh->bind();
         m_batches->bindInstances(b);
-        b.mesh->draw(b.mesh->subMeshes()[b.subMesh], static_cast<int>(b.count));
-        ++m_drawCalls;
+        const SubMesh& part = b.mesh->subMeshes()[b.subMesh];
+        b.mesh->draw(part, static_cast<int>(b.count));
+        ++m_stats.drawCalls;
+        m_stats.instances += static_cast<int>(b.count);
+        m_stats.triangles += static_cast<long>(part.indexCount / 3) * b.count;
         if (withMaterials && b.twoSided) {
             glEnable(GL_CULL_FACE);
         }

@@ -46,7 +46,13 @@ class SceneRenderer {
     // false when no camera renders (the frame is cleared to black).
     bool render(const SceneSnapshot& scene, const engine::RenderSettings& settings,
                 int qualityLevel, int width, int height, double time, const ViewPose* viewOverride);
-    int lastDrawCalls() const { return m_drawCalls; }
+    struct Stats {
+        int drawCalls = 0;
+        int instances = 0;
+        long triangles = 0;
+    };
+    // What the last frame drew, shadow map included.
+    const Stats& lastStats() const { return m_stats; }
 
   private:
     struct Frame;
@@ -62,14 +68,22 @@ class SceneRenderer {
     void drawSky(const engine::RenderSettings& settings, const Frame& frame, double time);
     void setSceneUniforms(const SceneSnapshot& scene, const engine::RenderSettings& settings,
                           const Frame& frame);
-    void setLights(const SceneSnapshot& scene, const Frame& frame);
+    std::vector<const LightItem*> pickLights(const SceneSnapshot& scene, const Frame& frame) const;
+    void setLights(const std::vector<const LightItem*>& lights);
     void drawBatches(const std::vector<Batch>& batches, bool withMaterials);
     void bindMaterial(const MaterialDef& def);
 
     const MaterialLibrary& m_materials;
     engine::Log& m_log;
-    ShaderProgram m_lit;
-    BatchUniforms m_batch;
+    struct LitProgram {
+        ShaderProgram program;
+        BatchUniforms batch;
+    };
+    // The lit program for the sun's shadow mode and whether point lights shine, made when
+    // first needed.
+    LitProgram& litProgram(int shadowMode, bool pointLights);
+    std::unique_ptr<LitProgram> m_litPrograms[3][2];
+    LitProgram* m_lit = nullptr;
     ShaderProgram m_depth;
     ShaderProgram m_sky;
     GLuint m_emptyVao = 0;
@@ -80,7 +94,7 @@ class SceneRenderer {
     std::unique_ptr<InstanceBatches> m_batches;
     int m_meshSegments = 0;
     std::set<std::string> m_reported;
-    int m_drawCalls = 0;
+    Stats m_stats;
 };
 
 }  // namespace render

@@ -1,5 +1,7 @@
 #include "render/scene_shaders.hpp"
 
+#include <string>
+
 namespace render {
 
 const char* SceneShaders::litVertex() {
@@ -46,8 +48,11 @@ void main() {
 )";
 }
 
-const char* SceneShaders::litFragment() {
-    return R"(#version 300 es
+std::string SceneShaders::litFragment(int shadowMode, bool pointLights) {
+    // Variants rather than branches: a software rasterizer pays for every path it compiles in.
+    std::string defines = "#version 300 es\n#define SHADOW_MODE " + std::to_string(shadowMode) +
+                          "\n#define POINT_LIGHTS " + (pointLights ? "1" : "0") + "\n";
+    return defines + R"(
 precision highp float;
 precision highp sampler2DShadow;
 #define MAX_LIGHTS 8
@@ -63,7 +68,6 @@ uniform float uEmission;
 uniform vec3 uEye;
 uniform vec3 uSunDir;
 uniform vec3 uSunColor;
-uniform int uShadowMode;
 uniform float uShadowStrength;
 uniform float uShadowTexel;
 uniform vec3 uAmbientSky;
@@ -81,24 +85,26 @@ uniform float uLightRange[MAX_LIGHTS];
 out vec4 fragColor;
 
 float sunShadow() {
-    if (uShadowMode == 0) return 1.0;
+#if SHADOW_MODE == 0
+    return 1.0;
+#else
     vec3 p = vShadow.xyz / vShadow.w;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-    float lit;
-    if (uShadowMode == 1) {
-        lit = texture(uShadowMap, p);
-    } else {
-        // Soft: a 3×3 grid of hardware-filtered taps.
-        lit = 0.0;
-        for (int y = -1; y <= 1; ++y)
-            for (int x = -1; x <= 1; ++x)
-                lit += texture(uShadowMap, p + vec3(float(x), float(y), 0.0) * uShadowTexel * 1.2);
-        lit /= 9.0;
-    }
+#if SHADOW_MODE == 1
+    float lit = texture(uShadowMap, p);
+#else
+    // Soft: a 3×3 grid of hardware-filtered taps.
+    float lit = 0.0;
+    for (int y = -1; y <= 1; ++y)
+        for (int x = -1; x <= 1; ++x)
+            lit += texture(uShadowMap, p + vec3(float(x), float(y), 0.0) * uShadowTexel * 1.2);
+    lit /= 9.0;
+#endif
     // Fade the shadow out toward the edge of the shadowed area.
     vec2 edge = min(p.xy, 1.0 - p.xy);
     float fade = smoothstep(0.0, 0.08, min(edge.x, edge.y));
     return mix(1.0, lit, uShadowStrength * fade);
+#endif
 }
 
 vec3 ambient(vec3 n) {
@@ -111,23 +117,25 @@ void main() {
     vec3 albedo = texel.rgb;
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
-    vec3 toEye = normalize(uEye - vWorld);
+    vec3 toEye = uEye - vWorld;
+    float dist = length(toEye);
+    toEye /= max(dist, 1e-4);
     vec3 l = -uSunDir;
     float shadow = sunShadow();
     float diffuse = max(dot(n, l), 0.0) * shadow;
-    float spec = 0.0;
+    vec3 light = ambient(n) * 0.62 + uSunColor * diffuse;
+    vec3 specular = vec3(0.0);
     if (uGloss > 0.0) {
         vec3 h = normalize(l + toEye);
-        spec = uGloss * pow(max(dot(n, h), 0.0), 8.0 + 120.0 * uGloss) * shadow;
+        specular = uSunColor * (0.6 * uGloss * pow(max(dot(n, h), 0.0), 8.0 + 120.0 * uGloss) * shadow);
     }
-    vec3 light = ambient(n) * 0.62 + uSunColor * diffuse;
-    vec3 specular = uSunColor * spec * 0.6;
+#if POINT_LIGHTS
     for (int i = 0; i < MAX_LIGHTS; ++i) {
         if (i >= uLightCount) break;
         vec3 d = uLightPos[i] - vWorld;
-        float dist = length(d);
-        vec3 ld = d / max(dist, 1e-4);
-        float att = clamp(1.0 - (dist * dist) / (uLightRange[i] * uLightRange[i]), 0.0, 1.0);
+        float dl = length(d);
+        vec3 ld = d / max(dl, 1e-4);
+        float att = clamp(1.0 - (dl * dl) / (uLightRange[i] * uLightRange[i]), 0.0, 1.0);
         att *= att;
         if (uLightCone[i].x > -1.5) {
             att *= smoothstep(uLightCone[i].x, uLightCone[i].y, dot(-ld, uLightDir[i]));
@@ -137,8 +145,8 @@ void main() {
             specular += uLightColor[i] * att * uGloss * pow(max(dot(n, normalize(ld + toEye)), 0.0), 32.0);
         }
     }
+#endif
     vec3 color = albedo * light + specular + albedo * uEmission * 1.5;
-    float dist = length(uEye - vWorld);
     float fog = exp(-uFogDensity * dist);
     // Blend into the fog colour just before the far clip so nothing pops out of view.
     fog *= 1.0 - smoothstep(uFarClip * 0.82, uFarClip, dist);

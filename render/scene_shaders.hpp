@@ -1,13 +1,16 @@
 #pragma once
 // GLSL ES 3.00 sources of the 3D view: lit surfaces, the shadow-map depth pass and the sky.
 
+#include <string>
+
 namespace render {
 
 struct SceneShaders {
     static constexpr int kMaxLights = 8;
 
     static const char* litVertex();
-    static const char* litFragment();
+    // shadowMode 0 none, 1 hard, 2 soft; pointLights adds the point and spot lights.
+    static std::string litFragment(int shadowMode, bool pointLights);
     static const char* depthVertex();
     static const char* depthFragment();
     static const char* skyVertex();
