@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 
 #include "app/autoplay.hpp"
 #include "app/command_line.hpp"
@@ -45,11 +46,9 @@ fs::path dataDir(const Options& options) {
 // them all the same.
 const char* kSurvivorPrefabs[] = {"prefabs/ads_manager.json"};
 
-}  // namespace
-
-int runGame(const std::vector<std::string>& args, void (*registerExtra)(engine::ClassRegistry&)) {
-    Options options;
-    runtime::RunScript script;
+// Reads the flags and the run script; a non-empty status means the run ends with it.
+std::optional<int> readArguments(const std::vector<std::string>& args, Options& options,
+                                 runtime::RunScript& script) {
     try {
         options = parseCommandLine(args);
         if (options.help) {
@@ -66,7 +65,11 @@ int runGame(const std::vector<std::string>& args, void (*registerExtra)(engine::
         std::cerr << "wildcargo: " << e.what() << "\n";
         return kExitUsage;
     }
-    // Declared before the runtime so that the GL context outlives the renderer it holds.
+    return std::nullopt;
+}
+
+// Opens the window unless the run is headless; without a display the run goes on headless.
+std::unique_ptr<WindowRun> openWindow(Options& options, const runtime::RunScript& script) {
     std::unique_ptr<WindowRun> window;
     if (!options.headless) {
         std::optional<double> windowUntil = options.until;
@@ -79,13 +82,10 @@ int runGame(const std::vector<std::string>& args, void (*registerExtra)(engine::
     if (options.headless && !options.screenshot.empty()) {
         std::cerr << "wildcargo: --screenshot needs the window; no picture is written.\n";
     }
+    return window;
+}
 
-    engine::ClassRegistry registry;
-    registerGameClasses(registry);
-    if (registerExtra != nullptr) {
-        registerExtra(registry);
-    }
-
+runtime::RuntimeConfig configFor(const Options& options) {
     runtime::RuntimeConfig config;
     config.contentDir = contentDir();
     config.dataDir = dataDir(options);
@@ -94,8 +94,51 @@ int runGame(const std::vector<std::string>& args, void (*registerExtra)(engine::
     config.memoryMB = options.memoryMB;
     config.offline = options.offline;
     config.headless = options.headless;
+    return config;
+}
 
-    runtime::Runtime rt(registry, config);
+// The first scene of the build order, or --scene with the objects the splash scene would keep.
+std::optional<int> openFirstScene(runtime::Runtime& rt, const Options& options) {
+    try {
+        std::string first = options.scene;
+        if (first.empty()) {
+            if (rt.loader().buildOrder().empty()) {
+                std::cerr << "wildcargo: content/scenes/index.json: expected a list \"scenes\"\n";
+                return kExitContent;
+            }
+            first = rt.loader().buildOrder().front();
+        } else if (!options.noAds) {
+            for (const char* prefab : kSurvivorPrefabs) {
+                if (fs::exists(rt.config().contentDir / prefab)) {
+                    rt.addSurvivor(prefab);
+                }
+            }
+        }
+        rt.start(first);
+    } catch (const runtime::SceneError& e) {
+        std::cerr << "wildcargo: the scene could not be loaded:\n" << e.what() << "\n";
+        return kExitContent;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+int runGame(const std::vector<std::string>& args, void (*registerExtra)(engine::ClassRegistry&)) {
+    Options options;
+    runtime::RunScript script;
+    if (auto status = readArguments(args, options, script)) {
+        return *status;
+    }
+    // Declared before the runtime so that the GL context outlives the renderer it holds.
+    std::unique_ptr<WindowRun> window = openWindow(options, script);
+
+    engine::ClassRegistry registry;
+    registerGameClasses(registry);
+    if (registerExtra != nullptr) {
+        registerExtra(registry);
+    }
+    runtime::Runtime rt(registry, configFor(options));
     if (!options.trace.empty()) {
         try {
             rt.traceWriter().open(options.trace, rt.engine().clock);
@@ -110,26 +153,8 @@ int runGame(const std::vector<std::string>& args, void (*registerExtra)(engine::
     if (options.level) {
         LevelSelection::Level_No = *options.level;
     }
-
-    try {
-        std::string first = options.scene;
-        if (first.empty()) {
-            if (rt.loader().buildOrder().empty()) {
-                std::cerr << "wildcargo: content/scenes/index.json: expected a list \"scenes\"\n";
-                return kExitContent;
-            }
-            first = rt.loader().buildOrder().front();
-        } else if (!options.noAds) {
-            for (const char* prefab : kSurvivorPrefabs) {
-                if (fs::exists(config.contentDir / prefab)) {
-                    rt.addSurvivor(prefab);
-                }
-            }
-        }
-        rt.start(first);
-    } catch (const runtime::SceneError& e) {
-        std::cerr << "wildcargo: the scene could not be loaded:\n" << e.what() << "\n";
-        return kExitContent;
+    if (auto status = openFirstScene(rt, options)) {
+        return *status;
     }
 
     Autoplay* autoplay = nullptr;
@@ -138,19 +163,17 @@ int runGame(const std::vector<std::string>& args, void (*registerExtra)(engine::
         autoplay = system.get();
         rt.addSystem(std::move(system));
     }
+    int status = kExitDone;
     if (window != nullptr) {
-        int status = window->run(rt, std::cout, std::cerr);
-        if (autoplay != nullptr && status == kExitDone) {
-            return autoplay->result().value_or(kExitFailed);
-        }
-        return status;
+        status = window->run(rt, std::cout, std::cerr);
+    } else {
+        double until = options.until.value_or(autoplay != nullptr ? 1e9 : lastCommand + 1.0);
+        rt.stepUntil(engine::toMicros(until));
     }
-    double until = options.until.value_or(autoplay != nullptr ? 1e9 : lastCommand + 1.0);
-    rt.stepUntil(engine::toMicros(until));
-    if (autoplay != nullptr) {
+    if (autoplay != nullptr && status == kExitDone) {
         return autoplay->result().value_or(kExitFailed);
     }
-    return kExitDone;
+    return status;
 }
 
 }  // namespace app
