@@ -64,16 +64,7 @@ bool EventPump::pump(Window& window, GameView& view, runtime::Runtime& rt) {
                 open = false;
                 break;
             case SDL_WINDOWEVENT:
-                if (e.window.event == SDL_WINDOWEVENT_MINIMIZED ||
-                    e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-                    m_minimised = e.window.event == SDL_WINDOWEVENT_MINIMIZED;
-                    view.drive().releaseAll();
-                    rt.setBackground(true);
-                } else if (e.window.event == SDL_WINDOWEVENT_RESTORED ||
-                           e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
-                    m_minimised = false;
-                    rt.setBackground(false);
-                }
+                windowEvent(e.window.event, view, rt);
                 break;
             case SDL_KEYDOWN:
                 if (e.key.keysym.sym == SDLK_F11) {
@@ -154,6 +145,22 @@ bool EventPump::pump(Window& window, GameView& view, runtime::Runtime& rt) {
     readKeys(view);
     readGamepad(view);
     return open;
+}
+
+void EventPump::windowEvent(uint8_t event, GameView& view, runtime::Runtime& rt) {
+    bool away = event == SDL_WINDOWEVENT_MINIMIZED || event == SDL_WINDOWEVENT_FOCUS_LOST;
+    bool back = event == SDL_WINDOWEVENT_RESTORED || event == SDL_WINDOWEVENT_FOCUS_GAINED;
+    if (event == SDL_WINDOWEVENT_MINIMIZED || back) {
+        m_minimised = event == SDL_WINDOWEVENT_MINIMIZED;
+    }
+    if (away) {
+        view.drive().releaseAll();
+    }
+    // Only a change reaches the game: a window that gains focus when it opens is no return
+    // from the background.
+    if ((away || back) && away != rt.engine().app.inBackground()) {
+        rt.setBackground(away);
+    }
 }
 
 void EventPump::readKeys(GameView& view) {

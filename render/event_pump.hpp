@@ -4,6 +4,8 @@
 // on-screen controls, a gamepad through SDL's game-controller API, an accelerometer for tilt,
 // typing into the focused field, and minimise or focus loss as going to the background.
 
+#include <cstdint>
+
 #include "render/game_view.hpp"
 #include "render/window.hpp"
 
@@ -24,6 +26,7 @@ class EventPump {
     bool minimised() const { return m_minimised; }
 
   private:
+    void windowEvent(uint8_t event, GameView& view, runtime::Runtime& rt);
     void readKeys(GameView& view);
     void readGamepad(GameView& view);
     void openGamepad(int index);
