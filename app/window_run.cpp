@@ -16,13 +16,12 @@ namespace app {
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
 // Beyond this many game steps in one drawn frame the game slows down instead of trying to
 // catch up, so a slow machine does not fall further behind with every frame.
 constexpr int kMaxStepsPerFrame = 5;
 
-double secondsBetween(Clock::time_point a, Clock::time_point b) {
+double secondsBetween(std::chrono::steady_clock::time_point a,
+                      std::chrono::steady_clock::time_point b) {
     return std::chrono::duration<double>(b - a).count();
 }
 
@@ -43,45 +42,56 @@ std::unique_ptr<WindowRun> WindowRun::open(WindowRunSettings settings, std::ostr
     return std::unique_ptr<WindowRun>(new WindowRun(std::move(window), std::move(settings)));
 }
 
+bool WindowRun::advance(runtime::Runtime& rt, double realSeconds) {
+    // The first frame runs one step, so the scene has started before it is drawn.
+    m_pending += m_steppedOnce ? std::min(realSeconds, 0.25) : engine::toSeconds(rt.frameLength());
+    m_steppedOnce = true;
+    int steps = 0;
+    while (steps < kMaxStepsPerFrame && m_pending >= engine::toSeconds(rt.frameLength()) * 0.999) {
+        m_pending -= engine::toSeconds(rt.frameLength());
+        rt.step();
+        ++steps;
+        if ((m_until && rt.engine().clock.now() > *m_until) || rt.quitRequested()) {
+            return true;
+        }
+    }
+    if (steps == kMaxStepsPerFrame) {
+        m_pending = 0;
+    }
+    return false;
+}
+
+void WindowRun::pace(runtime::Runtime& rt, Clock::time_point frameStart) const {
+    // Vsync already waits when the display runs at the target rate.
+    int target = rt.engine().device.targetFrameRate();
+    int refresh = m_window->refreshRate();
+    bool vsyncPaces = m_window->vsync() && refresh > 0 && std::abs(refresh - target) <= 2;
+    if (target > 0 && !vsyncPaces) {
+        std::this_thread::sleep_until(frameStart +
+                                      std::chrono::duration_cast<Clock::duration>(
+                                          std::chrono::duration<double>(1.0 / target)));
+    }
+}
+
 int WindowRun::run(runtime::Runtime& rt, std::ostream& out, std::ostream& err) {
     auto owned = std::make_unique<render::GameView>(rt);
     render::GameView& view = *owned;
     rt.addSystem(std::move(owned));
     render::EventPump events;
     render::FrameStats stats;
-    std::optional<engine::Micros> until;
     if (m_settings.until) {
-        until = engine::toMicros(*m_settings.until);
+        m_until = engine::toMicros(*m_settings.until);
     }
-    auto last = Clock::now();
-    double pending = 0;
-    bool first = true;
     int status = 0;
-    while (true) {
-        if (!events.pump(*m_window, view, rt) || rt.quitRequested()) {
-            break;
-        }
-        auto now = Clock::now();
-        double real = secondsBetween(last, now);
-        last = now;
-        if (!first) {
+    auto last = Clock::now();
+    while (events.pump(*m_window, view, rt) && !rt.quitRequested()) {
+        auto frameStart = Clock::now();
+        double real = secondsBetween(last, frameStart);
+        if (m_steppedOnce) {
             stats.add(real * 1000);
         }
-        // The first frame runs one step, so the scene has started before it is drawn.
-        pending += first ? engine::toSeconds(rt.frameLength()) : std::min(real, 0.25);
-        first = false;
-        bool done = false;
-        int steps = 0;
-        while (!done && steps < kMaxStepsPerFrame &&
-               pending >= engine::toSeconds(rt.frameLength()) * 0.999) {
-            pending -= engine::toSeconds(rt.frameLength());
-            rt.step();
-            ++steps;
-            done = (until && rt.engine().clock.now() > *until) || rt.quitRequested();
-        }
-        if (steps == kMaxStepsPerFrame) {
-            pending = 0;
-        }
+        last = frameStart;
+        bool done = advance(rt, real);
         int pw = 0, ph = 0, ww = 0, wh = 0;
         m_window->drawableSize(pw, ph);
         m_window->windowSize(ww, wh);
@@ -90,25 +100,16 @@ int WindowRun::run(runtime::Runtime& rt, std::ostream& out, std::ostream& err) {
                       static_cast<float>(real));
         }
         if (done) {
-            if (!m_settings.screenshot.empty()) {
-                std::string error;
-                if (!render::Screenshot::write(m_settings.screenshot, pw, ph, error)) {
-                    err << "wildcargo: --screenshot: " << error << "\n";
-                    status = 2;
-                }
+            std::string error;
+            if (!m_settings.screenshot.empty() &&
+                !render::Screenshot::write(m_settings.screenshot, pw, ph, error)) {
+                err << "wildcargo: --screenshot: " << error << "\n";
+                status = 2;
             }
             break;
         }
         m_window->swap();
-        // Pace to the target frame rate unless vsync already waits for a display at that rate.
-        int target = rt.engine().device.targetFrameRate();
-        int refresh = m_window->refreshRate();
-        bool vsyncPaces = m_window->vsync() && refresh > 0 && std::abs(refresh - target) <= 2;
-        if (target > 0 && !vsyncPaces) {
-            auto next = now + std::chrono::duration_cast<Clock::duration>(
-                                  std::chrono::duration<double>(1.0 / target));
-            std::this_thread::sleep_until(next);
-        }
+        pace(rt, frameStart);
     }
     if (m_settings.frameStats) {
         out << stats.summary() << "\n";

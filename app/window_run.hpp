@@ -3,6 +3,7 @@
 // one drawn frame, paced to the engine's target frame rate (with vsync when the display runs
 // at that rate). Writes the `--screenshot` picture at `--until` and prints `--frame-stats`.
 
+#include <chrono>
 #include <iosfwd>
 #include <memory>
 #include <optional>
@@ -33,10 +34,18 @@ class WindowRun {
     int run(runtime::Runtime& rt, std::ostream& out, std::ostream& err);
 
   private:
+    using Clock = std::chrono::steady_clock;
+
     WindowRun(std::unique_ptr<render::Window> window, WindowRunSettings settings);
+    // Runs the game steps that real time asks for; true once the run should end.
+    bool advance(runtime::Runtime& rt, double realSeconds);
+    void pace(runtime::Runtime& rt, Clock::time_point frameStart) const;
 
     std::unique_ptr<render::Window> m_window;
     WindowRunSettings m_settings;
+    std::optional<engine::Micros> m_until;
+    double m_pending = 0;  // real seconds not yet stepped
+    bool m_steppedOnce = false;
 };
 
 }  // namespace app

@@ -54,8 +54,6 @@ void EventPump::openGamepad(int index) {
 }
 
 bool EventPump::pump(Window& window, GameView& view, runtime::Runtime& rt) {
-    int winW = 1, winH = 1;
-    window.windowSize(winW, winH);
     SDL_Event e;
     bool open = true;
     while (SDL_PollEvent(&e) != 0) {
@@ -67,68 +65,25 @@ bool EventPump::pump(Window& window, GameView& view, runtime::Runtime& rt) {
                 windowEvent(e.window.event, view, rt);
                 break;
             case SDL_KEYDOWN:
-                if (e.key.keysym.sym == SDLK_F11) {
-                    window.toggleFullscreen();
-                } else if (view.typing()) {
-                    if (e.key.keysym.sym == SDLK_BACKSPACE) {
-                        view.backspace();
-                    } else if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_ESCAPE) {
-                        view.stopTyping();
-                    }
-                } else if (e.key.keysym.sym == SDLK_ESCAPE && e.key.repeat == 0) {
-                    view.pressPause();
-                }
+                keyDown(e, window, view);
                 break;
             case SDL_TEXTINPUT:
                 view.typeText(e.text.text);
                 break;
             case SDL_MOUSEMOTION:
-                if (e.motion.which != SDL_TOUCH_MOUSEID) {
-                    view.pointerMove(0, static_cast<float>(e.motion.x),
-                                     static_cast<float>(e.motion.y));
-                }
-                break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:
-                if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) {
-                    float x = static_cast<float>(e.button.x), y = static_cast<float>(e.button.y);
-                    if (e.type == SDL_MOUSEBUTTONDOWN) {
-                        view.pointerDown(0, x, y);
-                    } else {
-                        view.pointerUp(0, x, y);
-                    }
-                }
+                mouseEvent(e, view);
                 break;
             case SDL_FINGERDOWN:
             case SDL_FINGERUP:
-            case SDL_FINGERMOTION: {
-                int id = 1 + static_cast<int>(e.tfinger.fingerId & 0xffff);
-                float x = e.tfinger.x * static_cast<float>(winW),
-                      y = e.tfinger.y * static_cast<float>(winH);
-                if (e.type == SDL_FINGERDOWN) {
-                    view.pointerDown(id, x, y);
-                } else if (e.type == SDL_FINGERUP) {
-                    view.pointerUp(id, x, y);
-                } else {
-                    view.pointerMove(id, x, y);
-                }
+            case SDL_FINGERMOTION:
+                fingerEvent(e, window, view);
                 break;
-            }
             case SDL_CONTROLLERDEVICEADDED:
-                openGamepad(e.cdevice.which);
-                break;
             case SDL_CONTROLLERDEVICEREMOVED:
-                if (m_pad != nullptr && SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(
-                                            m_pad)) == e.cdevice.which) {
-                    SDL_GameControllerClose(m_pad);
-                    m_pad = nullptr;
-                }
-                break;
             case SDL_CONTROLLERBUTTONDOWN:
-                if (e.cbutton.button == SDL_CONTROLLER_BUTTON_START ||
-                    e.cbutton.button == SDL_CONTROLLER_BUTTON_BACK) {
-                    view.pressPause();
-                }
+                gamepadEvent(e, view);
                 break;
             default:
                 break;
@@ -145,6 +100,69 @@ bool EventPump::pump(Window& window, GameView& view, runtime::Runtime& rt) {
     readKeys(view);
     readGamepad(view);
     return open;
+}
+
+void EventPump::keyDown(const SDL_Event& e, Window& window, GameView& view) {
+    SDL_Keycode key = e.key.keysym.sym;
+    if (key == SDLK_F11) {
+        window.toggleFullscreen();
+    } else if (view.typing()) {
+        if (key == SDLK_BACKSPACE) {
+            view.backspace();
+        } else if (key == SDLK_RETURN || key == SDLK_ESCAPE) {
+            view.stopTyping();
+        }
+    } else if (key == SDLK_ESCAPE && e.key.repeat == 0) {
+        view.pressPause();
+    }
+}
+
+void EventPump::mouseEvent(const SDL_Event& e, GameView& view) {
+    // Touches reach the game as fingers; SDL's copies of them as mouse events are dropped.
+    if (e.type == SDL_MOUSEMOTION) {
+        if (e.motion.which != SDL_TOUCH_MOUSEID) {
+            view.pointerMove(0, static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+        }
+        return;
+    }
+    if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) {
+        return;
+    }
+    float x = static_cast<float>(e.button.x), y = static_cast<float>(e.button.y);
+    if (e.type == SDL_MOUSEBUTTONDOWN) {
+        view.pointerDown(0, x, y);
+    } else {
+        view.pointerUp(0, x, y);
+    }
+}
+
+void EventPump::fingerEvent(const SDL_Event& e, Window& window, GameView& view) {
+    int winW = 1, winH = 1;
+    window.windowSize(winW, winH);
+    int id = 1 + static_cast<int>(e.tfinger.fingerId & 0xffff);
+    float x = e.tfinger.x * static_cast<float>(winW), y = e.tfinger.y * static_cast<float>(winH);
+    if (e.type == SDL_FINGERDOWN) {
+        view.pointerDown(id, x, y);
+    } else if (e.type == SDL_FINGERUP) {
+        view.pointerUp(id, x, y);
+    } else {
+        view.pointerMove(id, x, y);
+    }
+}
+
+void EventPump::gamepadEvent(const SDL_Event& e, GameView& view) {
+    if (e.type == SDL_CONTROLLERDEVICEADDED) {
+        openGamepad(e.cdevice.which);
+    } else if (e.type == SDL_CONTROLLERDEVICEREMOVED) {
+        if (m_pad != nullptr &&
+            SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(m_pad)) == e.cdevice.which) {
+            SDL_GameControllerClose(m_pad);
+            m_pad = nullptr;
+        }
+    } else if (e.cbutton.button == SDL_CONTROLLER_BUTTON_START ||
+               e.cbutton.button == SDL_CONTROLLER_BUTTON_BACK) {
+        view.pressPause();
+    }
 }
 
 void EventPump::windowEvent(uint8_t event, GameView& view, runtime::Runtime& rt) {

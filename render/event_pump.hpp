@@ -9,6 +9,7 @@
 #include "render/game_view.hpp"
 #include "render/window.hpp"
 
+union SDL_Event;
 struct _SDL_GameController;
 struct _SDL_Sensor;
 
@@ -27,6 +28,10 @@ class EventPump {
 
   private:
     void windowEvent(uint8_t event, GameView& view, runtime::Runtime& rt);
+    void keyDown(const SDL_Event& e, Window& window, GameView& view);
+    void mouseEvent(const SDL_Event& e, GameView& view);
+    void fingerEvent(const SDL_Event& e, Window& window, GameView& view);
+    void gamepadEvent(const SDL_Event& e, GameView& view);
     void readKeys(GameView& view);
     void readGamepad(GameView& view);
     void openGamepad(int index);

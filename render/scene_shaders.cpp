@@ -220,9 +220,13 @@ void main() {
     vec3 color = h >= 0.0 ? mix(uHorizon, uTop, pow(h, 0.55))
                           : mix(uHorizon, uGround, pow(min(-h * 4.0, 1.0), 0.7));
     if (uStars > 0.0 && h > 0.0) {
-        vec3 cell = floor(dir * 220.0);
+        // One possible star a cell of the sky, a small round point at its middle.
+        vec3 g = dir * 260.0;
+        vec3 cell = floor(g);
         float s = hash(cell);
-        color += vec3(smoothstep(0.992, 1.0, s) * uStars * smoothstep(0.0, 0.3, h));
+        float d = length(fract(g) - 0.5);
+        float star = step(0.985, s) * smoothstep(0.32, 0.05, d) * (0.5 + 0.5 * fract(s * 91.0));
+        color += vec3(star * uStars * smoothstep(0.0, 0.3, h));
     }
     float sunDot = max(dot(dir, -uSunDir), 0.0);
     color += uSunColor * uSun * (pow(sunDot, 900.0) * 3.0 + pow(sunDot, 12.0) * 0.22);

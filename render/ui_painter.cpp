@@ -163,43 +163,52 @@ void UiPainter::image(ImDrawList& dl, const UiElement& e) {
 
 void UiPainter::button(ImDrawList& dl, const UiElement& e, const UiInput& input) {
     const auto* btn = e.object->get<engine::Button>();
-    const auto* img = e.object->get<engine::Image>();
     bool enabled = btn->interactable();
     bool pressed = enabled && input.held() == btn;
     bool hovered = enabled && input.hovered() == btn;
+    buttonFace(dl, e, enabled, pressed, hovered);
+    UiBox body = e.box;
+    if (pressed) {
+        body.y += e.box.h * 0.03f;
+    }
+    buttonContent(dl, e, body, enabled);
+}
+
+void UiPainter::buttonFace(ImDrawList& dl, const UiElement& e, bool enabled, bool pressed,
+                           bool hovered) {
+    const auto* img = e.object->get<engine::Image>();
     float rounding = std::min(e.box.h * 0.32f, 34 * e.scale);
     if (img != nullptr && img->cornerRadius > 0) {
         rounding = img->cornerRadius * e.scale;
     }
-    Color base =
-        img != nullptr && !isBitmapPicture(img->picture.name) && img->color != Color{1, 1, 1, 1}
-            ? img->color
-            : defaultButtonColor(*e.object);
+    bool bitmap = img != nullptr && isBitmapPicture(img->picture.name);
+    Color base = img != nullptr && !bitmap && img->color != Color{1, 1, 1, 1}
+                     ? img->color
+                     : defaultButtonColor(*e.object);
     if (hovered && !pressed) {
         base = UiColors::toward(base, {1, 1, 1, base.a}, 0.12f);
     }
     if (!enabled) {
         base = UiColors::disabled(base);
     }
-    UiBox body = e.box;
-    if (img != nullptr && isBitmapPicture(img->picture.name)) {
-        // A picture button (an avatar, a level): the picture is the face, framed by a rim.
-        buttonBody(dl, body, rounding, base, pressed);
+    if (img != nullptr && !bitmap && img->picture.name.rfind("panel", 0) == 0) {
+        panel(dl, img->picture.name, e.box, rounding,
+              enabled ? img->color : UiColors::disabled(img->color));
+        return;
+    }
+    buttonBody(dl, e.box, rounding, base, pressed);
+    if (bitmap) {
+        // A picture button (an avatar, a level): the picture is the face, framed by the rim.
         float inset = std::max(3.0f, e.box.h * 0.06f);
-        UiBox face{body.x + inset, body.y + inset + (pressed ? e.box.h * 0.03f : 0),
-                   body.w - 2 * inset, body.h - 2 * inset};
+        UiBox face{e.box.x + inset, e.box.y + inset + (pressed ? e.box.h * 0.03f : 0),
+                   e.box.w - 2 * inset, e.box.h - 2 * inset};
         Color tint = enabled ? img->color : UiColors::disabled(img->color);
         picture(dl, img->picture.name, face, std::max(0.0f, rounding - inset), tint, *e.object);
-    } else if (img != nullptr && img->picture.name.rfind("panel", 0) == 0) {
-        panel(dl, img->picture.name, body, rounding,
-              enabled ? img->color : UiColors::disabled(img->color));
-    } else {
-        buttonBody(dl, body, rounding, base, pressed);
     }
-    if (pressed) {
-        body.y += e.box.h * 0.03f;
-    }
-    ImU32 ink = enabled ? IM_COL32_WHITE : IM_COL32(225, 225, 225, 170);
+}
+
+void UiPainter::buttonContent(ImDrawList& dl, const UiElement& e, const UiBox& body, bool enabled) {
+    const auto* btn = e.object->get<engine::Button>();
     bool hasIcon = !btn->icon.name.empty();
     // A caption label on the button itself replaces the button's own text.
     bool hasText = !btn->text.empty() && e.object->get<engine::TextLabel>() == nullptr;
@@ -212,25 +221,24 @@ void UiPainter::button(ImDrawList& dl, const UiElement& e, const UiInput& input)
                     : UiBox{content.centreX() - size / 2, content.centreY() - size / 2, size, size};
         Color tint = enabled ? Color{1, 1, 1, 1} : Color{0.85f, 0.85f, 0.85f, 0.7f};
         picture(dl, btn->icon.name, iconBox, size * 0.2f, tint, *e.object);
-        if (hasText) {
-            content.x += size + pad * 0.5f;
-            content.w -= size + pad * 0.5f;
-        }
+        content.x += hasText ? size + pad * 0.5f : 0;
+        content.w -= hasText ? size + pad * 0.5f : 0;
     }
     if (hasText) {
         TextStyle style;
         style.pixels = std::min(content.h * 0.95f, 64 * e.scale);
-        style.color = ink;
-        style.wrap = true;
+        style.color = enabled ? IM_COL32_WHITE : IM_COL32(225, 225, 225, 170);
         UiText::draw(dl, m_fonts, btn->text, content, style);
     }
 }
 
 void UiPainter::label(ImDrawList& dl, const UiElement& e) {
     const auto* text = e.object->get<engine::TextLabel>();
+    const auto* own = e.object->get<engine::Button>();
     TextStyle style;
     style.pixels = text->fontSize * e.scale;
-    style.color = UiColors::pack(text->color);
+    // A disabled button's caption fades with it.
+    style.color = UiColors::pack(text->color, own != nullptr && !own->interactable() ? 0.55f : 1);
     style.align = UiText::alignFrom(text->align);
     UiText::draw(dl, m_fonts, text->text, e.box, style);
 }
