@@ -64,9 +64,11 @@ bool haveCommand(const char* name) {
 Shot take(bool fixtures, const std::string& args) {
     auto dir = testing_support::freshDirectory("shot");
     fs::path png = dir / "shot.png";
-    std::string command;
+    // Under the sanitizers, leak checks of a window run would report the GL driver's and
+    // D-Bus's own allocations, which the game cannot free.
+    std::string command = "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 ";
     if (fixtures) {
-        command = "WILDCARGO_CONTENT=" + testing_support::fixtureContent().string() + " ";
+        command += "WILDCARGO_CONTENT=" + testing_support::fixtureContent().string() + " ";
     }
     if (std::getenv("DISPLAY") == nullptr && haveCommand("xvfb-run")) {
         command += "xvfb-run -a -s '-screen 0 1280x720x24' ";
