@@ -11,6 +11,7 @@
 
 #include "app/game_classes.hpp"
 #include "app/systems.hpp"
+#include "engine/parts/light.hpp"
 #include "frontend/level_selection.hpp"
 #include "render/game_view.hpp"
 #include "render/gl.hpp"
@@ -58,6 +59,18 @@ class LevelFixture {
         fs::remove_all(m_data);
     }
 
+    // The day look on a large device: the sun casts soft shadows.
+    void sunShadows() {
+        m_rt->forEachRoot([](engine::Object& root) {
+            runtime::forEachObject(root, [](engine::Object& obj) {
+                if (auto* light = obj.get<engine::Light>();
+                    light != nullptr && light->type == "directional") {
+                    light->shadows = "soft";
+                }
+            });
+        });
+    }
+
     void frame(int quality) {
         m_rt->engine().device.setQualityLevel(quality);
         m_view->draw(kW, kH, kW, kH, 1.0f / 60);
@@ -77,11 +90,14 @@ class LevelFixture {
     render::GameView* m_view = nullptr;
 };
 
-void runFrames(benchmark::State& state, const char* script, double seconds) {
+void runFrames(benchmark::State& state, const char* script, double seconds, bool shadows = false) {
     LevelFixture level(script, seconds);
     if (!level.error.empty()) {
         state.SkipWithError(level.error.c_str());
         return;
+    }
+    if (shadows) {
+        level.sunShadows();
     }
     int quality = static_cast<int>(state.range(0));
     level.frame(quality);  // textures and meshes are made on the first frame
@@ -109,6 +125,18 @@ void BM_RenderLevelDriving(benchmark::State& state) {
               20);
 }
 BENCHMARK(BM_RenderLevelDriving)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
+
+void BM_RenderLevelDrivingSunShadows(benchmark::State& state) {
+    runFrames(state,
+              "at 1 call GamePlayVorn.Skip_Button\n+1 click Canvas/StartBtn\n+0.5 autopilot on\n",
+              20, true);
+}
+BENCHMARK(BM_RenderLevelDrivingSunShadows)
     ->Arg(0)
     ->Arg(1)
     ->Unit(benchmark::kMillisecond)

@@ -29,7 +29,7 @@ struct SceneRenderer::Frame {
     Vec3 eye;
     engine::Quat rotation;
     float farClip = 1000;
-    int shadowMode = 0;  // 0 none, 1 hard, 2 soft
+    int shadowMode = 0;  // 0 none, 1 hard, 2 soft, 3 softer
     Mat4 shadowMatrix;
     Mat4 lightViewProjection;
 };
@@ -182,7 +182,7 @@ void SceneRenderer::drawShadows(const SceneSnapshot& scene, Frame& frame) {
     if (sun == nullptr || sun->shadows == "none" || sun->shadowStrength <= 0) {
         return;
     }
-    frame.shadowMode = sun->shadows == "soft" ? 2 : 1;
+    frame.shadowMode = sun->shadows != "soft" ? 1 : frame.quality.samples > 1 ? 3 : 2;
     m_shadowMap.ensure(frame.quality.shadowMapSize);
     float reach = frame.quality.shadowDistance;
     Vec3 lightDir = scene.sun.direction.normalized();

@@ -82,7 +82,7 @@ class SceneRenderer {
     // The lit program for the sun's shadow mode and whether point lights shine, made when
     // first needed.
     LitProgram& litProgram(int shadowMode, bool pointLights);
-    std::unique_ptr<LitProgram> m_litPrograms[3][2];
+    std::unique_ptr<LitProgram> m_litPrograms[4][2];
     LitProgram* m_lit = nullptr;
     ShaderProgram m_depth;
     ShaderProgram m_sky;

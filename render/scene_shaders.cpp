@@ -92,8 +92,15 @@ float sunShadow() {
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
 #if SHADOW_MODE == 1
     float lit = texture(uShadowMap, p);
+#elif SHADOW_MODE == 2
+    // Soft: four hardware-filtered taps around the point.
+    vec2 o = vec2(uShadowTexel * 0.75);
+    float lit = 0.25 * (texture(uShadowMap, p + vec3(-o.x, -o.y, 0.0)) +
+                        texture(uShadowMap, p + vec3(o.x, -o.y, 0.0)) +
+                        texture(uShadowMap, p + vec3(-o.x, o.y, 0.0)) +
+                        texture(uShadowMap, p + vec3(o.x, o.y, 0.0)));
 #else
-    // Soft: a 3×3 grid of hardware-filtered taps.
+    // Softer: a 3×3 grid of hardware-filtered taps.
     float lit = 0.0;
     for (int y = -1; y <= 1; ++y)
         for (int x = -1; x <= 1; ++x)

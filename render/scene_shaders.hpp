@@ -9,7 +9,8 @@ struct SceneShaders {
     static constexpr int kMaxLights = 8;
 
     static const char* litVertex();
-    // shadowMode 0 none, 1 hard, 2 soft; pointLights adds the point and spot lights.
+    // shadowMode 0 none, 1 hard, 2 soft (4 taps), 3 softer (9 taps); pointLights adds the
+    // point and spot lights.
     static std::string litFragment(int shadowMode, bool pointLights);
     static const char* depthVertex();
     static const char* depthFragment();
