@@ -21,8 +21,10 @@ namespace {
 
 MaterialLibrary loadMaterials(runtime::Runtime& rt) {
     std::vector<std::string> problems;
-    auto file = rt.config().contentDir / "materials.json";
-    MaterialLibrary lib = MaterialLibrary::load(file, problems);
+    const auto& content = rt.config().contentDir;
+    // Named as the scene loader names files: from the content folder's own name.
+    std::string label = (content.filename() / "materials.json").string();
+    MaterialLibrary lib = MaterialLibrary::load(content / "materials.json", label, problems);
     for (const std::string& p : problems) {
         rt.engine().log.error(p);
     }

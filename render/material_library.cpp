@@ -210,7 +210,7 @@ const char* MaterialLibrary::textureKindNames() {
            "wood, bark, leaves, bricks, checks, metal, fur, wool, skin, scales";
 }
 
-MaterialLibrary MaterialLibrary::load(const std::filesystem::path& file,
+MaterialLibrary MaterialLibrary::load(const std::filesystem::path& file, const std::string& label,
                                       std::vector<std::string>& problems) {
     // Content without a material library (a test fixture) draws every material neutral grey.
     std::error_code ec;
@@ -219,15 +219,15 @@ MaterialLibrary MaterialLibrary::load(const std::filesystem::path& file,
     }
     std::ifstream in(file);
     if (!in) {
-        problems.push_back(file.string() + ": cannot be read; materials keep a neutral look");
+        problems.push_back(label + ": cannot be read; materials keep a neutral look");
         return {};
     }
     json doc = json::parse(in, nullptr, false);
     if (doc.is_discarded()) {
-        problems.push_back(file.string() + ": expected valid JSON");
+        problems.push_back(label + ": expected valid JSON");
         return {};
     }
-    return parse(doc, file.string(), problems);
+    return parse(doc, label, problems);
 }
 
 MaterialLibrary MaterialLibrary::parse(const json& doc, const std::string& fileLabel,

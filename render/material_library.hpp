@@ -64,9 +64,10 @@ struct MaterialDef {
 
 class MaterialLibrary {
   public:
-    // Reads the file; each problem is "file#/json/pointer: expected ...". Without a file every
-    // material keeps a neutral look.
-    static MaterialLibrary load(const std::filesystem::path& file,
+    // Reads the file; each problem is "label#/json/pointer: expected ...", `label` naming the
+    // file as messages do (content/materials.json). Without a file every material keeps a
+    // neutral look.
+    static MaterialLibrary load(const std::filesystem::path& file, const std::string& label,
                                 std::vector<std::string>& problems);
     static MaterialLibrary parse(const nlohmann::json& doc, const std::string& fileLabel,
                                  std::vector<std::string>& problems);

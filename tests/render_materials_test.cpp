@@ -18,7 +18,8 @@ using render::MaterialLibrary;
 TEST(MaterialLibrary, TheGamesMaterialsAllReadCleanly) {
     std::vector<std::string> problems;
     auto lib = MaterialLibrary::load(
-        std::filesystem::path(WILDCARGO_SOURCE_DIR) / "content/materials.json", problems);
+        std::filesystem::path(WILDCARGO_SOURCE_DIR) / "content/materials.json",
+        "content/materials.json", problems);
     for (const auto& p : problems) {
         ADD_FAILURE() << p;
     }
