@@ -147,6 +147,10 @@ int runGame(const std::vector<std::string>& args, void (*registerExtra)(engine::
             return kExitUsage;
         }
     }
+    if (window != nullptr) {
+        // The player's input goes first, so that the autopilot's, added later, wins while on.
+        window->attach(rt);
+    }
     installSystems(rt);
     double lastCommand = engine::toSeconds(script.lastMicros());
     rt.setScript(std::move(script));

@@ -73,10 +73,17 @@ void WindowRun::pace(runtime::Runtime& rt, Clock::time_point frameStart) const {
     }
 }
 
+void WindowRun::attach(runtime::Runtime& rt) {
+    auto view = std::make_unique<render::GameView>(rt);
+    m_view = view.get();
+    rt.addSystem(std::move(view));
+}
+
 int WindowRun::run(runtime::Runtime& rt, std::ostream& out, std::ostream& err) {
-    auto owned = std::make_unique<render::GameView>(rt);
-    render::GameView& view = *owned;
-    rt.addSystem(std::move(owned));
+    if (m_view == nullptr) {
+        attach(rt);
+    }
+    render::GameView& view = *m_view;
     render::EventPump events;
     render::FrameStats stats;
     if (m_settings.until) {

@@ -12,8 +12,9 @@
 #include "runtime/runtime.hpp"
 
 namespace render {
+class GameView;
 class Window;
-}
+}  // namespace render
 
 namespace app {
 
@@ -30,6 +31,9 @@ class WindowRun {
     static std::unique_ptr<WindowRun> open(WindowRunSettings settings, std::ostream& err);
     ~WindowRun();
 
+    // Adds the window's view of the game to the runtime's systems (before the other input
+    // sources, whose input then comes after the player's).
+    void attach(runtime::Runtime& rt);
     // Runs the game in the window; returns the exit status.
     int run(runtime::Runtime& rt, std::ostream& out, std::ostream& err);
 
@@ -42,6 +46,7 @@ class WindowRun {
     void pace(runtime::Runtime& rt, Clock::time_point frameStart) const;
 
     std::unique_ptr<render::Window> m_window;
+    render::GameView* m_view = nullptr;  // owned by the runtime once attached
     WindowRunSettings m_settings;
     std::optional<engine::Micros> m_until;
     double m_pending = 0;  // real seconds not yet stepped
