@@ -62,15 +62,17 @@ bool WindowRun::advance(runtime::Runtime& rt, double realSeconds) {
 }
 
 void WindowRun::pace(runtime::Runtime& rt, Clock::time_point frameStart) const {
-    // Vsync already waits when the display runs at the target rate.
     int target = rt.engine().device.targetFrameRate();
+    if (target <= 0) {
+        return;
+    }
+    // With vsync at the target rate the swap waits already; the sleep then stops short of the
+    // refresh, and still keeps a display whose swap does not wait from spinning.
     int refresh = m_window->refreshRate();
     bool vsyncPaces = m_window->vsync() && refresh > 0 && std::abs(refresh - target) <= 2;
-    if (target > 0 && !vsyncPaces) {
-        std::this_thread::sleep_until(frameStart +
-                                      std::chrono::duration_cast<Clock::duration>(
-                                          std::chrono::duration<double>(1.0 / target)));
-    }
+    double period = 1.0 / target - (vsyncPaces ? 0.002 : 0.0);
+    std::this_thread::sleep_until(frameStart + std::chrono::duration_cast<Clock::duration>(
+                                                   std::chrono::duration<double>(period)));
 }
 
 void WindowRun::attach(runtime::Runtime& rt) {
