@@ -6,6 +6,7 @@
 #include <ostream>
 #include <thread>
 
+#include "audio/install_audio.hpp"
 #include "render/event_pump.hpp"
 #include "render/frame_stats.hpp"
 #include "render/game_view.hpp"
@@ -79,6 +80,8 @@ void WindowRun::attach(runtime::Runtime& rt) {
     auto view = std::make_unique<render::GameView>(rt);
     m_view = view.get();
     rt.addSystem(std::move(view));
+    // A screenshot run is a picture, not a play session: it keeps the sound device closed.
+    audio::installAudio(rt, /*withDevice=*/m_settings.screenshot.empty());
 }
 
 int WindowRun::run(runtime::Runtime& rt, std::ostream& out, std::ostream& err) {
