@@ -5,6 +5,13 @@
 
 namespace engine {
 
+constexpr float kPi = 3.14159265358979f;
+
+// An angle in radians brought into [-pi, pi].
+inline float wrapAngle(float radians) {
+    return radians - 2 * kPi * std::floor((radians + kPi) / (2 * kPi));
+}
+
 struct Vec3 {
     float x = 0, y = 0, z = 0;
 
@@ -51,7 +58,7 @@ struct Quat {
     // Euler angles in degrees, applied in the order Z, X, Y (yaw last), as scene authors write
     // them.
     static Quat euler(float xDeg, float yDeg, float zDeg) {
-        constexpr float toRad = 3.14159265358979f / 180.0f;
+        constexpr float toRad = kPi / 180.0f;
         return axisAngle({0, 1, 0}, yDeg * toRad) * axisAngle({1, 0, 0}, xDeg * toRad) *
                axisAngle({0, 0, 1}, zDeg * toRad);
     }

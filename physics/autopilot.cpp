@@ -17,7 +17,6 @@ using engine::Vec3;
 
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
 constexpr float kPlanStep = 2;  // metres between the looks at the bends ahead
 constexpr float kRelocateDistance = 15;
 
@@ -158,7 +157,7 @@ float Autopilot::steering(const Vehicle& vehicle, float speedKmh) const {
     Vec3 to = target - rear;
     float reach = std::max(std::hypot(to.x, to.z), 1.0f);
     float alpha =
-        std::remainder(std::atan2(to.x, to.z) - std::atan2(forward.x, forward.z), 2 * kPi);
+        std::remainder(std::atan2(to.x, to.z) - std::atan2(forward.x, forward.z), 2 * engine::kPi);
     float angle = std::atan(t.wheelbase() * 2 * std::sin(alpha) / reach);
     return std::clamp(angle / vehicle.steerLimit(speedKmh), -1.0f, 1.0f);
 }

@@ -15,7 +15,6 @@ using engine::Vec3;
 
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
 // How far above its feet an agent looks for the ground, and how far below.
 constexpr float kStepUp = 1.0f;
 constexpr float kDropDown = 20.0f;
@@ -107,7 +106,7 @@ Quat turnToward(const engine::Object& obj, const Vec3& dir, float maxRadians) {
     Vec3 fwd = obj.forward();
     float current = std::atan2(fwd.x, fwd.z);
     float wanted = std::atan2(dir.x, dir.z);
-    float diff = std::remainder(wanted - current, 2 * kPi);
+    float diff = std::remainder(wanted - current, 2 * engine::kPi);
     float turn = std::clamp(diff, -maxRadians, maxRadians);
     return Quat::axisAngle({0, 1, 0}, current + turn);
 }
@@ -133,7 +132,7 @@ void MoverSystem::advance(engine::NavAgent& agent, float seconds, const PhysicsW
             position.y = *y;
         }
     }
-    float maxTurn = agent.angularSpeed * kPi / 180 * seconds;
+    float maxTurn = agent.angularSpeed * engine::kPi / 180 * seconds;
     obj.setPoseSilently(position, turnToward(obj, dir, maxTurn));
 }
 

@@ -9,20 +9,8 @@ using engine::Vec3;
 
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
-
 float flatDistance(const Vec3& a, const Vec3& b) {
     return std::hypot(a.x - b.x, a.z - b.z);
-}
-
-float wrapAngle(float a) {
-    while (a > kPi) {
-        a -= 2 * kPi;
-    }
-    while (a < -kPi) {
-        a += 2 * kPi;
-    }
-    return a;
 }
 
 }  // namespace
@@ -104,7 +92,7 @@ float RoutePath::curvatureAt(float s, float window) const {
     if (b - a < 1e-3f) {
         return 0;
     }
-    return std::fabs(wrapAngle(headingAt(b) - headingAt(a))) / (b - a);
+    return std::fabs(engine::wrapAngle(headingAt(b) - headingAt(a))) / (b - a);
 }
 
 }  // namespace physics

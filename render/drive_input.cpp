@@ -1,23 +1,15 @@
 #include "render/drive_input.hpp"
 
 #include <algorithm>
+
 #include <cmath>
+
+#include "engine/math.hpp"
 
 namespace render {
 
 namespace {
-constexpr float kPi = 3.14159265f;
-constexpr float kWheelReturn = kPi * 2.5f;  // radians a second back to the centre
-
-float wrapAngle(float a) {
-    while (a > kPi) {
-        a -= 2 * kPi;
-    }
-    while (a < -kPi) {
-        a += 2 * kPi;
-    }
-    return a;
-}
+constexpr float kWheelReturn = engine::kPi * 2.5f;  // radians a second back to the centre
 }  // namespace
 
 const std::optional<UiBox>& DriveControlBoxes::of(DriveControl c) const {
@@ -88,8 +80,8 @@ void DriveInput::pointerMove(int id, float x, float y, const DriveControlBoxes& 
     }
     // Screen y grows downward, so a clockwise drag is a growing angle: a turn to the right.
     float angle = angleAround(*boxes.wheel, x, y);
-    m_wheelAngle =
-        std::clamp(m_wheelAngle + wrapAngle(angle - it->second.lastAngle), -kWheelTurn, kWheelTurn);
+    m_wheelAngle = std::clamp(m_wheelAngle + engine::wrapAngle(angle - it->second.lastAngle),
+                              -kWheelTurn, kWheelTurn);
     it->second.lastAngle = angle;
 }
 

@@ -1,9 +1,11 @@
 #include "render/hud_painter.hpp"
 
 #include <algorithm>
+
 #include <cmath>
 #include <string>
 
+#include "engine/math.hpp"
 #include "render/icon_painter.hpp"
 #include "render/ui_colors.hpp"
 #include "render/ui_painter.hpp"
@@ -14,7 +16,6 @@ namespace render {
 using engine::Color;
 
 namespace {
-constexpr float kPi = 3.14159265f;
 constexpr float kTopSpeed = 140;  // km/h at the end of the dial
 
 ImVec2 polar(ImVec2 c, float r, float a) {
@@ -79,7 +80,7 @@ void HudPainter::speedometer(ImDrawList& dl, const UiBox& box, float speedKmh) {
     dl.AddCircleFilled(ImVec2(c.x, c.y + r * 0.05f), r, IM_COL32(0, 0, 0, 90), 48);
     dl.AddCircleFilled(c, r, IM_COL32(18, 24, 38, 215), 48);
     dl.AddCircle(c, r * 0.97f, IM_COL32(255, 255, 255, 70), 48, std::max(2.0f, r * 0.04f));
-    const float a0 = kPi * 0.75f, sweep = kPi * 1.5f;
+    const float a0 = engine::kPi * 0.75f, sweep = engine::kPi * 1.5f;
     float k = std::clamp(std::fabs(speedKmh) / kTopSpeed, 0.0f, 1.0f);
     // The lit arc, green into red as the needle climbs.
     int steps = 36;
@@ -184,13 +185,13 @@ void HudPainter::steeringWheel(ImDrawList& dl, const UiBox& box, float angle, bo
     dl.AddCircle(c, r * 0.86f, rim, 48, r * 0.2f);
     dl.AddCircle(c, r * 0.93f, IM_COL32(255, 255, 255, 50), 48, r * 0.03f);
     // Three spokes and the hub, turned with the wheel; the marker shows the top.
-    for (float spoke : {kPi, 0.0f, kPi / 2}) {
+    for (float spoke : {engine::kPi, 0.0f, engine::kPi / 2}) {
         float a = spoke + angle;
         dl.AddLine(c, polar(c, r * 0.8f, a), rim, r * 0.16f);
     }
     dl.AddCircleFilled(c, r * 0.26f, IM_COL32(70, 76, 92, 255), 32);
     dl.AddCircleFilled(c, r * 0.16f, IM_COL32(255, 168, 32, 255), 32);
-    float top = -kPi / 2 + angle;
+    float top = -engine::kPi / 2 + angle;
     dl.AddLine(polar(c, r * 0.76f, top), polar(c, r * 0.96f, top), IM_COL32(255, 168, 32, 255),
                r * 0.1f);
 }

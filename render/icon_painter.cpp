@@ -1,13 +1,14 @@
 #include "render/icon_painter.hpp"
 
 #include <cmath>
+
 #include <map>
+
+#include "engine/math.hpp"
 
 namespace render {
 
 namespace {
-
-constexpr float kPi = 3.14159265f;
 
 struct Pen {
     ImDrawList& dl;
@@ -55,7 +56,7 @@ void home(const Pen& p) {
     p.dl.AddRectFilled(p.at(-0.15f, 0.2f), p.at(0.15f, 0.65f), IM_COL32(0, 0, 0, 90));
 }
 void restart(const Pen& p) {
-    p.arc(0, 0, 0.5f, -0.35f * kPi, 1.35f * kPi, 0.2f);
+    p.arc(0, 0, 0.5f, -0.35f * engine::kPi, 1.35f * engine::kPi, 0.2f);
     p.tri(p.at(0.2f, -0.85f), p.at(0.62f, -0.45f), p.at(0.12f, -0.3f));
 }
 void music(const Pen& p) {
@@ -72,7 +73,7 @@ void musicOff(const Pen& p) {
 }
 void settings(const Pen& p) {
     for (int i = 0; i < 8; ++i) {
-        float a = static_cast<float>(i) * kPi / 4;
+        float a = static_cast<float>(i) * engine::kPi / 4;
         p.line(std::cos(a) * 0.35f, std::sin(a) * 0.35f, std::cos(a) * 0.75f, std::sin(a) * 0.75f,
                0.26f);
     }
@@ -102,7 +103,7 @@ void down(const Pen& p) {
 void star(const Pen& p) {
     ImVec2 pts[10];
     for (int i = 0; i < 10; ++i) {
-        float a = -kPi / 2 + static_cast<float>(i) * kPi / 5;
+        float a = -engine::kPi / 2 + static_cast<float>(i) * engine::kPi / 5;
         float r = i % 2 == 0 ? 0.75f : 0.32f;
         pts[i] = p.at(std::cos(a) * r, std::sin(a) * r);
     }
@@ -119,14 +120,14 @@ void camera(const Pen& p) {
 void sun(const Pen& p) {
     p.circle(0, 0, 0.35f);
     for (int i = 0; i < 8; ++i) {
-        float a = static_cast<float>(i) * kPi / 4;
+        float a = static_cast<float>(i) * engine::kPi / 4;
         p.line(std::cos(a) * 0.5f, std::sin(a) * 0.5f, std::cos(a) * 0.78f, std::sin(a) * 0.78f,
                0.14f);
     }
 }
 void moon(const Pen& p) {
-    p.dl.PathArcTo(p.c, 0.65f * p.s, 0.35f * kPi, 1.65f * kPi, 32);
-    p.dl.PathArcTo(p.at(0.3f, -0.05f), 0.45f * p.s, 1.45f * kPi, 0.55f * kPi, 32);
+    p.dl.PathArcTo(p.c, 0.65f * p.s, 0.35f * engine::kPi, 1.65f * engine::kPi, 32);
+    p.dl.PathArcTo(p.at(0.3f, -0.05f), 0.45f * p.s, 1.45f * engine::kPi, 0.55f * engine::kPi, 32);
     p.dl.PathFillConvex(p.col);
 }
 void cloud(const Pen& p) {
@@ -144,7 +145,7 @@ void thunder(const Pen& p) {
 }
 void snow(const Pen& p) {
     for (int i = 0; i < 3; ++i) {
-        float a = static_cast<float>(i) * kPi / 3;
+        float a = static_cast<float>(i) * engine::kPi / 3;
         p.line(std::cos(a) * 0.7f, std::sin(a) * 0.7f, -std::cos(a) * 0.7f, -std::sin(a) * 0.7f,
                0.12f);
     }
@@ -174,8 +175,8 @@ void tilt(const Pen& p) {
     auto rot = [&](float x, float y) { return p.at(x * d.x - y * d.y, x * d.y + y * d.x); };
     p.dl.AddQuad(rot(-0.35f, -0.7f), rot(0.35f, -0.7f), rot(0.35f, 0.7f), rot(-0.35f, 0.7f), p.col,
                  p.w(0.14f));
-    p.arc(0, 0, 0.85f, 0.85f * kPi, 1.15f * kPi, 0.1f);
-    p.arc(0, 0, 0.85f, -0.15f * kPi, 0.15f * kPi, 0.1f);
+    p.arc(0, 0, 0.85f, 0.85f * engine::kPi, 1.15f * engine::kPi, 0.1f);
+    p.arc(0, 0, 0.85f, -0.15f * engine::kPi, 0.15f * engine::kPi, 0.1f);
 }
 void radio(const Pen& p) {
     p.box(-0.7f, -0.3f, 0.7f, 0.6f, 0.1f);
@@ -208,7 +209,7 @@ void exitIcon(const Pen& p) {
 }
 void user(const Pen& p) {
     p.circle(0, -0.3f, 0.32f);
-    p.dl.PathArcTo(p.at(0, 0.75f), 0.65f * p.s, kPi, 2 * kPi, 24);
+    p.dl.PathArcTo(p.at(0, 0.75f), 0.65f * p.s, engine::kPi, 2 * engine::kPi, 24);
     p.dl.PathFillConvex(p.col);
 }
 void shield(const Pen& p) {
@@ -222,7 +223,7 @@ void more(const Pen& p) {
     }
 }
 void lockIcon(const Pen& p) {
-    p.arc(0, -0.2f, 0.35f, kPi, 2 * kPi, 0.16f);
+    p.arc(0, -0.2f, 0.35f, engine::kPi, 2 * engine::kPi, 0.16f);
     p.line(-0.35f, -0.2f, -0.35f, 0.0f, 0.16f);
     p.line(0.35f, -0.2f, 0.35f, 0.0f, 0.16f);
     p.box(-0.55f, 0.0f, 0.55f, 0.7f, 0.1f);
@@ -234,7 +235,7 @@ void pedal(const Pen& p) {
 }
 void wifi(const Pen& p) {
     for (float r : {0.3f, 0.55f, 0.8f}) {
-        p.arc(0, 0.45f, r, 1.25f * kPi, 1.75f * kPi, 0.12f);
+        p.arc(0, 0.45f, r, 1.25f * engine::kPi, 1.75f * engine::kPi, 0.12f);
     }
     p.circle(0, 0.45f, 0.1f);
 }

@@ -1,13 +1,14 @@
 #include "render/primitive_mesh.hpp"
 
 #include <algorithm>
+
 #include <cmath>
+
+#include "engine/math.hpp"
 
 namespace render {
 
-namespace {
-constexpr float kPi = 3.14159265358979f;
-}
+namespace {}
 
 std::optional<PrimitiveMesh> PrimitiveMesh::make(const std::string& shape, int segments) {
     if (shape == "box") {
@@ -79,7 +80,7 @@ void PrimitiveMesh::addDisc(float y, float normalY, int segments) {
     auto centre = static_cast<uint32_t>(vertices.size());
     addVertex(0, y, 0, 0, normalY, 0, 0.5f, 0.5f);
     for (int i = 0; i <= segments; ++i) {
-        float a = 2 * kPi * static_cast<float>(i) / static_cast<float>(segments);
+        float a = 2 * engine::kPi * static_cast<float>(i) / static_cast<float>(segments);
         float x = 0.5f * std::sin(a), z = 0.5f * std::cos(a);
         addVertex(x, y, z, 0, normalY, 0, x + 0.5f, z + 0.5f);
     }
@@ -99,7 +100,7 @@ PrimitiveMesh PrimitiveMesh::cylinder(int segments) {
     mesh.beginSubMesh();
     for (int i = 0; i <= segments; ++i) {
         float t = static_cast<float>(i) / static_cast<float>(segments);
-        float a = 2 * kPi * t;
+        float a = 2 * engine::kPi * t;
         float nx = std::sin(a), nz = std::cos(a);
         mesh.addVertex(0.5f * nx, -0.5f, 0.5f * nz, nx, 0, nz, t, 0);
         mesh.addVertex(0.5f * nx, 0.5f, 0.5f * nz, nx, 0, nz, t, 1);
@@ -123,7 +124,7 @@ PrimitiveMesh PrimitiveMesh::cone(int segments) {
     const float ny = 0.5f / std::sqrt(1.25f), nr = 1.0f / std::sqrt(1.25f);
     for (int i = 0; i <= segments; ++i) {
         float t = static_cast<float>(i) / static_cast<float>(segments);
-        float a = 2 * kPi * t;
+        float a = 2 * engine::kPi * t;
         float sx = std::sin(a), sz = std::cos(a);
         mesh.addVertex(0.5f * sx, -0.5f, 0.5f * sz, sx * nr, ny, sz * nr, t, 0);
         mesh.addVertex(0, 0.5f, 0, sx * nr, ny, sz * nr, t, 1);
@@ -145,11 +146,11 @@ PrimitiveMesh PrimitiveMesh::sphere(int segments) {
     int rings = std::max(4, segments / 2);
     for (int r = 0; r <= rings; ++r) {
         float v = static_cast<float>(r) / static_cast<float>(rings);
-        float polar = kPi * v;  // 0 at the bottom
+        float polar = engine::kPi * v;  // 0 at the bottom
         float y = -std::cos(polar), ring = std::sin(polar);
         for (int i = 0; i <= segments; ++i) {
             float u = static_cast<float>(i) / static_cast<float>(segments);
-            float a = 2 * kPi * u;
+            float a = 2 * engine::kPi * u;
             float nx = ring * std::sin(a), nz = ring * std::cos(a);
             mesh.addVertex(0.5f * nx, 0.5f * y, 0.5f * nz, nx, y, nz, u, v);
         }
