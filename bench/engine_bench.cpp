@@ -2,9 +2,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <unistd.h>
 
 #include "app/game_classes.hpp"
 #include "app/systems.hpp"
@@ -18,13 +18,13 @@ namespace fs = std::filesystem;
 
 // Touches its object every frame and keeps a sequence waiting, like a typical behaviour.
 class Spinner : public engine::Behaviour {
-public:
+  public:
     static constexpr const char* kKind = "Spinner";
     static void describe(engine::ClassBuilder<Spinner>& /*c*/) {}
     void start() override { startSequence("idle", idle()); }
     void update() override { object().localRotation = object().localRotation * step; }
 
-private:
+  private:
     engine::Quat step = engine::Quat::axisAngle({0, 1, 0}, 0.01f);
     engine::TimedSequence idle() {
         for (;;) {
@@ -35,7 +35,7 @@ private:
 
 // Holds many sequences whose waits all end far in the future.
 class Waiter : public engine::Behaviour {
-public:
+  public:
     static constexpr const char* kKind = "Waiter";
     static void describe(engine::ClassBuilder<Waiter>& /*c*/) {}
     void startMany(int count) {
@@ -44,7 +44,7 @@ public:
         }
     }
 
-private:
+  private:
     engine::TimedSequence longWait(double seconds) { co_await engine::wait(seconds); }
 };
 
@@ -106,7 +106,8 @@ BENCHMARK(BM_FrameStep)->Unit(benchmark::kMicrosecond);
 
 // A frame in which none of the pending sequences is due.
 void BM_FrameWithPendingSequences(benchmark::State& state) {
-    BenchContent content(nlohmann::json{{"objects", {{{"name", "W"}, {"parts", {{{"kind", "Waiter"}}}}}}}});
+    BenchContent content(
+        nlohmann::json{{"objects", {{{"name", "W"}, {"parts", {{{"kind", "Waiter"}}}}}}}});
     engine::ClassRegistry registry;
     registerBenchClasses(registry);
     runtime::Runtime rt(registry, configFor(content.dir));

@@ -1,9 +1,9 @@
 // libFuzzer harness: any bytes as a scene file must load or fail with SceneError, never crash.
 
+#include <unistd.h>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 #include "app/game_classes.hpp"
 #include "runtime/scene_loader.hpp"

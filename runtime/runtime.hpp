@@ -87,7 +87,9 @@ class Runtime : public engine::SceneManager {
     void dispatchContact(engine::Object& a, engine::Object& b, bool begin);
     // Called for every contact begin that involves the truck, before the handlers run.
     using ContactObserver = std::function<void(engine::Object& truck, engine::Object& other)>;
-    void observeContacts(ContactObserver observer) { m_contactObservers.push_back(std::move(observer)); }
+    void observeContacts(ContactObserver observer) {
+        m_contactObservers.push_back(std::move(observer));
+    }
     // The truck: the first active object tagged "Player".
     engine::Object* truck() const;
     // Runs `fn` as an entry point of `behaviour`, logging any error with its path.

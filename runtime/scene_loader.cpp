@@ -358,19 +358,19 @@ class JsonFieldSource : public engine::FieldSource {
 
     void bindCall(engine::ClickAction& out) {
         JsonFieldSource callSource = member("call", m_label + ".call");
-        std::string spec;
-        callSource.bind(spec);
-        size_t dot = spec.find('.');
+        std::string callText;
+        callSource.bind(callText);
+        size_t dot = callText.find('.');
         if (dot == std::string::npos) {
-            callSource.fail("\"Class.operation\", got \"" + spec + "\"");
+            callSource.fail("\"Class.operation\", got \"" + callText + "\"");
             return;
         }
-        std::string className = spec.substr(0, dot);
-        std::string opName = spec.substr(dot + 1);
+        std::string className = callText.substr(0, dot);
+        std::string opName = callText.substr(dot + 1);
         const engine::ClassInfo* info = m_ctx.registry.find(className);
         const engine::OperationInfo* op = info != nullptr ? info->operation(opName) : nullptr;
         if (op == nullptr) {
-            callSource.fail("a public operation Class.operation, but \"" + spec + "\" is none");
+            callSource.fail("a public operation Class.operation, but \"" + callText + "\" is none");
             return;
         }
         engine::Behaviour* target = m_ctx.findBehaviour(className);
@@ -389,20 +389,20 @@ class JsonFieldSource : public engine::FieldSource {
                 member("arg", m_label)
                     .fail(std::string(op->arg == engine::ArgKind::None ? "no argument for "
                                                                        : "the argument type of ") +
-                          spec);
+                          callText);
                 return;
             }
         } else if (op->arg != engine::ArgKind::None) {
-            fail("an \"arg\" for " + spec);
+            fail("an \"arg\" for " + callText);
             return;
         }
         out.kind = engine::ClickAction::Kind::Call;
-        out.description = spec;
+        out.description = callText;
         std::weak_ptr<engine::Object> owner = target->object().weak_from_this();
         auto call = op->call;
-        out.call = [owner, target, call, arg, spec] {
+        out.call = [owner, target, call, arg, callText] {
             if (owner.expired()) {
-                throw engine::ReferenceError(spec + ": its behaviour is gone");
+                throw engine::ReferenceError(callText + ": its behaviour is gone");
             }
             call(*target, arg);
         };

@@ -108,7 +108,8 @@ INSTANTIATE_TEST_SUITE_P(
     Table, SceneLoaderErrors,
     testing::Values(
         MalformedCase{"NotJson", R"({"objects": [)", "scenes/Test.json#/", "not valid JSON"},
-        MalformedCase{"NumberTooLarge", R"({"objects": [{"name": "A", "position": [2e925, 0, 0]}]})",
+        MalformedCase{"NumberTooLarge",
+                      R"({"objects": [{"name": "A", "position": [2e925, 0, 0]}]})",
                       "scenes/Test.json#/", "not valid JSON: number overflow"},
         MalformedCase{"NoObjects", R"({"things": []})", "scenes/Test.json#/", "a list \"objects\""},
         MalformedCase{"UnknownPartKind",
