@@ -31,8 +31,8 @@ def text(value, size=32, color=WHITE, align="center"):
             "align": align}
 
 
-def call(spec, arg=None):
-    action = {"call": spec}
+def call(target, arg=None):
+    action = {"call": target}
     if arg is not None:
         action["arg"] = arg
     return action
