@@ -136,6 +136,23 @@ TEST(Screenshot, TheFirstLevelsIntroIsAPicture) {
     EXPECT_GT(shot.picture->distinctColours(), 2000u);
 }
 
+// Level 9's intro is one of the shortest; the autopilot then drives for eight seconds.
+TEST(Screenshot, DrivingALevelShowsTheTruckUnderTheChaseCamera) {
+    Shot shot = take(false, "--scene GamePlayed --level 8 --no-ads --autoplay --until 24");
+    SKIP_WITHOUT_WINDOW(shot);
+    // Stopped before the drop zone, the autoplay run reports the level as not completed.
+    ASSERT_NE(shot.output.find("start"), std::string::npos) << shot.output;
+    ASSERT_TRUE(shot.picture) << shot.output;
+    const Picture& pic = *shot.picture;
+    EXPECT_GT(pic.distinctColours(), 2000u);
+    EXPECT_GT(pic.share(0.3f, 0.12f, 0.45f, 0.25f, sky), 0.6f) << "sky above the road";
+    EXPECT_GT(
+        pic.share(0.46f, 0.45f, 0.54f, 0.65f,
+                  [](Picture::Pixel p) { return p.r > p.g && p.g > p.b && p.r - p.b > 0.1f; }),
+        0.7f)
+        << "the truck's cargo box in the middle of the chase view";
+}
+
 TEST(Screenshot, AHeadlessRunSaysItWritesNoPicture) {
     Shot shot = take(true, "--headless --scene RenderShowcase --until 0.1");
     EXPECT_EQ(shot.status, 0) << shot.output;
