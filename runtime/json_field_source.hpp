@@ -1,0 +1,289 @@
+#pragma once
+// Binds one value of a scene file to one field of a part, reporting a mismatch with the file,
+// the JSON pointer and what was expected. Internal to the scene loader.
+
+#include "engine/parts/button.hpp"
+#include "runtime/load_context.hpp"
+
+namespace runtime::loading {
+
+class JsonFieldSource : public engine::FieldSource {
+  public:
+    JsonFieldSource(LoadContext& ctx, const json& value, std::string file, std::string pointer,
+                    std::string label, size_t minSize)
+        : m_ctx(ctx),
+          m_value(value),
+          m_file(std::move(file)),
+          m_pointer(std::move(pointer)),
+          m_label(std::move(label)),
+          m_minSize(minSize) {}
+
+    void bind(bool& out) override {
+        if (expect(m_value.is_boolean(), "true or false")) {
+            out = m_value.get<bool>();
+        }
+    }
+    void bind(int& out) override {
+        if (expect(m_value.is_number_integer() && m_value.get<int64_t>() >= INT32_MIN &&
+                       m_value.get<int64_t>() <= INT32_MAX,
+                   "a whole number")) {
+            out = m_value.get<int>();
+        }
+    }
+    void bind(float& out) override {
+        if (expect(m_value.is_number(), "a number")) {
+            out = m_value.get<float>();
+        }
+    }
+    void bind(std::string& out) override {
+        if (expect(m_value.is_string(), "a string")) {
+            out = m_value.get<std::string>();
+        }
+    }
+    void bind(engine::Vec3& out) override {
+        if (m_value.is_number()) {  // a uniform scale
+            float v = m_value.get<float>();
+            out = {v, v, v};
+            return;
+        }
+        if (expect(isNumberList(m_value, 2, 3), "a list of 2 or 3 numbers")) {
+            out = {m_value[0].get<float>(), m_value[1].get<float>(),
+                   m_value.size() > 2 ? m_value[2].get<float>() : 0.0f};
+        }
+    }
+    void bind(engine::Color& out) override {
+        if (expect(isNumberList(m_value, 3, 4), "a colour: a list of 3 or 4 numbers from 0 to 1")) {
+            out = {m_value[0].get<float>(), m_value[1].get<float>(), m_value[2].get<float>(),
+                   m_value.size() > 3 ? m_value[3].get<float>() : 1.0f};
+        }
+    }
+    void bind(std::vector<int>& out) override { bindList(out); }
+    void bind(std::vector<float>& out) override { bindList(out); }
+    void bind(std::vector<std::string>& out) override { bindList(out); }
+    void bind(std::vector<engine::Vec3>& out) override { bindList(out); }
+    void bind(engine::Material& out) override {
+        if (expect(m_value.is_string(), "a material name")) {
+            out.name = m_value.get<std::string>();
+            if (!m_ctx.materials.empty() && m_ctx.materials.count(out.name) == 0) {
+                fail("a material of content/materials.json, got unknown \"" + out.name + "\"");
+            }
+        }
+    }
+    void bind(std::vector<engine::Material>& out) override { bindList(out); }
+    void bind(engine::AudioClip& out) override { bindName(out.name, "a sound clip name"); }
+    void bind(std::vector<engine::AudioClip>& out) override { bindList(out); }
+    void bind(engine::Picture& out) override { bindName(out.name, "a picture name"); }
+    void bind(std::vector<engine::Picture>& out) override { bindList(out); }
+
+    void bind(engine::SceneRef& out) override {
+        if (engine::Object* obj = resolvePath()) {
+            out = engine::SceneRef(obj->shared_from_this(), m_label);
+        }
+    }
+    void bind(std::vector<engine::SceneRef>& out) override { bindList(out); }
+    void bind(engine::PartRefBase& out) override {
+        engine::Object* obj = resolvePath();
+        if (obj == nullptr) {
+            return;
+        }
+        for (const auto& part : obj->parts()) {
+            if (out.accepts(*part)) {
+                out.bind(obj->shared_from_this(), part.get(), m_label);
+                return;
+            }
+        }
+        fail(std::string("an object with a ") + out.expectedKind() + ", but " + obj->path() +
+             " has none");
+    }
+    void bind(engine::PartRefListBase& out) override {
+        if (!checkList()) {
+            return;
+        }
+        out.resize(m_value.size());
+        for (size_t i = 0; i < m_value.size(); ++i) {
+            JsonFieldSource entry = element(i);
+            entry.bind(out.at(i));
+        }
+    }
+
+    void bind(engine::ClickAction& out) override {
+        if (!expect(m_value.is_object() && m_value.size() >= 1,
+                    "a click action: {\"call\": \"Class.operation\"}, {\"activate\": PATH} or "
+                    "{\"deactivate\": PATH}")) {
+            return;
+        }
+        if (m_value.contains("activate") || m_value.contains("deactivate")) {
+            bool on = m_value.contains("activate");
+            const char* key = on ? "activate" : "deactivate";
+            out.kind =
+                on ? engine::ClickAction::Kind::Activate : engine::ClickAction::Kind::Deactivate;
+            out.description = std::string(key) + " " + m_value[key].dump();
+            member(key, m_label + "." + key).bind(out.target);
+            return;
+        }
+        if (!m_value.contains("call")) {
+            fail("a click action with \"call\", \"activate\" or \"deactivate\"");
+            return;
+        }
+        bindCall(out);
+    }
+
+    void bindEach(const std::function<void(FieldSource&)>& entry) override {
+        if (!checkList()) {
+            return;
+        }
+        for (size_t i = 0; i < m_value.size(); ++i) {
+            JsonFieldSource e = element(i);
+            entry(e);
+        }
+    }
+    void bindKey(const std::string& key, bool required,
+                 const std::function<void(FieldSource&)>& memberFn) override {
+        if (!expect(m_value.is_object(), "an object")) {
+            return;
+        }
+        if (!m_value.contains(key)) {
+            if (required) {
+                fail("a member \"" + key + "\"");
+            }
+            return;
+        }
+        JsonFieldSource m = member(key, m_label + "." + key);
+        memberFn(m);
+    }
+
+  private:
+    static bool isNumberList(const json& v, size_t minCount, size_t maxCount) {
+        if (!v.is_array() || v.size() < minCount || v.size() > maxCount) {
+            return false;
+        }
+        for (const auto& e : v) {
+            if (!e.is_number()) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    bool expect(bool ok, const std::string& expectation) {
+        if (!ok) {
+            fail(expectation + ", got " + describe(m_value));
+        }
+        return ok;
+    }
+    void fail(const std::string& expectation) {
+        m_ctx.problem(m_file, m_pointer, "expected " + expectation);
+    }
+
+    void bindName(std::string& out, const char* what) {
+        if (expect(m_value.is_string() && !m_value.get<std::string>().empty(), what)) {
+            out = m_value.get<std::string>();
+        }
+    }
+
+    engine::Object* resolvePath() {
+        if (!expect(m_value.is_string(), "an object path")) {
+            return nullptr;
+        }
+        std::string path = m_value.get<std::string>();
+        engine::Object* obj = m_ctx.findObject(path);
+        if (obj == nullptr) {
+            fail("the path of an object in the scene, but \"" + path + "\" names none");
+        }
+        return obj;
+    }
+
+    bool checkList() {
+        if (!expect(m_value.is_array(), "a list")) {
+            return false;
+        }
+        if (m_value.size() < m_minSize) {
+            fail("at least " + std::to_string(m_minSize) + " entries (the game uses index " +
+                 std::to_string(m_minSize - 1) + "), got " + std::to_string(m_value.size()));
+            return false;
+        }
+        return true;
+    }
+
+    template <class T>
+    void bindList(std::vector<T>& out) {
+        if (!checkList()) {
+            return;
+        }
+        out.resize(m_value.size());
+        for (size_t i = 0; i < m_value.size(); ++i) {
+            JsonFieldSource entry = element(i);
+            entry.bind(out[i]);
+        }
+    }
+
+    JsonFieldSource element(size_t i) {
+        return JsonFieldSource(m_ctx, m_value[i], m_file, m_pointer + "/" + std::to_string(i),
+                               m_label + "[" + std::to_string(i) + "]", 0);
+    }
+    JsonFieldSource member(const std::string& key, std::string label) {
+        return JsonFieldSource(m_ctx, m_value[key], m_file,
+                               m_pointer + "/" + escapePointerToken(key), std::move(label), 0);
+    }
+
+    void bindCall(engine::ClickAction& out) {
+        JsonFieldSource callSource = member("call", m_label + ".call");
+        std::string callText;
+        callSource.bind(callText);
+        size_t dot = callText.find('.');
+        if (dot == std::string::npos) {
+            callSource.fail("\"Class.operation\", got \"" + callText + "\"");
+            return;
+        }
+        std::string className = callText.substr(0, dot);
+        std::string opName = callText.substr(dot + 1);
+        const engine::ClassInfo* info = m_ctx.registry.find(className);
+        const engine::OperationInfo* op = info != nullptr ? info->operation(opName) : nullptr;
+        if (op == nullptr) {
+            callSource.fail("a public operation Class.operation, but \"" + callText + "\" is none");
+            return;
+        }
+        engine::Behaviour* target = m_ctx.findBehaviour(className);
+        if (target == nullptr) {
+            callSource.fail("a " + className + " in the scene to call, but there is none");
+            return;
+        }
+        engine::OperationArg arg;
+        if (m_value.contains("arg")) {
+            const json& a = m_value["arg"];
+            if (op->arg == engine::ArgKind::Int && a.is_number_integer()) {
+                arg = a.get<int>();
+            } else if (op->arg == engine::ArgKind::String && a.is_string()) {
+                arg = a.get<std::string>();
+            } else {
+                member("arg", m_label)
+                    .fail(std::string(op->arg == engine::ArgKind::None ? "no argument for "
+                                                                       : "the argument type of ") +
+                          callText);
+                return;
+            }
+        } else if (op->arg != engine::ArgKind::None) {
+            fail("an \"arg\" for " + callText);
+            return;
+        }
+        out.kind = engine::ClickAction::Kind::Call;
+        out.description = callText;
+        std::weak_ptr<engine::Object> owner = target->object().weak_from_this();
+        auto call = op->call;
+        out.call = [owner, target, call, arg, callText] {
+            if (owner.expired()) {
+                throw engine::ReferenceError(callText + ": its behaviour is gone");
+            }
+            call(*target, arg);
+        };
+    }
+
+    LoadContext& m_ctx;
+    const json& m_value;
+    std::string m_file;
+    std::string m_pointer;
+    std::string m_label;
+    size_t m_minSize;
+};
+
+}  // namespace runtime::loading

@@ -1,0 +1,96 @@
+#pragma once
+// What one scene load shares while it builds objects and binds fields: where problems go, the
+// objects built so far, the registry and the content folder. Internal to the scene loader.
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/behaviour.hpp"
+#include "engine/class_registry.hpp"
+
+namespace runtime::loading {
+
+using nlohmann::json;
+
+constexpr size_t kMaxProblems = 20;
+constexpr int kMaxIncludeDepth = 16;
+
+// "a number", "the string \"…\"": how a problem message names a value it did not expect.
+std::string describe(const json& value);
+// A key as one token of a JSON pointer.
+std::string escapePointerToken(const std::string& token);
+
+// Everything one load shares: where problems go, the objects built so far, the registry.
+struct LoadContext {
+    const engine::ClassRegistry& registry;
+    const std::filesystem::path& contentDir;
+    const std::set<std::string>& materials;
+    const std::vector<std::shared_ptr<engine::Object>>& survivors;
+    std::vector<std::shared_ptr<engine::Object>> roots;
+    std::vector<std::string> problems;
+
+    struct PendingFields {
+        engine::Part* part;
+        const engine::ClassInfo* info;
+        json fields;
+        std::string file;
+        std::string pointer;
+    };
+    std::vector<PendingFields> pending;
+    std::vector<const std::string*> includeStack;
+
+    void problem(const std::string& file, const std::string& pointer, const std::string& what) {
+        if (problems.size() < kMaxProblems) {
+            problems.push_back(file + "#" + (pointer.empty() ? "/" : pointer) + ": " + what);
+        }
+    }
+
+    engine::Object* findObject(std::string_view path) const {
+        size_t slash = path.find('/');
+        std::string_view head = path.substr(0, slash);
+        for (const auto* list : {&roots, &survivors}) {
+            for (const auto& root : *list) {
+                if (root->name() == head) {
+                    return slash == std::string_view::npos ? root.get()
+                                                           : root->find(path.substr(slash + 1));
+                }
+            }
+        }
+        return nullptr;
+    }
+
+    // The first behaviour of a class in the scene being built, then among the survivors.
+    engine::Behaviour* findBehaviour(const std::string& className) const {
+        engine::Behaviour* found = nullptr;
+        auto visit = [&](auto&& self, engine::Object& obj) -> void {
+            for (const auto& part : obj.parts()) {
+                if (found == nullptr && part->kind() == className) {
+                    found = dynamic_cast<engine::Behaviour*>(part.get());
+                }
+            }
+            for (const auto& child : obj.children()) {
+                if (found == nullptr) {
+                    self(self, *child);
+                }
+            }
+        };
+        for (const auto* list : {&roots, &survivors}) {
+            for (const auto& root : *list) {
+                if (found == nullptr) {
+                    visit(visit, *root);
+                }
+            }
+        }
+        return found;
+    }
+};
+
+// Reads and parses a JSON file; a problem is recorded (and nothing returned) when it cannot.
+std::optional<json> readJson(LoadContext& ctx, const std::filesystem::path& path,
+                             const std::string& shownName);
+
+}  // namespace runtime::loading
