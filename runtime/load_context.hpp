@@ -11,6 +11,7 @@
 
 #include "engine/behaviour.hpp"
 #include "engine/class_registry.hpp"
+#include "runtime/scene.hpp"
 
 namespace runtime::loading {
 
@@ -50,17 +51,8 @@ struct LoadContext {
     }
 
     engine::Object* findObject(std::string_view path) const {
-        size_t slash = path.find('/');
-        std::string_view head = path.substr(0, slash);
-        for (const auto* list : {&roots, &survivors}) {
-            for (const auto& root : *list) {
-                if (root->name() == head) {
-                    return slash == std::string_view::npos ? root.get()
-                                                           : root->find(path.substr(slash + 1));
-                }
-            }
-        }
-        return nullptr;
+        engine::Object* found = findInRoots(roots, path);
+        return found != nullptr ? found : findInRoots(survivors, path);
     }
 
     // The first behaviour of a class in the scene being built, then among the survivors.

@@ -239,16 +239,11 @@ void Runtime::guarded(engine::Behaviour& behaviour, const char* what,
     }
 }
 
-std::vector<BehaviourSlot*> Runtime::liveSlots() {
-    std::vector<BehaviourSlot*> slots;
-    slots.reserve(m_survivorBehaviours.size() + (m_scene ? m_scene->behaviours.size() : 0));
-    for (auto& slot : m_survivorBehaviours) {
-        slots.push_back(&slot);
-    }
+// Copies, survivors first: a handler may register behaviours or move them between lists.
+std::vector<BehaviourSlot> Runtime::snapshotSlots() const {
+    std::vector<BehaviourSlot> slots = m_survivorBehaviours;
     if (m_scene) {
-        for (auto& slot : m_scene->behaviours) {
-            slots.push_back(&slot);
-        }
+        slots.insert(slots.end(), m_scene->behaviours.begin(), m_scene->behaviours.end());
     }
     return slots;
 }
@@ -263,11 +258,7 @@ void Runtime::awakeIfActive(BehaviourSlot& slot) {
 }
 
 void Runtime::startBehaviours() {
-    // Copies: a start may register new behaviours and grow the lists.
-    std::vector<BehaviourSlot> slots;
-    for (BehaviourSlot* s : liveSlots()) {
-        slots.push_back(*s);
-    }
+    std::vector<BehaviourSlot> slots = snapshotSlots();
     for (auto& slot : slots) {
         awakeIfActive(slot);
     }
@@ -282,11 +273,7 @@ void Runtime::startBehaviours() {
 }
 
 void Runtime::updateBehaviours() {
-    std::vector<BehaviourSlot> slots;
-    for (BehaviourSlot* s : liveSlots()) {
-        slots.push_back(*s);
-    }
-    for (auto& slot : slots) {
+    for (const BehaviourSlot& slot : snapshotSlots()) {
         auto owner = slot.owner.lock();
         engine::Behaviour* b = slot.behaviour;
         if (owner && b->started && b->enabled() && owner->activeInHierarchy()) {
@@ -478,19 +465,8 @@ void Runtime::forEachRoot(const std::function<void(engine::Object&)>& visit) con
 }
 
 engine::Object* Runtime::find(std::string_view path) const {
-    if (m_scene) {
-        if (engine::Object* obj = m_scene->find(path)) {
-            return obj;
-        }
-    }
-    size_t slash = path.find('/');
-    for (const auto& root : m_survivors) {
-        if (root->name() == path.substr(0, slash)) {
-            return slash == std::string_view::npos ? root.get()
-                                                   : root->find(path.substr(slash + 1));
-        }
-    }
-    return nullptr;
+    engine::Object* found = m_scene ? m_scene->find(path) : nullptr;
+    return found != nullptr ? found : findInRoots(m_survivors, path);
 }
 
 engine::Object* Runtime::findByTag(const std::string& tag, bool activeOnly) const {
@@ -571,11 +547,11 @@ bool Runtime::click(const std::string& path) {
 void Runtime::setBackground(bool background) {
     m_engine.app.setInBackground(background);
     m_prefs->flush();
-    for (BehaviourSlot* slot : liveSlots()) {
-        auto owner = slot->owner.lock();
-        if (owner && slot->behaviour->awoken) {
-            guarded(*slot->behaviour, "onApplicationPause",
-                    [&] { slot->behaviour->onApplicationPause(background); });
+    for (const BehaviourSlot& slot : snapshotSlots()) {
+        auto owner = slot.owner.lock();
+        if (owner && slot.behaviour->awoken) {
+            guarded(*slot.behaviour, "onApplicationPause",
+                    [&] { slot.behaviour->onApplicationPause(background); });
         }
     }
 }

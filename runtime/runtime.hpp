@@ -121,7 +121,7 @@ class Runtime : public engine::SceneManager {
     void replaceScene(std::unique_ptr<Scene> next);
     void destroyTree(engine::Object& root);
     void awakeIfActive(BehaviourSlot& slot);
-    std::vector<BehaviourSlot*> liveSlots();
+    std::vector<BehaviourSlot> snapshotSlots() const;
 
     const engine::ClassRegistry& m_registry;
     RuntimeConfig m_config;

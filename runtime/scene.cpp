@@ -4,7 +4,8 @@
 
 namespace runtime {
 
-engine::Object* Scene::find(std::string_view path) const {
+engine::Object* findInRoots(const std::vector<std::shared_ptr<engine::Object>>& roots,
+                            std::string_view path) {
     size_t slash = path.find('/');
     std::string_view head = path.substr(0, slash);
     for (const auto& root : roots) {
@@ -14,6 +15,10 @@ engine::Object* Scene::find(std::string_view path) const {
         }
     }
     return nullptr;
+}
+
+engine::Object* Scene::find(std::string_view path) const {
+    return findInRoots(roots, path);
 }
 
 void Scene::addRoot(std::shared_ptr<engine::Object> root) {

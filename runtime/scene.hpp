@@ -36,6 +36,10 @@ class Scene {
     void sortBehaviours();
 };
 
+// Finds an object by its path ("Canvas/pausepnl") among root objects; null when none.
+engine::Object* findInRoots(const std::vector<std::shared_ptr<engine::Object>>& roots,
+                            std::string_view path);
+
 // Visits `root` and every descendant, parents first.
 template <class F>
 void forEachObject(engine::Object& root, F&& visit) {

@@ -5,10 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <stb_image.h>
-#include <sys/wait.h>
 
-#include <array>
-#include <cstdio>
 #include <cstdlib>
 #include <set>
 
@@ -76,15 +73,10 @@ Shot take(bool fixtures, const std::string& args) {
     command += std::string(fixtures ? WILDCARGO_FIXTURE_BINARY : WILDCARGO_BINARY) +
                " --data-dir " + (dir / "data").string() + " --screenshot " + png.string() + " " +
                args + " 2>&1";
+    testing_support::CommandResult run = testing_support::runCommand(command);
     Shot shot;
-    FILE* pipe = popen(command.c_str(), "r");
-    std::array<char, 4096> buffer{};
-    size_t n = 0;
-    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) {
-        shot.output.append(buffer.data(), n);
-    }
-    int raw = pclose(pipe);
-    shot.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    shot.status = run.status;
+    shot.output = std::move(run.out);
     int channels = 0;
     Picture pic;
     unsigned char* data = stbi_load(png.string().c_str(), &pic.width, &pic.height, &channels, 3);
