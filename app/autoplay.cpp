@@ -34,7 +34,7 @@ bool isOn(const engine::SceneRef& ref) {
 
 }  // namespace
 
-Autoplay::Autoplay(runtime::Runtime& rt, std::ostream& out) : m_out(out) {
+Autoplay::Autoplay(runtime::Runtime& rt, std::ostream& out) : m_rt(rt), m_out(out) {
     rt.observeContacts([this](engine::Object&, engine::Object& zone) { onContact(zone.tag()); });
 }
 
@@ -54,13 +54,14 @@ void Autoplay::onContact(const std::string& tag) {
     }
 }
 
-void Autoplay::finish(runtime::Runtime& rt, int code, const std::string& what) {
+void Autoplay::finish(int code, const std::string& what) {
     say(what);
     m_result = code;
-    rt.engine().app.quit();
+    m_rt.engine().app.quit();
 }
 
-void Autoplay::callbacks(runtime::Runtime& rt) {
+void Autoplay::callbacks(runtime::World& /*world*/) {
+    runtime::Runtime& rt = m_rt;
     if (m_result) {
         return;
     }
@@ -68,7 +69,7 @@ void Autoplay::callbacks(runtime::Runtime& rt) {
     auto* game = dynamic_cast<GamePlayVorn*>(rt.findBehaviour("GamePlayVorn"));
     if (game == nullptr) {
         if (now > kTimeLimitSeconds) {
-            finish(rt, 1, "no level is being played");
+            finish(1, "no level is being played");
         }
         return;
     }
@@ -83,16 +84,16 @@ void Autoplay::callbacks(runtime::Runtime& rt) {
             m_startTime = now;
             say("start");
         } else if (now > kTimeLimitSeconds) {
-            finish(rt, 1, "the start button never showed");
+            finish(1, "the start button never showed");
         }
         return;
     }
     if (isOn(game->Complete_Pannel)) {
-        finish(rt, 0, "completed");
+        finish(0, "completed");
     } else if (isOn(game->FailPanel)) {
-        finish(rt, 1, "failed");
+        finish(1, "failed");
     } else if (now - m_startTime > kTimeLimitSeconds) {
-        finish(rt, 1, "ten minutes passed without reaching the drop zone");
+        finish(1, "ten minutes passed without reaching the drop zone");
     }
 }
 

@@ -10,6 +10,11 @@
 
 #include "runtime/system.hpp"
 
+namespace runtime {
+class Runtime;
+class World;
+}  // namespace runtime
+
 namespace app {
 
 class Autoplay : public runtime::System {
@@ -18,15 +23,16 @@ class Autoplay : public runtime::System {
 
     Autoplay(runtime::Runtime& rt, std::ostream& out);
 
-    void callbacks(runtime::Runtime& rt) override;
+    void callbacks(runtime::World& world) override;
     // Set once the run has ended: 0 completed, 1 failed or timed out.
     std::optional<int> result() const { return m_result; }
 
   private:
     void onContact(const std::string& tag);
-    void finish(runtime::Runtime& rt, int code, const std::string& what);
+    void finish(int code, const std::string& what);
     void say(const std::string& what);
 
+    runtime::Runtime& m_rt;
     std::ostream& m_out;
     bool m_started = false;
     double m_startTime = 0;

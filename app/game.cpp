@@ -11,6 +11,7 @@
 #include "app/systems.hpp"
 #include "app/window_run.hpp"
 #include "frontend/level_selection.hpp"
+#include "gameplay/player_tag.hpp"
 #include "runtime/runtime.hpp"
 
 namespace app {
@@ -94,6 +95,7 @@ runtime::RuntimeConfig configFor(const Options& options) {
     config.memoryMB = options.memoryMB;
     config.offline = options.offline;
     config.headless = options.headless;
+    config.playerTag = gameplay::kPlayerTag;
     return config;
 }
 

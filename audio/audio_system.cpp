@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "audio/engine_hum.hpp"
-#include "runtime/runtime.hpp"
+#include "runtime/world.hpp"
 
 namespace audio {
 
@@ -34,9 +34,9 @@ AudioSystem::AudioSystem(std::unique_ptr<AudioOutput> output)
     m_clips.preload();
 }
 
-void AudioSystem::gather(runtime::Runtime& rt) {
+void AudioSystem::gather(runtime::World& rt) {
     m_input.sources.clear();
-    engine::Object* truck = rt.truck();
+    engine::Object* truck = rt.player();
     rt.forEachRoot([&](engine::Object& root) {
         runtime::forEachObject(root, [&](engine::Object& obj) {
             if (!obj.activeInHierarchy()) {
@@ -58,7 +58,7 @@ void AudioSystem::gather(runtime::Runtime& rt) {
     m_input.listenerVolume = rt.engine().listener.volume();
 }
 
-void AudioSystem::render(runtime::Runtime& rt) {
+void AudioSystem::render(runtime::World& rt) {
     gather(rt);
     size_t wanted = m_output->framesWanted(engine::toSeconds(rt.engine().clock.unscaledDelta()));
     while (wanted > 0) {

@@ -17,10 +17,10 @@ class AudioSystem : public runtime::System {
   public:
     explicit AudioSystem(std::unique_ptr<AudioOutput> output);
 
-    void render(runtime::Runtime& rt) override;
+    void render(runtime::World& rt) override;
 
   private:
-    void gather(runtime::Runtime& rt);
+    void gather(runtime::World& rt);
 
     ClipLibrary m_clips;
     std::unique_ptr<AudioOutput> m_output;

@@ -83,6 +83,7 @@ void BM_PhysicsStepOfALevel(benchmark::State& state) {
     runtime::RuntimeConfig config;
     config.contentDir = content.dir;
     config.dataDir = content.dir / "data";
+    config.playerTag = "Player";
     config.echoLog = false;
     runtime::Runtime rt(registry, config);
     auto owned = std::make_unique<physics::PhysicsSystem>(

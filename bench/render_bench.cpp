@@ -42,6 +42,7 @@ class LevelFixture {
         runtime::RuntimeConfig config;
         config.contentDir = fs::path(WILDCARGO_SOURCE_DIR) / "content";
         config.dataDir = m_data;
+        config.playerTag = "Player";
         config.echoLog = false;
         m_rt = std::make_unique<runtime::Runtime>(m_registry, config);
         app::installSystems(*m_rt);

@@ -45,6 +45,7 @@ class Behaviour : public Part {
     int startOrder = 0;
     bool awoken = false;
     bool started = false;
+    uint64_t visitPass = 0;  // the last frame-loop pass that reached it
 
     // Ends everything this behaviour owns: called on destruction, before its object goes.
     void shutDown();

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 
+#include <utility>
+
 #include "engine/class_registry.hpp"
+#include "engine/scene_tree.hpp"
 
 namespace engine {
 
@@ -22,17 +25,73 @@ std::string Object::path() const {
     return m_parent->path() + "/" + m_name;
 }
 
-bool Object::activeInHierarchy() const {
-    for (const Object* o = this; o != nullptr; o = o->m_parent) {
-        if (!o->m_active) {
-            return false;
+void Object::setTag(std::string tag) {
+    std::string previous = std::exchange(m_tag, std::move(tag));
+    if (m_tree != nullptr && previous != m_tag) {
+        m_tree->tagChanged(*this, previous);
+    }
+}
+
+void Object::setActiveSilently(bool on) {
+    m_active = on;
+    refreshActivity();
+}
+
+// Brings the cached hierarchy flag of this subtree up to date after a change above or here;
+// subtrees whose flag does not change are not visited.
+void Object::refreshActivity() {
+    bool now = m_active && (m_parent == nullptr || m_parent->m_activeInHierarchy);
+    if (now == m_activeInHierarchy) {
+        return;
+    }
+    m_activeInHierarchy = now;
+    if (m_tree != nullptr) {
+        m_tree->activityChanged(*this);
+    }
+    if (m_watchers > 0) {
+        for (const auto& part : m_parts) {
+            if (part->m_watcher != nullptr) {
+                part->m_watcher->partActivityChanged(*part);
+            }
         }
     }
-    return true;
+    for (const auto& child : m_children) {
+        child->refreshActivity();
+    }
+}
+
+void Object::notifyMoved() {
+    if (m_watchers == 0) {
+        return;
+    }
+    for (const auto& part : m_parts) {
+        if (part->m_watcher != nullptr) {
+            part->m_watcher->partMoved(*part);
+        }
+    }
+    for (const auto& child : m_children) {
+        child->notifyMoved();
+    }
+}
+
+void Object::countWatchers(long delta) {
+    for (Object* o = this; o != nullptr; o = o->m_parent) {
+        o->m_watchers = static_cast<size_t>(static_cast<long>(o->m_watchers) + delta);
+    }
+}
+
+void Object::destroy() {
+    if (m_destroyRequested) {
+        return;
+    }
+    m_destroyRequested = true;
+    if (m_tree != nullptr) {
+        m_tree->destroyRequested(*this);
+    }
 }
 
 void Object::setActive(bool on) {
-    m_active = on;
+    setActiveSilently(on);
     if (tracing()) {
         TraceFields fields = traceHeader();
         fields["on"] = on;
@@ -64,8 +123,16 @@ Object* Object::find(std::string_view relativePath) const {
 
 Object& Object::addChild(std::shared_ptr<Object> child) {
     child->m_parent = this;
+    if (child->m_watchers > 0) {
+        countWatchers(static_cast<long>(child->m_watchers));
+    }
     m_children.push_back(std::move(child));
-    return *m_children.back();
+    Object& added = *m_children.back();
+    added.refreshActivity();
+    if (m_tree != nullptr && added.m_tree == nullptr) {
+        m_tree->adopt(added, m_domain);
+    }
+    return added;
 }
 
 std::shared_ptr<Object> Object::detachChild(Object& child) {
@@ -76,7 +143,11 @@ std::shared_ptr<Object> Object::detachChild(Object& child) {
     }
     std::shared_ptr<Object> owned = std::move(*it);
     m_children.erase(it);
+    if (owned->m_watchers > 0) {
+        countWatchers(-static_cast<long>(owned->m_watchers));
+    }
     owned->m_parent = nullptr;
+    owned->refreshActivity();
     return owned;
 }
 
@@ -96,6 +167,7 @@ void Object::setPoseSilently(const Vec3& world, const Quat& worldRotation) {
     if (m_parent == nullptr) {
         localPosition = world;
         localRotation = worldRotation;
+        notifyMoved();
         return;
     }
     Quat parentRotation = m_parent->rotation();
@@ -104,6 +176,7 @@ void Object::setPoseSilently(const Vec3& world, const Quat& worldRotation) {
     localPosition = {s.x != 0 ? local.x / s.x : 0, s.y != 0 ? local.y / s.y : 0,
                      s.z != 0 ? local.z / s.z : 0};
     localRotation = parentRotation.inverse() * worldRotation;
+    notifyMoved();
 }
 
 void Object::setPosition(const Vec3& world) {
@@ -136,8 +209,15 @@ void Object::traceTransform() const {
 Part& Object::addPart(std::unique_ptr<Part> part, const ClassInfo* info) {
     part->m_object = this;
     part->m_classInfo = info;
+    if (part->m_watcher != nullptr) {
+        countWatchers(1);
+    }
     m_parts.push_back(std::move(part));
-    return *m_parts.back();
+    Part& added = *m_parts.back();
+    if (m_tree != nullptr) {
+        m_tree->partAdded(added);
+    }
+    return added;
 }
 
 TraceFields Object::traceHeader() const {

@@ -12,6 +12,11 @@
 
 namespace engine {
 
+class SceneTree;
+
+// Which set of roots an object belongs to: the running scene, or those kept across loads.
+enum class TreeDomain : unsigned char { Scene, Survivor };
+
 class Object : public std::enable_shared_from_this<Object> {
   public:
     explicit Object(std::string name);
@@ -21,17 +26,21 @@ class Object : public std::enable_shared_from_this<Object> {
 
     const std::string& name() const { return m_name; }
     const std::string& tag() const { return m_tag; }
-    void setTag(std::string tag) { m_tag = std::move(tag); }
+    void setTag(std::string tag);
     // Path from the scene root, names joined by '/'.
     std::string path() const;
 
     bool activeSelf() const { return m_active; }
-    // The own flag of this object and of all its ancestors.
-    bool activeInHierarchy() const;
+    // The own flag of this object and of all its ancestors (kept up to date as they change).
+    bool activeInHierarchy() const { return m_activeInHierarchy; }
     // Traced as `active`, whether or not it changes anything.
     void setActive(bool on);
     // Sets the flag without a trace line: scene loading and back ends only.
-    void setActiveSilently(bool on) { m_active = on; }
+    void setActiveSilently(bool on);
+
+    // The tree that indexes this object, null while it is being built or after its release.
+    SceneTree* tree() const { return m_tree; }
+    TreeDomain domain() const { return m_domain; }
 
     Object* parent() const { return m_parent; }
     size_t childCount() const { return m_children.size(); }
@@ -87,22 +96,33 @@ class Object : public std::enable_shared_from_this<Object> {
     const std::vector<std::unique_ptr<Part>>& parts() const { return m_parts; }
 
     // Marks this object and its children for destruction at the end of the frame.
-    void destroy() { m_destroyRequested = true; }
+    void destroy();
     bool destroyRequested() const { return m_destroyRequested; }
 
     // `obj` and, when the effect came through a bound field, `ref`: the start of a trace line.
     TraceFields traceHeader() const;
 
   private:
+    friend class Part;
+    friend class SceneTree;
+
     std::string m_name;
     std::string m_tag = "Untagged";
     bool m_active = true;
+    bool m_activeInHierarchy = true;
     bool m_destroyRequested = false;
+    TreeDomain m_domain = TreeDomain::Scene;
     Object* m_parent = nullptr;
+    SceneTree* m_tree = nullptr;
+    uint64_t m_treeSeq = 0;  // tree order, kept by the SceneTree
+    size_t m_watchers = 0;   // watched parts here and below, so moves skip unwatched subtrees
     std::vector<std::shared_ptr<Object>> m_children;
     std::vector<std::unique_ptr<Part>> m_parts;
 
     void traceTransform() const;
+    void refreshActivity();
+    void notifyMoved();
+    void countWatchers(long delta);
 };
 
 }  // namespace engine

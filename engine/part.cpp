@@ -12,7 +12,7 @@ const std::string& Part::kind() const {
 }
 
 void Part::setEnabled(bool on) {
-    m_enabled = on;
+    setEnabledSilently(on);
     onEnabledChanged();
     if (traceName() != nullptr && tracing()) {
         TraceFields fields = object().traceHeader();
@@ -20,6 +20,21 @@ void Part::setEnabled(bool on) {
         fields["on"] = on;
         trace("enable", std::move(fields));
     }
+}
+
+void Part::setEnabledSilently(bool on) {
+    bool changed = on != m_enabled;
+    m_enabled = on;
+    if (changed && m_watcher != nullptr) {
+        m_watcher->partActivityChanged(*this);
+    }
+}
+
+void Part::setWatcher(PartWatcher* watcher) {
+    if ((m_watcher == nullptr) != (watcher == nullptr) && m_object != nullptr) {
+        m_object->countWatchers(watcher != nullptr ? 1 : -1);
+    }
+    m_watcher = watcher;
 }
 
 }  // namespace engine

@@ -33,9 +33,9 @@ void Autopilot::install(runtime::Runtime& rt) {
                          [this, &rt](const runtime::ScriptCommand& c) { setOn(rt, c.on); });
 }
 
-void Autopilot::setOn(runtime::Runtime& rt, bool on) {
+void Autopilot::setOn(runtime::World& rt, bool on) {
     if (m_on && !on) {
-        engine::Object* truck = rt.truck();
+        engine::Object* truck = rt.player();
         auto* controller = truck != nullptr ? truck->get<engine::VehicleController>() : nullptr;
         if (controller != nullptr) {
             controller->controls = {};
@@ -49,7 +49,7 @@ void Autopilot::setOn(runtime::Runtime& rt, bool on) {
     engine::log().info(std::string("autopilot ") + (on ? "on" : "off"));
 }
 
-void Autopilot::sceneLoaded(runtime::Runtime& rt, runtime::Scene& /*scene*/) {
+void Autopilot::sceneLoaded(runtime::World& rt, runtime::Scene& /*scene*/) {
     m_routes.clear();
     m_route = nullptr;
     rt.forEachRoot([&](engine::Object& root) {
@@ -102,11 +102,11 @@ void Autopilot::follow(engine::Route* route) {
     }
 }
 
-void Autopilot::input(runtime::Runtime& rt) {
+void Autopilot::input(runtime::World& rt) {
     if (!m_on) {
         return;
     }
-    engine::Object* truck = rt.truck();
+    engine::Object* truck = rt.player();
     auto* controller = truck != nullptr ? truck->get<engine::VehicleController>() : nullptr;
     const Vehicle* vehicle = truck != nullptr ? m_world.vehicleOf(*truck) : nullptr;
     if (controller == nullptr || vehicle == nullptr) {

@@ -19,7 +19,8 @@ class VehicleController;
 
 namespace runtime {
 class Runtime;
-}
+class World;
+}  // namespace runtime
 
 namespace physics {
 
@@ -32,11 +33,11 @@ class Autopilot : public runtime::System {
 
     // Registers the `autopilot on|off` run-script command with `rt`.
     void install(runtime::Runtime& rt);
-    void setOn(runtime::Runtime& rt, bool on);
+    void setOn(runtime::World& rt, bool on);
     bool on() const { return m_on; }
 
-    void sceneLoaded(runtime::Runtime& rt, runtime::Scene& scene) override;
-    void input(runtime::Runtime& rt) override;
+    void sceneLoaded(runtime::World& rt, runtime::Scene& scene) override;
+    void input(runtime::World& rt) override;
     void objectDestroyed(engine::Object& obj) override;
 
   private:

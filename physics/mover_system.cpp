@@ -6,7 +6,7 @@
 #include "engine/parts/nav_agent.hpp"
 #include "engine/parts/waypoint_follower.hpp"
 #include "physics/physics_world.hpp"
-#include "runtime/runtime.hpp"
+#include "runtime/world.hpp"
 
 namespace physics {
 
@@ -21,7 +21,7 @@ constexpr float kDropDown = 20.0f;
 
 }  // namespace
 
-void MoverSystem::sceneLoaded(runtime::Runtime& rt, runtime::Scene& /*scene*/) {
+void MoverSystem::sceneLoaded(runtime::World& rt, runtime::Scene& /*scene*/) {
     m_entries.clear();
     rt.forEachRoot([&](engine::Object& root) {
         runtime::forEachObject(root, [&](engine::Object& obj) {
@@ -35,7 +35,7 @@ void MoverSystem::sceneLoaded(runtime::Runtime& rt, runtime::Scene& /*scene*/) {
     });
 }
 
-void MoverSystem::lateUpdate(runtime::Runtime& /*rt*/, engine::Micros delta) {
+void MoverSystem::lateUpdate(runtime::World& /*rt*/, engine::Micros delta) {
     if (delta <= 0) {
         return;
     }

@@ -23,8 +23,8 @@ class MoverSystem : public runtime::System {
     // `ground`, when given, is where navigation agents find the ground under their feet.
     explicit MoverSystem(const PhysicsWorld* ground = nullptr) : m_ground(ground) {}
 
-    void sceneLoaded(runtime::Runtime& rt, runtime::Scene& scene) override;
-    void lateUpdate(runtime::Runtime& rt, engine::Micros delta) override;
+    void sceneLoaded(runtime::World& rt, runtime::Scene& scene) override;
+    void lateUpdate(runtime::World& rt, engine::Micros delta) override;
     void objectDestroyed(engine::Object& obj) override;
 
     // Walks `follower` `seconds` along its points.

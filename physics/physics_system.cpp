@@ -3,7 +3,7 @@
 #include "physics/physics_world.hpp"
 #include "physics/trigger_tracker.hpp"
 #include "physics/tuning_library.hpp"
-#include "runtime/runtime.hpp"
+#include "runtime/world.hpp"
 
 namespace physics {
 
@@ -14,12 +14,12 @@ PhysicsSystem::PhysicsSystem(std::vector<std::filesystem::path> contentDirs)
 
 PhysicsSystem::~PhysicsSystem() = default;
 
-void PhysicsSystem::sceneLoaded(runtime::Runtime& rt, runtime::Scene& /*scene*/) {
+void PhysicsSystem::sceneLoaded(runtime::World& rt, runtime::Scene& /*scene*/) {
     m_world->build(rt, *m_tunings);
     m_triggers->build(rt);
 }
 
-void PhysicsSystem::physics(runtime::Runtime& rt, engine::Micros delta) {
+void PhysicsSystem::physics(runtime::World& rt, engine::Micros delta) {
     m_time += delta;
     // Steps due by now, to the nearest: frame lengths are whole microseconds, a step is not.
     auto due = static_cast<uint64_t>((m_time * kStepsPerSecond + 500000) / 1000000);

@@ -27,8 +27,8 @@ class PhysicsSystem : public runtime::System {
     explicit PhysicsSystem(std::vector<std::filesystem::path> contentDirs);
     ~PhysicsSystem() override;
 
-    void sceneLoaded(runtime::Runtime& rt, runtime::Scene& scene) override;
-    void physics(runtime::Runtime& rt, engine::Micros delta) override;
+    void sceneLoaded(runtime::World& rt, runtime::Scene& scene) override;
+    void physics(runtime::World& rt, engine::Micros delta) override;
     void objectDestroyed(engine::Object& obj) override;
 
     PhysicsWorld& world() { return *m_world; }

@@ -7,7 +7,7 @@
 #include "engine/parts/terrain_collider.hpp"
 #include "physics/bullet_math.hpp"
 #include "physics/tuning_library.hpp"
-#include "runtime/runtime.hpp"
+#include "runtime/world.hpp"
 
 namespace physics {
 
@@ -42,7 +42,7 @@ void PhysicsWorld::clear() {
     m_statics.clear();
 }
 
-void PhysicsWorld::build(runtime::Runtime& rt, TuningLibrary& tunings) {
+void PhysicsWorld::build(runtime::World& rt, TuningLibrary& tunings) {
     clear();
     rt.forEachRoot([&](engine::Object& root) { add(root, nullptr, tunings); });
 }

@@ -15,7 +15,7 @@
 #include "physics/vehicle.hpp"
 
 namespace runtime {
-class Runtime;
+class World;
 }
 
 namespace physics {
@@ -30,7 +30,7 @@ class PhysicsWorld {
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
     // Replaces everything with the bodies, colliders and vehicles of the runtime's objects.
-    void build(runtime::Runtime& rt, TuningLibrary& tunings);
+    void build(runtime::World& rt, TuningLibrary& tunings);
     void clear();
     // Drops what belongs to an object that is about to be destroyed.
     void forget(const engine::Object& obj);

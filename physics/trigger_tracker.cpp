@@ -7,7 +7,7 @@
 #include "engine/parts/box_collider.hpp"
 #include "engine/parts/rigid_body.hpp"
 #include "physics/oriented_box.hpp"
-#include "runtime/runtime.hpp"
+#include "runtime/world.hpp"
 
 namespace physics {
 
@@ -28,7 +28,7 @@ void collect(engine::Object& obj, engine::Object* body,
 
 }  // namespace
 
-void TriggerTracker::build(runtime::Runtime& rt) {
+void TriggerTracker::build(runtime::World& rt) {
     clear();
     std::vector<std::pair<engine::BoxCollider*, engine::Object*>> found;
     rt.forEachRoot([&](engine::Object& root) { collect(root, nullptr, found); });
@@ -106,7 +106,7 @@ std::map<TriggerTracker::Key, TriggerTracker::Touch> TriggerTracker::findOverlap
     return found;
 }
 
-void TriggerTracker::step(runtime::Runtime& rt) {
+void TriggerTracker::step(runtime::World& rt) {
     std::map<Key, Touch> now = findOverlaps();
     std::vector<std::pair<Key, Touch>> ended, begun;
     for (const auto& [key, touch] : m_touching) {
@@ -135,8 +135,7 @@ void TriggerTracker::step(runtime::Runtime& rt) {
     }
 }
 
-void TriggerTracker::dispatch(runtime::Runtime& rt, const Key& key, const Touch& touch,
-                              bool begin) {
+void TriggerTracker::dispatch(runtime::World& rt, const Key& key, const Touch& touch, bool begin) {
     // An earlier handler of this step may have switched either side off: then this pair is
     // not reported, and a begin is owed again once both take part.
     if (!live(*touch.trigger) || !live(*touch.other)) {

@@ -18,7 +18,7 @@ class Object;
 }  // namespace engine
 
 namespace runtime {
-class Runtime;
+class World;
 }
 
 namespace physics {
@@ -26,10 +26,10 @@ namespace physics {
 class TriggerTracker {
   public:
     // Collects every box collider under the runtime's roots.
-    void build(runtime::Runtime& rt);
+    void build(runtime::World& rt);
     void clear();
     void forget(const engine::Object& obj);
-    void step(runtime::Runtime& rt);
+    void step(runtime::World& rt);
 
     size_t touchingCount() const { return m_touching.size(); }
 
@@ -49,7 +49,7 @@ class TriggerTracker {
 
     static bool live(const Shape& shape);
     std::map<Key, Touch> findOverlaps() const;
-    void dispatch(runtime::Runtime& rt, const Key& key, const Touch& touch, bool begin);
+    void dispatch(runtime::World& rt, const Key& key, const Touch& touch, bool begin);
 
     std::vector<std::unique_ptr<Shape>> m_shapes;
     std::map<Key, Touch> m_touching;

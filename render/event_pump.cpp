@@ -53,7 +53,7 @@ void EventPump::openGamepad(int index) {
     }
 }
 
-bool EventPump::pump(Window& window, GameView& view, runtime::Runtime& rt) {
+bool EventPump::pump(Window& window, GameView& view, runtime::World& rt) {
     SDL_Event e;
     bool open = true;
     while (SDL_PollEvent(&e) != 0) {
@@ -165,7 +165,7 @@ void EventPump::gamepadEvent(const SDL_Event& e, GameView& view) {
     }
 }
 
-void EventPump::windowEvent(uint8_t event, GameView& view, runtime::Runtime& rt) {
+void EventPump::windowEvent(uint8_t event, GameView& view, runtime::World& rt) {
     bool away = event == SDL_WINDOWEVENT_MINIMIZED || event == SDL_WINDOWEVENT_FOCUS_LOST;
     bool back = event == SDL_WINDOWEVENT_RESTORED || event == SDL_WINDOWEVENT_FOCUS_GAINED;
     if (event == SDL_WINDOWEVENT_MINIMIZED || back) {

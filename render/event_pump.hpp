@@ -23,11 +23,11 @@ class EventPump {
     EventPump& operator=(const EventPump&) = delete;
 
     // Handles every pending event; false once the window was closed.
-    bool pump(Window& window, GameView& view, runtime::Runtime& rt);
+    bool pump(Window& window, GameView& view, runtime::World& rt);
     bool minimised() const { return m_minimised; }
 
   private:
-    void windowEvent(uint8_t event, GameView& view, runtime::Runtime& rt);
+    void windowEvent(uint8_t event, GameView& view, runtime::World& rt);
     void keyDown(const SDL_Event& e, Window& window, GameView& view);
     void mouseEvent(const SDL_Event& e, GameView& view);
     void fingerEvent(const SDL_Event& e, Window& window, GameView& view);

@@ -19,9 +19,9 @@ namespace render {
 
 namespace {
 
-MaterialLibrary loadMaterials(runtime::Runtime& rt) {
+MaterialLibrary loadMaterials(runtime::World& rt) {
     std::vector<std::string> problems;
-    const auto& content = rt.config().contentDir;
+    const auto& content = rt.contentDir();
     // Named as the scene loader names files: from the content folder's own name.
     std::string label = (content.filename() / "materials.json").string();
     MaterialLibrary lib = MaterialLibrary::load(content / "materials.json", label, problems);
@@ -60,7 +60,7 @@ const engine::Object* cabViewFor(const engine::Camera& camera) {
     return nullptr;
 }
 
-const engine::Route* activeRoute(runtime::Runtime& rt) {
+const engine::Route* activeRoute(runtime::World& rt) {
     const engine::Route* found = nullptr;
     rt.forEachRoot([&](engine::Object& root) {
         runtime::forEachObject(root, [&](engine::Object& obj) {
@@ -77,7 +77,7 @@ const engine::Route* activeRoute(runtime::Runtime& rt) {
 
 }  // namespace
 
-GameView::GameView(runtime::Runtime& rt) : m_rt(rt), m_materials(loadMaterials(rt)) {
+GameView::GameView(runtime::World& rt) : m_rt(rt), m_materials(loadMaterials(rt)) {
     IMGUI_CHECKVERSION();
     m_imgui = ImGui::CreateContext();
     ImGui::SetCurrentContext(m_imgui);
@@ -92,8 +92,7 @@ GameView::GameView(runtime::Runtime& rt) : m_rt(rt), m_materials(loadMaterials(r
     m_backend = std::make_unique<ImGuiGlBackend>();
     m_scene = std::make_unique<SceneRenderer>(m_materials, rt.engine().log);
     m_pictures = std::make_unique<PictureLibrary>(
-        rt.config().contentDir, std::string(UiFonts::kFontDir) + "/DejaVuSans-Bold.ttf",
-        rt.engine().log);
+        rt.contentDir(), std::string(UiFonts::kFontDir) + "/DejaVuSans-Bold.ttf", rt.engine().log);
     m_painter = std::make_unique<UiPainter>(*m_fonts, *m_pictures);
 }
 
@@ -110,7 +109,7 @@ engine::ControlScheme GameView::scheme() const {
     return engine::VehicleController::controlScheme();
 }
 
-void GameView::sceneLoaded(runtime::Runtime&, runtime::Scene&) {
+void GameView::sceneLoaded(runtime::World&, runtime::Scene&) {
     // The old scene's objects are gone: nothing laid out last frame may be touched.
     m_layout.clear();
     m_drive.releaseAll();
@@ -143,7 +142,7 @@ void GameView::draw(int pixelW, int pixelH, float screenW, float screenH, float 
     hud.time = eng.clock.seconds();
     hud.scheme = scheme();
     hud.drive = &m_drive;
-    if (engine::Object* truck = m_rt.truck()) {
+    if (engine::Object* truck = m_rt.player()) {
         if (auto* vc = truck->get<engine::VehicleController>()) {
             hud.speedKmh = vc->speedKmh;
         }
@@ -193,7 +192,7 @@ void GameView::pressPause() {
                                "resumebtn", "resumebutton", "resume_button"});
 }
 
-void GameView::input(runtime::Runtime& rt) {
+void GameView::input(runtime::World& rt) {
     for (engine::Button* button : m_ui.takePresses()) {
         if (HudWidgets::kindOf(button->object()) == HudWidget::ViewButton) {
             toggleCabView();

@@ -13,8 +13,8 @@
 #include "render/truck_driver.hpp"
 #include "render/ui_input.hpp"
 #include "render/ui_layout.hpp"
-#include "runtime/runtime.hpp"
 #include "runtime/system.hpp"
+#include "runtime/world.hpp"
 
 struct ImGuiContext;
 
@@ -29,7 +29,7 @@ class UiPainter;
 class GameView : public runtime::System {
   public:
     // Needs the window's GL context to be current.
-    explicit GameView(runtime::Runtime& rt);
+    explicit GameView(runtime::World& rt);
     ~GameView() override;
 
     // Draws a frame: `pixelW` × `pixelH` is the framebuffer, `screenW` × `screenH` the window
@@ -52,14 +52,14 @@ class GameView : public runtime::System {
     const SceneRenderer& sceneRenderer() const { return *m_scene; }
 
     // runtime::System
-    void input(runtime::Runtime& rt) override;
-    void sceneLoaded(runtime::Runtime& rt, runtime::Scene& scene) override;
+    void input(runtime::World& rt) override;
+    void sceneLoaded(runtime::World& rt, runtime::Scene& scene) override;
 
   private:
     engine::ControlScheme scheme() const;
     void pointerTilt(float x);
 
-    runtime::Runtime& m_rt;
+    runtime::World& m_rt;
     MaterialLibrary m_materials;
     ImGuiContext* m_imgui = nullptr;
     std::unique_ptr<UiFonts> m_fonts;

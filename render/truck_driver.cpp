@@ -2,8 +2,7 @@
 
 namespace render {
 
-void TruckDriver::apply(runtime::Runtime& rt, const DriveInput& input,
-                        engine::ControlScheme scheme) {
+void TruckDriver::apply(runtime::World& rt, const DriveInput& input, engine::ControlScheme scheme) {
     bool engaged = input.engaged(scheme);
     if (!engaged && !m_wasDriving) {
         return;

@@ -5,13 +5,13 @@
 
 #include "engine/parts/vehicle_controller.hpp"
 #include "render/drive_input.hpp"
-#include "runtime/runtime.hpp"
+#include "runtime/world.hpp"
 
 namespace render {
 
 class TruckDriver {
   public:
-    void apply(runtime::Runtime& rt, const DriveInput& input, engine::ControlScheme scheme);
+    void apply(runtime::World& rt, const DriveInput& input, engine::ControlScheme scheme);
 
   private:
     bool m_wasDriving = false;

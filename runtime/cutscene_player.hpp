@@ -1,8 +1,6 @@
 #pragma once
-// Plays the scene's cut-scene timelines and advances its animators, each frame after update.
-
-#include <memory>
-#include <vector>
+// Plays the scene's cut-scene timelines and advances its active animators, each frame after
+// update. Timelines are few and each notices when it is switched off, so all of them are told.
 
 #include "engine/parts/animator.hpp"
 #include "engine/parts/timeline.hpp"
@@ -12,17 +10,7 @@ namespace runtime {
 
 class CutscenePlayer : public System {
   public:
-    void sceneLoaded(Runtime& rt, Scene& scene) override;
-    void lateUpdate(Runtime& rt, engine::Micros delta) override;
-    void objectDestroyed(engine::Object& obj) override;
-
-  private:
-    struct Entry {
-        std::weak_ptr<engine::Object> owner;
-        engine::Timeline* timeline = nullptr;
-        engine::Animator* animator = nullptr;
-    };
-    std::vector<Entry> m_entries;
+    void lateUpdate(World& world, engine::Micros delta) override;
 };
 
 }  // namespace runtime

@@ -1,10 +1,10 @@
 #pragma once
-// The frame loop and everything behind engine/: the current scene and the objects that
-// survive loads, scene requests, the services, the trace, run scripts and the back ends.
+// One run of the game: the services behind engine/, the trace and preferences, the scene
+// loader, the scene manager with its indexed tree, the behaviour lifecycle, the run script and
+// the frame loop, put together. Back ends see it as a World; tests and the executable drive it.
 
 #include <filesystem>
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -13,12 +13,16 @@
 #include "engine/class_registry.hpp"
 #include "engine/engine.hpp"
 #include "engine/preference_store.hpp"
-#include "engine/scene_manager.hpp"
+#include "runtime/behaviour_runner.hpp"
+#include "runtime/frame_loop.hpp"
 #include "runtime/run_script.hpp"
 #include "runtime/scene.hpp"
+#include "runtime/scene_director.hpp"
 #include "runtime/scene_loader.hpp"
+#include "runtime/script_runner.hpp"
 #include "runtime/system.hpp"
 #include "runtime/trace_writer.hpp"
+#include "runtime/world.hpp"
 
 namespace runtime {
 
@@ -31,97 +35,90 @@ struct RuntimeConfig {
     bool offline = false;
     bool headless = true;
     bool echoLog = true;
+    // The tag of the object the player drives (the game's rule, given by the game).
+    std::string playerTag;
 };
 
-class Runtime : public engine::SceneManager {
+class Runtime : public World {
   public:
     Runtime(const engine::ClassRegistry& registry, RuntimeConfig config);
-    ~Runtime() override;
+    ~Runtime();
+    Runtime(const Runtime&) = delete;
+    Runtime& operator=(const Runtime&) = delete;
 
-    engine::Engine& engine() { return m_engine; }
     TraceWriter& traceWriter() { return m_trace; }
     SceneLoader& loader() { return m_loader; }
+    SceneDirector& scenes() { return m_scenes; }
     const engine::ClassRegistry& registry() const { return m_registry; }
     const RuntimeConfig& config() const { return m_config; }
-    void addSystem(std::unique_ptr<System> system);
+    void addSystem(std::unique_ptr<System> system) { m_loop.addSystem(std::move(system)); }
 
     // Opens the first scene, or throws SceneError.
-    void start(const std::string& sceneName);
+    void start(const std::string& sceneName) { m_scenes.start(sceneName); }
     // Opens an already loaded scene first (tests load fixture files directly).
-    void start(std::unique_ptr<Scene> scene) { replaceScene(std::move(scene)); }
+    void start(std::unique_ptr<Scene> scene) { m_scenes.start(std::move(scene)); }
     // Adds a surviving object built from an include file (the ads manager) before any scene.
-    engine::Object& addSurvivor(const std::string& includePath);
-    void setScript(RunScript script) { m_script = std::move(script); }
-    using CommandHandler = std::function<void(const ScriptCommand&)>;
-    void setCommandHandler(ScriptCommand::Kind kind, CommandHandler handler);
+    engine::Object& addSurvivor(const std::string& includePath) {
+        return m_scenes.addSurvivor(includePath);
+    }
+
+    void setScript(RunScript script) { m_scripts.setScript(std::move(script)); }
+    using CommandHandler = ScriptRunner::Handler;
+    void setCommandHandler(ScriptCommand::Kind kind, CommandHandler handler) {
+        m_scripts.setHandler(kind, std::move(handler));
+    }
     // Runs a command now, as if a run script had it at this time.
-    void runCommandNow(const ScriptCommand& command) { runCommand(command); }
+    void runCommandNow(const ScriptCommand& command) { m_scripts.run(command); }
 
     // Runs one frame in the documented order, then advances game time by one frame.
-    void step();
-    void stepUntil(engine::Micros time);
+    void step() { m_loop.step(); }
+    void stepUntil(engine::Micros time) { m_loop.stepUntil(time); }
     bool quitRequested() const { return m_engine.app.quitRequested(); }
-    engine::Micros frameLength() const;
+    engine::Micros frameLength() const { return m_loop.frameLength(); }
 
-    Scene* scene() { return m_scene.get(); }
-    const std::vector<std::shared_ptr<engine::Object>>& survivors() const { return m_survivors; }
-    // Finds an object by path in the scene, then among the survivors.
-    engine::Object* find(std::string_view path) const;
-    engine::Object* findByTag(const std::string& tag, bool activeOnly = true) const;
-    engine::Behaviour* findBehaviour(const std::string& className) const;
-    template <class T>
-    T* findPart() const {
-        T* found = nullptr;
-        forEachRoot([&](engine::Object& root) {
-            forEachObject(root, [&](engine::Object& obj) {
-                if (found == nullptr) {
-                    found = obj.get<T>();
-                }
-            });
-        });
-        return found;
+    Scene* scene() { return m_scenes.scene(); }
+    const std::vector<std::shared_ptr<engine::Object>>& survivors() const {
+        return m_scenes.survivors();
     }
-    void forEachRoot(const std::function<void(engine::Object&)>& visit) const;
+    // Finds an object by path in the scene, then among the survivors.
+    engine::Object* find(std::string_view path) const { return m_tree.find(path); }
+    engine::Object* findByTag(const std::string& tag, bool activeOnly = true) const {
+        return m_tree.findByTag(tag, activeOnly);
+    }
+    engine::Behaviour* findBehaviour(const std::string& className) const {
+        return m_tree.findBehaviour(className);
+    }
 
-    // Contact begin or end between two objects: reaches the behaviours of both, once each.
-    void dispatchContact(engine::Object& a, engine::Object& b, bool begin);
-    // Called for every contact begin that involves the truck, before the handlers run.
-    using ContactObserver = std::function<void(engine::Object& truck, engine::Object& other)>;
+    // Called for every contact begin that involves the player, before the handlers run.
+    using ContactObserver = std::function<void(engine::Object& player, engine::Object& other)>;
     void observeContacts(ContactObserver observer) {
         m_contactObservers.push_back(std::move(observer));
     }
-    // The truck: the first active object tagged "Player".
-    engine::Object* truck() const;
-    // Runs `fn` as an entry point of `behaviour`, logging any error with its path.
-    void guarded(engine::Behaviour& behaviour, const char* what, const std::function<void()>& fn);
+    void guarded(engine::Behaviour& behaviour, const char* what, const std::function<void()>& fn) {
+        m_behaviours.guarded(behaviour, what, fn);
+    }
 
-    // The outcome of a run script's click: false when the button was missing, inactive or not
-    // interactable (logged).
-    bool click(const std::string& path);
-    void setBackground(bool background);
+    // Scene manager operations, as behaviours reach them through engine::scenes().
+    std::string activeSceneName() const { return m_scenes.activeSceneName(); }
+    int activeSceneIndex() const { return m_scenes.activeSceneIndex(); }
+    void dontDestroyOnLoad(engine::Object& root) { m_scenes.dontDestroyOnLoad(root); }
+    const std::vector<std::string>& lastLoadProblems() const { return m_scenes.lastLoadProblems(); }
 
-    // SceneManager
-    void loadScene(const std::string& name) override;
-    void loadScene(int buildIndex) override;
-    void reloadActiveScene() override;
-    std::string activeSceneName() const override;
-    int activeSceneIndex() const override;
-    void dontDestroyOnLoad(engine::Object& root) override;
-
-    // Set when a requested load failed its checks; the current scene stays.
-    const std::vector<std::string>& lastLoadProblems() const { return m_lastLoadProblems; }
+    // World
+    engine::Engine& engine() override { return m_engine; }
+    engine::SceneTree& tree() override { return m_tree; }
+    const std::filesystem::path& contentDir() const override { return m_config.contentDir; }
+    void forEachRoot(const std::function<void(engine::Object&)>& visit) const override {
+        m_scenes.forEachRoot(visit);
+    }
+    // The first active object with the player's tag.
+    engine::Object* player() const override;
+    void dispatchContact(engine::Object& a, engine::Object& b, bool begin) override;
+    bool click(const std::string& path) override;
+    void setBackground(bool background) override;
 
   private:
-    void runScriptCommands();
-    void runCommand(const ScriptCommand& command);
-    void startBehaviours();
-    void updateBehaviours();
-    void destroyRequested();
-    void applySceneRequest();
-    void replaceScene(std::unique_ptr<Scene> next);
-    void destroyTree(engine::Object& root);
-    void awakeIfActive(BehaviourSlot& slot);
-    std::vector<BehaviourSlot> snapshotSlots() const;
+    void installCommands();
 
     const engine::ClassRegistry& m_registry;
     RuntimeConfig m_config;
@@ -129,24 +126,13 @@ class Runtime : public engine::SceneManager {
     TraceWriter m_trace;
     std::unique_ptr<engine::PreferenceStore> m_prefs;
     SceneLoader m_loader;
-    std::vector<std::unique_ptr<System>> m_systems;
-
-    std::unique_ptr<Scene> m_scene;
-    std::vector<std::shared_ptr<engine::Object>> m_survivors;
-    std::vector<BehaviourSlot> m_survivorBehaviours;
-    uint64_t m_loadCounter = 0;
-
-    struct SceneRequest {
-        std::string name;
-        int index = -1;
-    };
-    std::optional<SceneRequest> m_request;
-    std::vector<std::string> m_lastLoadProblems;
-
-    RunScript m_script;
-    size_t m_nextCommand = 0;
-    std::map<ScriptCommand::Kind, CommandHandler> m_handlers;
     std::vector<ContactObserver> m_contactObservers;
+    mutable engine::SceneTree m_tree;
+    ScriptRunner m_scripts;
+    BehaviourRunner m_behaviours;
+    // The loop owns the systems, which the scene manager tells of loads: the loop goes last.
+    FrameLoop m_loop;
+    SceneDirector m_scenes;
 };
 
 }  // namespace runtime

@@ -1,7 +1,5 @@
 #include "runtime/scene.hpp"
 
-#include <algorithm>
-
 namespace runtime {
 
 engine::Object* findInRoots(const std::vector<std::shared_ptr<engine::Object>>& roots,
@@ -23,22 +21,6 @@ engine::Object* Scene::find(std::string_view path) const {
 
 void Scene::addRoot(std::shared_ptr<engine::Object> root) {
     roots.push_back(std::move(root));
-}
-
-void Scene::registerBehaviours(engine::Object& root, uint64_t& loadCounter) {
-    forEachObject(root, [&](engine::Object& obj) {
-        for (const auto& part : obj.parts()) {
-            if (auto* b = dynamic_cast<engine::Behaviour*>(part.get())) {
-                behaviours.push_back({obj.weak_from_this(), b, b->startOrder, loadCounter++});
-            }
-        }
-    });
-}
-
-void Scene::sortBehaviours() {
-    std::stable_sort(behaviours.begin(), behaviours.end(), [](const auto& a, const auto& b) {
-        return a.order != b.order ? a.order < b.order : a.sequence < b.sequence;
-    });
 }
 
 }  // namespace runtime

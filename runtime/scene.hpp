@@ -1,23 +1,14 @@
 #pragma once
-// A loaded scene: its root objects and its behaviours in start order.
+// A loaded scene: its name, place in the build order, look, and root objects.
 
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "engine/behaviour.hpp"
 #include "engine/object.hpp"
 #include "engine/render_settings.hpp"
 
 namespace runtime {
-
-// A behaviour and the object that owns it, so that a destroyed object is noticed.
-struct BehaviourSlot {
-    std::weak_ptr<engine::Object> owner;
-    engine::Behaviour* behaviour = nullptr;
-    int order = 0;
-    uint64_t sequence = 0;  // load order, breaking ties between equal orders
-};
 
 class Scene {
   public:
@@ -26,14 +17,10 @@ class Scene {
     std::string file;
     engine::RenderSettings render;
     std::vector<std::shared_ptr<engine::Object>> roots;
-    std::vector<BehaviourSlot> behaviours;
 
     // Finds an object by its path from the scene root ("Canvas/pausepnl").
     engine::Object* find(std::string_view path) const;
     void addRoot(std::shared_ptr<engine::Object> root);
-    // Registers every behaviour under `root` in start order.
-    void registerBehaviours(engine::Object& root, uint64_t& loadCounter);
-    void sortBehaviours();
 };
 
 // Finds an object by its path ("Canvas/pausepnl") among root objects; null when none.

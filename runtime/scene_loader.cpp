@@ -321,12 +321,9 @@ std::unique_ptr<Scene> SceneLoader::loadFile(
     if (!ctx.problems.empty()) {
         throw SceneError(std::move(ctx.problems));
     }
-    uint64_t counter = 0;
     for (auto& root : ctx.roots) {
         scene->addRoot(root);
-        scene->registerBehaviours(*root, counter);
     }
-    scene->sortBehaviours();
     return scene;
 }
 

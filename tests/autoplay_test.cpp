@@ -72,7 +72,7 @@ TEST(Autoplay, SteeringOffTheRoadIntoAFailZoneOpensTheFailPanel) {
     autopilot.on = false;
     test.rt().runCommandNow(autopilot);
 
-    engine::Object* truck = test.rt().truck();
+    engine::Object* truck = test.rt().player();
     auto* vehicle = truck->get<engine::VehicleController>();
     engine::Object* ditch = nullptr;
     float nearest = 1e9f;

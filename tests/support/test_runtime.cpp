@@ -8,6 +8,7 @@
 
 #include "app/game_classes.hpp"
 #include "app/systems.hpp"
+#include "gameplay/player_tag.hpp"
 
 namespace testing_support {
 
@@ -54,6 +55,7 @@ TestRuntime::TestRuntime(std::filesystem::path content,
     config.dataDir = m_dataDir;
     config.memoryMB = 4096;
     config.echoLog = false;
+    config.playerTag = gameplay::kPlayerTag;
     m_runtime = std::make_unique<runtime::Runtime>(m_registry, config);
     m_runtime->traceWriter().enableCaptureOnly(m_runtime->engine().clock, &m_lines);
     app::installSystems(*m_runtime);

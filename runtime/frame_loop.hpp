@@ -1,0 +1,49 @@
+#pragma once
+// One frame in the written order: (1) run-script commands and input, (2) start of newly active
+// behaviours, (3) fixed physics steps with contacts, (4) update, then movers and cut-scenes,
+// (5) due sequence steps and delayed calls, (6) callbacks queued for the main thread,
+// (7) destruction and the scene change, (8) render, preferences and trace flushed. Then game
+// time advances by one frame.
+
+#include <memory>
+#include <vector>
+
+#include "engine/engine.hpp"
+#include "runtime/behaviour_runner.hpp"
+#include "runtime/scene_director.hpp"
+#include "runtime/script_runner.hpp"
+#include "runtime/system.hpp"
+#include "runtime/trace_writer.hpp"
+
+namespace runtime {
+
+class FrameLoop {
+  public:
+    struct Parts {
+        engine::Engine& engine;
+        World& world;
+        ScriptRunner& scripts;
+        BehaviourRunner& behaviours;
+        SceneDirector& scenes;
+        TraceWriter& trace;
+    };
+
+    FrameLoop(Parts parts, int fps) : m_(parts), m_fps(fps) {}
+
+    void addSystem(std::unique_ptr<System> system) { m_systems.push_back(std::move(system)); }
+    const std::vector<std::unique_ptr<System>>& systems() const { return m_systems; }
+
+    void step();
+    // Steps while game time has not passed `time`, unless quit is asked for first. A time
+    // scale left at 0 does not hang the run: real (unscaled) time bounds it too.
+    void stepUntil(engine::Micros time);
+    // The length of the coming frame: whole microseconds that add up to exact seconds.
+    engine::Micros frameLength() const;
+
+  private:
+    Parts m_;
+    int m_fps;
+    std::vector<std::unique_ptr<System>> m_systems;
+};
+
+}  // namespace runtime
