@@ -10,6 +10,7 @@
 #include "app/game_classes.hpp"
 #include "app/systems.hpp"
 #include "app/window_run.hpp"
+#include "audio/install_audio.hpp"
 #include "frontend/level_selection.hpp"
 #include "gameplay/player_tag.hpp"
 #include "runtime/runtime.hpp"
@@ -154,6 +155,10 @@ int runGame(const std::vector<std::string>& args, void (*registerExtra)(engine::
         window->attach(rt);
     }
     installSystems(rt);
+    if (window == nullptr) {
+        // Headless: the same sound system on the null output, so sources play and end alike.
+        audio::installAudio(rt, /*withDevice=*/false);
+    }
     double lastCommand = engine::toSeconds(script.lastMicros());
     rt.setScript(std::move(script));
     if (options.level) {

@@ -15,6 +15,9 @@ class AudioOutput {
     virtual size_t framesWanted(double frameSeconds) = 0;
     // Interleaved stereo floats in [-1, 1].
     virtual void submit(std::span<const float> stereo) = 0;
+    // False for an output that drops what it is given: the mixer then only moves the
+    // playheads on, which ends one-shots at the same time without making a sample.
+    virtual bool listens() const { return true; }
 };
 
 }  // namespace audio

@@ -34,33 +34,30 @@ AudioSystem::AudioSystem(std::unique_ptr<AudioOutput> output)
     m_clips.preload();
 }
 
-void AudioSystem::gather(runtime::World& rt) {
+void AudioSystem::gather(runtime::World& world) {
     m_input.sources.clear();
-    engine::Object* truck = rt.player();
-    rt.forEachRoot([&](engine::Object& root) {
-        runtime::forEachObject(root, [&](engine::Object& obj) {
-            if (!obj.activeInHierarchy()) {
-                return;
-            }
-            for (auto* source : obj.getAll<engine::AudioSource>()) {
-                if (!source->enabled()) {
-                    continue;
-                }
-                source->awaken();
-                if (!isTruckEngine(*source, truck)) {
-                    m_input.sources.push_back(source);
-                }
-            }
-        });
-    });
+    engine::Object* truck = world.player();
+    for (engine::AudioSource* source : world.tree().active<engine::AudioSource>()) {
+        if (!source->enabled()) {
+            continue;
+        }
+        source->awaken();
+        if (!isTruckEngine(*source, truck)) {
+            m_input.sources.push_back(source);
+        }
+    }
     auto* vehicle = truck != nullptr ? truck->get<engine::VehicleController>() : nullptr;
     m_input.vehicle = vehicle != nullptr && vehicle->enabled() ? vehicle : nullptr;
-    m_input.listenerVolume = rt.engine().listener.volume();
+    m_input.listenerVolume = world.engine().listener.volume();
 }
 
-void AudioSystem::render(runtime::World& rt) {
-    gather(rt);
-    size_t wanted = m_output->framesWanted(engine::toSeconds(rt.engine().clock.unscaledDelta()));
+void AudioSystem::render(runtime::World& world) {
+    gather(world);
+    size_t wanted = m_output->framesWanted(engine::toSeconds(world.engine().clock.unscaledDelta()));
+    if (!m_output->listens()) {
+        m_mixer.advance(m_input, wanted);
+        return;
+    }
     while (wanted > 0) {
         size_t frames = std::min(wanted, kBlockFrames);
         m_buffer.resize(2 * frames);

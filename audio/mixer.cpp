@@ -38,22 +38,53 @@ void Mixer::mix(const Input& input, std::span<float> stereo) {
     m_limiter.process(stereo);
 }
 
-void Mixer::mixSource(engine::AudioSource& source, float listener, std::span<float> stereo) {
+const Clip* Mixer::playable(engine::AudioSource& source, double& step) {
     if (!source.isPlaying()) {
-        return;
+        return nullptr;
     }
     const Clip& clip = m_clips.get(source.clip.name);
     if (clip.frames() == 0) {
         if (!source.loop) {
             source.clipEnded();
         }
+        return nullptr;
+    }
+    float pitch = std::isfinite(source.pitch) ? std::clamp(source.pitch, 0.0f, kMaxPitch) : 0.0f;
+    step = static_cast<double>(pitch) * clip.sampleRate / m_rate;
+    return &clip;
+}
+
+void Mixer::advance(const Input& input, size_t frames) {
+    m_voices.clear();
+    for (engine::AudioSource* source : input.sources) {
+        double step = 0;
+        const Clip* clip = playable(*source, step);
+        if (clip == nullptr || step <= 0) {
+            continue;
+        }
+        const auto length = static_cast<double>(clip->frames());
+        double position =
+            std::max(source->playhead * clip->sampleRate, 0.0) + step * static_cast<double>(frames);
+        if (source->loop) {
+            source->playhead = std::fmod(position, length) / clip->sampleRate;
+        } else if (position < length) {
+            source->playhead = position / clip->sampleRate;
+        } else {
+            source->clipEnded();
+        }
+    }
+}
+
+void Mixer::mixSource(engine::AudioSource& source, float listener, std::span<float> stereo) {
+    double step = 0;
+    const Clip* found = playable(source, step);
+    if (found == nullptr) {
         return;
     }
+    const Clip& clip = *found;
     Voice& voice = m_voices[&source];
     voice.heard = true;
     float target = clamp01(source.volume) * listener;
-    float pitch = std::isfinite(source.pitch) ? std::clamp(source.pitch, 0.0f, kMaxPitch) : 0.0f;
-    double step = static_cast<double>(pitch) * clip.sampleRate / m_rate;
     if (step <= 0) {
         // A pitch of zero holds the sound still: nothing to hear, nothing to advance.
         voice.gain = 0;

@@ -28,6 +28,8 @@ class Mixer {
 
     // Fills `stereo` (two floats a frame) with the next stretch of sound.
     void mix(const Input& input, std::span<float> stereo);
+    // Moves every playing source on by `frames` output frames as mix would, making no sound.
+    void advance(const Input& input, size_t frames);
 
   private:
     // What the mixer remembers of a voice between blocks: the gain it reached, so a change of
@@ -43,6 +45,9 @@ class Mixer {
     };
 
     void mixSource(engine::AudioSource& source, float listener, std::span<float> stereo);
+    // The clip frames a source moves per output frame, 0 when it is held still; null when it
+    // has nothing to play (a one-shot then ends).
+    const Clip* playable(engine::AudioSource& source, double& step);
     void mixEngine(const engine::VehicleController* vehicle, float listener,
                    std::span<float> stereo);
     // Adds the clip from `position` (clip frames) at a ramped gain; false when a one-shot ran out.

@@ -1,6 +1,7 @@
 #pragma once
-// An output with no device: it asks for as much sound as real frame time covers and drops it,
-// so playheads and the ends of one-shot clips keep the same pace as on a sound card.
+// An output with no device, for headless runs and machines without sound: it asks for as much
+// sound as real frame time covers and hears none of it, so playheads and the ends of one-shot
+// clips keep the same pace as on a sound card.
 
 #include "audio/audio_output.hpp"
 
@@ -12,6 +13,7 @@ class NullAudioOutput : public AudioOutput {
     int sampleRate() const override { return m_rate; }
     size_t framesWanted(double frameSeconds) override;
     void submit(std::span<const float> /*stereo*/) override {}
+    bool listens() const override { return false; }
 
   private:
     int m_rate;

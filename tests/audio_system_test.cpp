@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "audio/audio_system.hpp"
+#include "audio/null_audio_output.hpp"
 #include "support/test_runtime.hpp"
 
 namespace {
@@ -93,6 +94,29 @@ TEST_F(AudioSystemTest, TheTrucksEngineIsHeardOnlyThroughItsController) {
     runFor(0.2);
     EXPECT_TRUE(source("Truck/EngineSound").isPlaying());
     EXPECT_EQ(capture->lastPeak(), 0.0f);
+}
+
+// The null output of headless runs makes no sound but keeps time as a sound card does: the same
+// sources start, a one-shot ends when its clip does, and a loop keeps going.
+TEST(NullAudioOutput, SourcesPlayAndEndAsTheyWouldBeHeard) {
+    testing_support::TestRuntime test{testing_support::fixtureContent()};
+    runtime::Runtime& rt = test.rt();
+    rt.addSystem(std::make_unique<audio::AudioSystem>(std::make_unique<audio::NullAudioOutput>()));
+    auto file = testing_support::fixtureContent() / "audio" / "Sounds.json";
+    rt.start(rt.loader().loadFile(file, "Sounds", -1, rt.survivors()));
+    auto& chime = *rt.find("Chime")->get<engine::AudioSource>();
+    auto& belt = *rt.find("Truck/SeatBelt")->get<engine::AudioSource>();
+    test.runUntil(0.1);
+    EXPECT_TRUE(belt.isPlaying());  // play on awake
+    chime.play();
+    test.runUntil(1.0);
+    EXPECT_TRUE(chime.isPlaying());
+    EXPECT_GT(chime.playhead, 0.8);
+    test.runUntil(1.2);
+    EXPECT_FALSE(chime.isPlaying());
+    EXPECT_EQ(chime.playhead, 0);
+    test.runUntil(5);
+    EXPECT_TRUE(belt.isPlaying());
 }
 
 }  // namespace
