@@ -97,6 +97,7 @@ runtime::RuntimeConfig configFor(const Options& options) {
     config.offline = options.offline;
     config.headless = options.headless;
     config.playerTag = gameplay::kPlayerTag;
+    config.tracePath = options.trace;
     return config;
 }
 
@@ -141,15 +142,14 @@ int runGame(const std::vector<std::string>& args, void (*registerExtra)(engine::
     if (registerExtra != nullptr) {
         registerExtra(registry);
     }
-    runtime::Runtime rt(registry, configFor(options));
-    if (!options.trace.empty()) {
-        try {
-            rt.traceWriter().open(options.trace, rt.engine().clock);
-        } catch (const std::exception& e) {
-            std::cerr << "wildcargo: --trace: " << e.what() << "\n";
-            return kExitUsage;
-        }
+    std::unique_ptr<runtime::Runtime> running;
+    try {
+        running = std::make_unique<runtime::Runtime>(registry, configFor(options));
+    } catch (const runtime::TraceError& e) {
+        std::cerr << "wildcargo: --trace: " << e.what() << "\n";
+        return kExitUsage;
     }
+    runtime::Runtime& rt = *running;
     if (window != nullptr) {
         // The player's input goes first, so that the autopilot's, added later, wins while on.
         window->attach(rt);

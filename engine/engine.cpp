@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "engine/audio_listener.hpp"
+#include "engine/scene_tree.hpp"
 #include "engine/trace.hpp"
 
 namespace engine {
@@ -47,6 +48,11 @@ SceneManager& scenes() {
         throw std::logic_error("no scene manager is running");
     }
     return *e.scenes;
+}
+
+Camera* mainCamera() {
+    Engine& e = Engine::current();
+    return e.tree != nullptr ? e.tree->mainCamera() : nullptr;
 }
 
 bool tracing() {

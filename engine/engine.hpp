@@ -14,7 +14,9 @@
 namespace engine {
 
 class PreferenceStore;
+class Camera;
 class SceneManager;
+class SceneTree;
 class TraceSink;
 
 class Engine {
@@ -37,6 +39,7 @@ class Engine {
     RenderSettings render;
     PreferenceStore* prefs = nullptr;
     SceneManager* scenes = nullptr;
+    SceneTree* tree = nullptr;
     TraceSink* traceSink = nullptr;
 
   private:
@@ -69,5 +72,7 @@ inline RenderSettings& renderSettings() {
 }
 PreferenceStore& prefs();
 SceneManager& scenes();
+// The camera that renders the frame (the active one with the highest depth); null if none.
+Camera* mainCamera();
 
 }  // namespace engine

@@ -15,13 +15,11 @@ struct ClassInfo;
 // mirrors changes, so that it need not poll every part every step.
 class PartWatcher {
   public:
+    virtual ~PartWatcher() = default;
     // The part's object, or one of its ancestors, got a new pose.
     virtual void partMoved(Part& part) = 0;
     // The part's enabled flag, or its object's activeInHierarchy, changed.
     virtual void partActivityChanged(Part& part) = 0;
-
-  protected:
-    ~PartWatcher() = default;
 };
 
 class Part {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/parts/camera.hpp"
+
 namespace engine {
 
 namespace {
@@ -108,8 +110,9 @@ bool SceneTree::startsBefore(const Behaviour* a, const Behaviour* b) {
 // ---- adopting and releasing ----------------------------------------------------------------
 
 SceneTree::~SceneTree() {
-    for (auto* paths : {&m_scenePaths, &m_survivorPaths}) {
-        for (auto& [path, obj] : *paths) {
+    // Every indexed object is in exactly one tag's list.
+    for (auto& [tag, objects] : m_tags) {
+        for (Object* obj : objects) {
             obj->m_tree = nullptr;
         }
     }
@@ -309,6 +312,16 @@ Object* SceneTree::findByTag(const std::string& tag, bool activeOnly) const {
         }
     }
     return nullptr;
+}
+
+Camera* SceneTree::mainCamera() {
+    Camera* best = nullptr;
+    for (Camera* camera : active<Camera>()) {
+        if (camera->enabled() && (best == nullptr || camera->depth > best->depth)) {
+            best = camera;
+        }
+    }
+    return best;
 }
 
 Behaviour* SceneTree::findBehaviour(const std::string& className) const {

@@ -19,6 +19,8 @@
 
 namespace engine {
 
+class Camera;
+
 // The parts of one kind in tree order, seen as T.
 template <class T>
 class PartView {
@@ -43,6 +45,8 @@ class PartView {
     const std::vector<Part*>* m_parts;
 };
 
+// Objects must be released before they are freed; a tree that goes first lets go of those
+// still indexed.
 class SceneTree {
   public:
     SceneTree() = default;
@@ -73,6 +77,10 @@ class SceneTree {
     PartView<T> active() {
         return PartView<T>(kindList(typeid(T)).activeParts());
     }
+
+    // The camera that renders: the active, enabled one with the highest depth, the first in
+    // tree order among equals; null when there is none.
+    Camera* mainCamera();
 
     // Behaviours in start order: all, and those whose object is active in the hierarchy.
     using BehaviourSet = std::set<Behaviour*, bool (*)(const Behaviour*, const Behaviour*)>;

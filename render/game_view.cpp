@@ -61,18 +61,12 @@ const engine::Object* cabViewFor(const engine::Camera& camera) {
 }
 
 const engine::Route* activeRoute(runtime::World& rt) {
-    const engine::Route* found = nullptr;
-    rt.forEachRoot([&](engine::Object& root) {
-        runtime::forEachObject(root, [&](engine::Object& obj) {
-            if (found == nullptr) {
-                auto* route = obj.get<engine::Route>();
-                if (route != nullptr && route->enabled() && obj.activeInHierarchy()) {
-                    found = route;
-                }
-            }
-        });
-    });
-    return found;
+    for (const engine::Route* route : rt.tree().active<engine::Route>()) {
+        if (route->enabled()) {
+            return route;
+        }
+    }
+    return nullptr;
 }
 
 }  // namespace
@@ -125,6 +119,9 @@ void GameView::draw(int pixelW, int pixelH, float screenW, float screenH, float 
         m_rt.forEachRoot(visit);
     };
     SceneSnapshot snapshot = SceneCollector::collect(roots);
+    if (const engine::Camera* camera = m_rt.tree().mainCamera()) {
+        snapshot.camera = {camera, camera->object().position(), camera->object().rotation()};
+    }
     ViewPose cab;
     const ViewPose* view = nullptr;
     if (m_cabView && snapshot.camera.camera != nullptr) {

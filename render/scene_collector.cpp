@@ -33,10 +33,6 @@ void SceneCollector::visit(engine::Object& obj, const Mat4& parent, const engine
             } else {
                 out.lights.push_back(item);
             }
-        } else if (auto* camera = dynamic_cast<const engine::Camera*>(part.get())) {
-            if (out.camera.camera == nullptr || camera->depth > out.camera.camera->depth) {
-                out.camera = {camera, obj.position(), obj.rotation()};
-            }
         }
     }
     for (const auto& child : obj.children()) {

@@ -1,8 +1,7 @@
 #pragma once
-// Walks the live objects once a frame and gathers what the 3D view draws: every enabled mesh
-// renderer on an active object with its world matrix, the lights, and the camera that renders
-// (the active, enabled camera with the highest depth; the first one found wins a tie). UI
-// canvases are left to the UI.
+// Walks the active objects once a frame (an inactive subtree is skipped whole) and gathers what
+// the 3D view draws: every enabled mesh renderer with its world matrix and the lights. The
+// camera is the engine's main camera, set by the view; UI canvases are left to the UI.
 
 #include <functional>
 #include <vector>

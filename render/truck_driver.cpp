@@ -9,14 +9,11 @@ void TruckDriver::apply(runtime::World& rt, const DriveInput& input, engine::Con
     }
     m_wasDriving = engaged;
     engine::DriveControls controls = input.controls(scheme);
-    rt.forEachRoot([&](engine::Object& root) {
-        runtime::forEachObject(root, [&](engine::Object& obj) {
-            auto* vc = obj.get<engine::VehicleController>();
-            if (vc != nullptr && vc->acceptsInput()) {
-                vc->controls = controls;
-            }
-        });
-    });
+    for (engine::VehicleController* vc : rt.tree().active<engine::VehicleController>()) {
+        if (vc->acceptsInput()) {
+            vc->controls = controls;
+        }
+    }
 }
 
 }  // namespace render

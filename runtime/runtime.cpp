@@ -14,7 +14,11 @@ Runtime::Runtime(const engine::ClassRegistry& registry, RuntimeConfig config)
       m_loop({m_engine, *this, m_scripts, m_behaviours, m_scenes, m_trace}, m_config.fps),
       m_scenes(m_tree, m_loader, m_behaviours, m_engine, *this, m_loop.systems()) {
     m_engine.traceSink = &m_trace;
+    if (!m_config.tracePath.empty()) {
+        m_trace.open(m_config.tracePath, m_engine.clock);
+    }
     m_engine.scenes = &m_scenes;
+    m_engine.tree = &m_tree;
     m_engine.log.setEcho(m_config.echoLog);
     m_engine.random.seed(m_config.seed);
     m_engine.app.setHeadless(m_config.headless);

@@ -37,10 +37,14 @@ struct RuntimeConfig {
     bool echoLog = true;
     // The tag of the object the player drives (the game's rule, given by the game).
     std::string playerTag;
+    // Where the trace goes ("-": standard output), opened before anything else so that the
+    // start-up's own lines (a corrupt preference file) reach it; empty for no trace.
+    std::string tracePath;
 };
 
 class Runtime : public World {
   public:
+    // Throws TraceError when the trace file cannot be opened.
     Runtime(const engine::ClassRegistry& registry, RuntimeConfig config);
     ~Runtime();
     Runtime(const Runtime&) = delete;

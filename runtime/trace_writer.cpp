@@ -19,7 +19,7 @@ void TraceWriter::open(const std::string& path, const engine::GameClock& clock) 
     }
     m_out = std::fopen(path.c_str(), "w");
     if (m_out == nullptr) {
-        throw std::runtime_error(path + ": cannot write the trace (" + std::strerror(errno) + ")");
+        throw TraceError(path + ": cannot write the trace (" + std::strerror(errno) + ")");
     }
     m_ownsFile = true;
 }

@@ -4,12 +4,19 @@
 
 #include <cstdio>
 #include <mutex>
+#include <stdexcept>
 #include <string>
 
 #include "engine/game_clock.hpp"
 #include "engine/trace.hpp"
 
 namespace runtime {
+
+// The trace file could not be opened.
+class TraceError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
 
 class TraceWriter : public engine::TraceSink {
   public:
@@ -18,7 +25,7 @@ class TraceWriter : public engine::TraceSink {
     TraceWriter(const TraceWriter&) = delete;
     TraceWriter& operator=(const TraceWriter&) = delete;
 
-    // "-" writes to standard output. Throws std::runtime_error when the file cannot be opened.
+    // "-" writes to standard output. Throws TraceError when the file cannot be opened.
     void open(const std::string& path, const engine::GameClock& clock);
     void close();
 

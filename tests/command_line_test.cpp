@@ -77,6 +77,27 @@ TEST(CommandLine, ExitStatusesNameTheProblem) {
     }
 }
 
+// The trace opens before the preferences are read, so a corrupt file found at start-up is on it.
+TEST(CommandLine, ACorruptPreferenceFileAtStartUpIsOnTheTrace) {
+    auto data = testing_support::freshDirectory("cli-prefs");
+    std::ofstream(data / "prefs.json") << "{ not json";
+    std::string command = "WILDCARGO_CONTENT=" + testing_support::fixtureContent().string() + " " +
+                          WILDCARGO_FIXTURE_BINARY + " --headless --data-dir " + data.string() +
+                          " --scene Probe --until 0 --trace - 2>/dev/null";
+    RunResult run = testing_support::runCommand(command);
+    std::filesystem::remove_all(data);
+    ASSERT_EQ(run.status, 0) << run.out;
+    std::istringstream lines(run.out);
+    std::string line;
+    bool found = false;
+    while (std::getline(lines, line) && !found) {
+        auto j = nlohmann::json::parse(line, nullptr, false);
+        found = j.is_object() && j["ev"] == "log" && j["level"] == "error" &&
+                j["text"].get<std::string>().find("prefs.json") != std::string::npos;
+    }
+    EXPECT_TRUE(found) << run.out;
+}
+
 TEST(CommandLine, ParsesEveryFlag) {
     app::Options o = app::parseCommandLine(
         {"--headless",  "--script",     "s.txt",        "--trace",      "-",
