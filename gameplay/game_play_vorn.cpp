@@ -18,6 +18,7 @@
 GamePlayVorn* GamePlayVorn::instance = nullptr;
 
 void GamePlayVorn::describe(engine::ClassBuilder<GamePlayVorn>& c) {
+    c.fact("introLength", {kIntroLength.begin(), kIntroLength.end()});
     c.op("DropLevel1", &GamePlayVorn::DropLevel1)
         .op("Complete_L2", &GamePlayVorn::Complete_L2)
         .op("Complete_L3", &GamePlayVorn::Complete_L3)

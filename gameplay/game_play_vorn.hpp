@@ -3,6 +3,7 @@
 // starts the chosen level's intro, keeps the coin counter current, answers the in-game buttons,
 // and runs the levels' completion and wildlife-encounter sequences.
 
+#include <array>
 #include <vector>
 
 #include "engine/behaviour.hpp"
@@ -18,6 +19,12 @@ class GamePlayVorn : public engine::Behaviour {
   public:
     WC_CLASS(GamePlayVorn);
     static void describe(engine::ClassBuilder<GamePlayVorn>& c);
+
+    // Seconds from the start of each level's intro to its hand-over, when the start button
+    // shows: what its sequence's waits add up to. The content generator times the intros'
+    // cut-scenes to these (`wildcargo --describe-classes`, fact "introLength").
+    static constexpr std::array<double, 10> kIntroLength{113, 41, 56.5, 40, 17,
+                                                         31,  24, 23.5, 16, 27};
 
     // The scene's references, bound in this order. A list's size is the highest index the logic
     // uses, plus one.
