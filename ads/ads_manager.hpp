@@ -8,7 +8,7 @@
 
 class AdsManager : public engine::Behaviour {
   public:
-    static constexpr const char* kKind = "AdsManager";
+    WC_CLASS(AdsManager);
     static void describe(engine::ClassBuilder<AdsManager>& c);
 
     // The registered manager; null until the first manager wakes and after it is destroyed.

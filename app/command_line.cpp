@@ -9,7 +9,8 @@ const char* usageText() {
     return "usage: wildcargo [--headless] [--script FILE] [--trace FILE|-] [--until SECONDS]\n"
            "                 [--scene NAME] [--level N] [--no-ads] [--data-dir DIR] [--memory MB]\n"
            "                 [--offline] [--fps N] [--seed N] [--autoplay] [--ads-config FILE]\n"
-           "                 [--analytics-status NAME] [--screenshot PATH] [--frame-stats]\n";
+           "                 [--analytics-status NAME] [--screenshot PATH] [--frame-stats]\n"
+           "                 [--describe-classes]\n";
 }
 
 namespace {
@@ -84,6 +85,8 @@ Options parseCommandLine(const std::vector<std::string>& args) {
             o.screenshot = value();
         } else if (flag == "--frame-stats") {
             o.frameStats = true;
+        } else if (flag == "--describe-classes") {
+            o.describeClasses = true;
         } else if (flag == "--help" || flag == "-h") {
             o.help = true;
         } else {

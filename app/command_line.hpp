@@ -28,6 +28,7 @@ struct Options {
     std::string analyticsStatus;
     std::string screenshot;
     bool frameStats = false;
+    bool describeClasses = false;  // print the registered classes as JSON, then exit
     bool help = false;
 };
 

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "app/autoplay.hpp"
+#include "app/class_description.hpp"
 #include "app/command_line.hpp"
 #include "app/game_classes.hpp"
 #include "app/systems.hpp"
@@ -126,6 +127,17 @@ std::optional<int> openFirstScene(runtime::Runtime& rt, const Options& options) 
     return std::nullopt;
 }
 
+// The registered classes as JSON on stdout, for the content tools; nothing else opens.
+int printClasses(void (*registerExtra)(engine::ClassRegistry&)) {
+    engine::ClassRegistry registry;
+    registerGameClasses(registry);
+    if (registerExtra != nullptr) {
+        registerExtra(registry);
+    }
+    std::cout << describeClasses(registry).dump(2) << "\n";
+    return kExitDone;
+}
+
 }  // namespace
 
 int runGame(const std::vector<std::string>& args, void (*registerExtra)(engine::ClassRegistry&)) {
@@ -133,6 +145,9 @@ int runGame(const std::vector<std::string>& args, void (*registerExtra)(engine::
     runtime::RunScript script;
     if (auto status = readArguments(args, options, script)) {
         return *status;
+    }
+    if (options.describeClasses) {
+        return printClasses(registerExtra);
     }
     // Declared before the runtime so that the GL context outlives the renderer it holds.
     std::unique_ptr<WindowRun> window = openWindow(options, script);

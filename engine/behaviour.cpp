@@ -167,4 +167,18 @@ bool Behaviour::isInvoking(const std::string& operation) const {
     return m_invokes.count(operation) != 0;
 }
 
+const std::string* Behaviour::registeredOperation(const std::type_info& type, const void* member,
+                                                  const char* use) const {
+    if (classInfo() != nullptr) {
+        for (const OperationInfo& op : classInfo()->operations) {
+            if (op.calls && op.calls(type, member)) {
+                return &op.name;
+            }
+        }
+    }
+    log().error(object().path() + ":" + kind() + ": " + use +
+                " of a member function that is not a registered operation");
+    return nullptr;
+}
+
 }  // namespace engine

@@ -4,6 +4,8 @@
 
 #include <map>
 #include <string>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/part.hpp"
@@ -40,6 +42,36 @@ class Behaviour : public Part {
     // Cancels every pending delayed call of that name.
     void cancelInvoke(const std::string& operation);
     bool isInvoking(const std::string& operation) const;
+
+    // Typed delayed calls: `invoke(&GamePlayVorn::RadioOn, 2)` is `invoke("RadioOn", 2)` with
+    // the name checked by the compiler. They go by the operation's registered name, so calls
+    // scheduled either way are one and the same to cancel and to ask about.
+    template <class T>
+    void invoke(void (T::*operation)(), double seconds) {
+        if (const std::string* name = operationName(operation, "invoke")) {
+            invoke(*name, seconds);
+        }
+    }
+    template <class T>
+    void cancelInvoke(void (T::*operation)()) {
+        if (const std::string* name = operationName(operation, "cancelInvoke")) {
+            cancelInvoke(*name);
+        }
+    }
+    template <class T>
+    bool isInvoking(void (T::*operation)()) const {
+        const std::string* name = operationName(operation, "isInvoking");
+        return name != nullptr && isInvoking(*name);
+    }
+    // The registered name of the operation that calls `member`; null, with an error line naming
+    // `use`, when this behaviour's class registers no such operation.
+    template <class T>
+    const std::string* operationName(void (T::*member)(), const char* use) const {
+        static_assert(std::is_base_of_v<Behaviour, T>, "an operation of a behaviour");
+        return registeredOperation(typeid(member), &member, use);
+    }
+    const std::string* registeredOperation(const std::type_info& type, const void* member,
+                                           const char* use) const;
 
     // Frame-loop state, kept by the runtime.
     int startOrder = 0;

@@ -1,20 +1,25 @@
 #pragma once
 // The registry of part kinds and behaviour classes: for each class name, a factory, the fields
-// a scene file may set (bound by name) and the public operations callable by name (from
-// buttons, run scripts and delayed calls). Classes describe themselves in a static
-// `describe(ClassBuilder<T>&)`; the scene loader resolves every name against this when a file
-// loads.
+// a scene file may set (bound by name), the public operations callable by name (from buttons,
+// run scripts and delayed calls) and facts that tools read from the binary. A class declares
+// each field once, in its body, with the WC_ macros at the end of this file; operations, facts
+// and any fields not declared that way go in a static `describe(ClassBuilder<T>&)`. The scene
+// loader resolves every name against this when a file loads.
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <typeinfo>
 #include <variant>
 #include <vector>
 
 #include "engine/math.hpp"
 #include "engine/part.hpp"
 #include "engine/scene_ref.hpp"
+#include "engine/sized_list.hpp"
 
 namespace engine {
 
@@ -101,12 +106,22 @@ struct FieldInfo {
     bool required = false;
     size_t minSize = 0;  // for lists: the highest index the logic uses, plus one
     std::function<void(Part&, FieldSource&)> bind;
+    std::string value;  // the kind of value, for tools: "float", "object", "list of object"
 };
 
 struct OperationInfo {
     std::string name;
     ArgKind arg = ArgKind::None;
     std::function<void(Part&, const OperationArg&)> call;
+    // True when given the member function this operation calls (its type and a pointer to it):
+    // how a typed delayed call finds the operation's name.
+    std::function<bool(const std::type_info&, const void*)> calls;
+};
+
+// A constant of the class that tools copy into content (an intro's length).
+struct ClassFact {
+    std::string name;
+    std::vector<double> values;
 };
 
 struct ClassInfo {
@@ -115,6 +130,7 @@ struct ClassInfo {
     std::function<std::unique_ptr<Part>()> create;
     std::vector<FieldInfo> fields;
     std::vector<OperationInfo> operations;
+    std::vector<ClassFact> facts;
 
     const FieldInfo* field(const std::string& fieldName) const;
     const OperationInfo* operation(const std::string& operationName) const;
@@ -122,67 +138,191 @@ struct ClassInfo {
 
 namespace detail {
 template <class F>
+struct ListOf {
+    static constexpr bool isList = false;
+};
+template <class E>
+struct ListOf<std::vector<E>> {
+    static constexpr bool isList = true;
+    using Element = E;
+};
+template <class E, size_t N>
+struct ListOf<SizedList<E, N>> {
+    static constexpr bool isList = true;
+    using Element = E;
+};
+template <class F>
+constexpr size_t declaredMinSize = 0;
+template <class E, size_t N>
+constexpr size_t declaredMinSize<SizedList<E, N>> = N;
+
+template <class F>
 constexpr bool isReference =
     std::is_base_of_v<PartRefBase, F> || std::is_base_of_v<PartRefListBase, F> ||
     std::is_same_v<F, SceneRef> || std::is_same_v<F, std::vector<SceneRef>>;
+template <class E, size_t N>
+constexpr bool isReference<SizedList<E, N>> = isReference<std::vector<E>>;
+
+template <class F>
+struct PartKindOf {};
+template <class P>
+struct PartKindOf<PartRef<P>> {
+    static std::string name() { return P::kKind; }
+};
+template <class P>
+struct PartKindOf<PartRefList<P>> {
+    static std::string name() { return P::kKind; }
+};
+
+template <class F>
+constexpr bool unsupportedField = false;
+
+template <class F>
+std::string valueKind() {
+    if constexpr (std::is_same_v<F, bool>) {
+        return "bool";
+    } else if constexpr (std::is_same_v<F, int>) {
+        return "int";
+    } else if constexpr (std::is_same_v<F, float>) {
+        return "float";
+    } else if constexpr (std::is_same_v<F, std::string>) {
+        return "string";
+    } else if constexpr (std::is_same_v<F, Vec3>) {
+        return "vec3";
+    } else if constexpr (std::is_same_v<F, Color>) {
+        return "color";
+    } else if constexpr (std::is_same_v<F, Material>) {
+        return "material";
+    } else if constexpr (std::is_same_v<F, AudioClip>) {
+        return "audio clip";
+    } else if constexpr (std::is_same_v<F, Picture>) {
+        return "picture";
+    } else if constexpr (std::is_same_v<F, SceneRef>) {
+        return "object";
+    } else if constexpr (std::is_base_of_v<PartRefListBase, F>) {
+        return "list of part " + PartKindOf<F>::name();
+    } else if constexpr (std::is_base_of_v<PartRefBase, F>) {
+        return "part " + PartKindOf<F>::name();
+    } else if constexpr (ListOf<F>::isList) {
+        return "list of " + valueKind<typename ListOf<F>::Element>();
+    } else {
+        static_assert(unsupportedField<F>, "a field of a type the scene loader cannot bind");
+    }
 }
+
+// What the loader binds for a field: the list inside a sized list, else the field itself.
+template <class F>
+auto& bindable(F& field) {
+    if constexpr (requires { field.items(); }) {
+        return field.items();
+    } else {
+        return field;
+    }
+}
+
+template <class Fn>
+std::function<bool(const std::type_info&, const void*)> callsMember(Fn fn) {
+    return [fn](const std::type_info& type, const void* member) {
+        return type == typeid(Fn) && *static_cast<const Fn*>(member) == fn;
+    };
+}
+}  // namespace detail
 
 template <class T>
 class ClassBuilder {
   public:
     explicit ClassBuilder(ClassInfo& info) : m_info(info) {}
 
-    // References are required unless marked optional; plain values keep their defaults.
+    // References are required unless marked optional; plain values keep their defaults. A
+    // sized list brings its own minimum size.
     template <class F>
     ClassBuilder& field(const std::string& name, F T::*member, size_t minSize = 0) {
-        return add(name, member, minSize, detail::isReference<F>);
+        return add(name, member, std::max(minSize, detail::declaredMinSize<F>),
+                   detail::isReference<F>);
     }
     template <class F>
     ClassBuilder& optionalField(const std::string& name, F T::*member) {
-        return add(name, member, 0, false);
+        return add(name, member, detail::declaredMinSize<F>, false);
     }
     // A structured field that the class binds itself through bindEach and bindKey.
     ClassBuilder& customField(const std::string& name, void (T::*bindFn)(FieldSource&)) {
-        m_info.fields.push_back({name, false, 0, [bindFn](Part& p, FieldSource& src) {
-                                     (static_cast<T&>(p).*bindFn)(src);
-                                 }});
+        m_info.fields.push_back(
+            {name, false, 0,
+             [bindFn](Part& p, FieldSource& src) { (static_cast<T&>(p).*bindFn)(src); }, "custom"});
         return *this;
     }
 
     ClassBuilder& op(const std::string& name, void (T::*fn)()) {
-        m_info.operations.push_back({name, ArgKind::None, [fn](Part& p, const OperationArg&) {
-                                         (static_cast<T&>(p).*fn)();
-                                     }});
+        m_info.operations.push_back(
+            {name, ArgKind::None,
+             [fn](Part& p, const OperationArg&) { (static_cast<T&>(p).*fn)(); },
+             detail::callsMember(fn)});
         return *this;
     }
     ClassBuilder& op(const std::string& name, void (T::*fn)(int)) {
-        m_info.operations.push_back({name, ArgKind::Int, [fn](Part& p, const OperationArg& a) {
-                                         (static_cast<T&>(p).*fn)(std::get<int>(a));
-                                     }});
+        m_info.operations.push_back(
+            {name, ArgKind::Int,
+             [fn](Part& p, const OperationArg& a) { (static_cast<T&>(p).*fn)(std::get<int>(a)); },
+             detail::callsMember(fn)});
         return *this;
     }
     ClassBuilder& op(const std::string& name, void (T::*fn)(const std::string&)) {
-        m_info.operations.push_back({name, ArgKind::String, [fn](Part& p, const OperationArg& a) {
+        m_info.operations.push_back({name, ArgKind::String,
+                                     [fn](Part& p, const OperationArg& a) {
                                          (static_cast<T&>(p).*fn)(std::get<std::string>(a));
-                                     }});
+                                     },
+                                     detail::callsMember(fn)});
+        return *this;
+    }
+
+    ClassBuilder& fact(const std::string& name, std::vector<double> values) {
+        m_info.facts.push_back({name, std::move(values)});
         return *this;
     }
 
   private:
     template <class F>
     ClassBuilder& add(const std::string& name, F T::*member, size_t minSize, bool required) {
-        m_info.fields.push_back({name, required, minSize, [member](Part& p, FieldSource& src) {
-                                     src.bind(static_cast<T&>(p).*member);
-                                 }});
+        m_info.fields.push_back({name, required, minSize,
+                                 [member](Part& p, FieldSource& src) {
+                                     src.bind(detail::bindable(static_cast<T&>(p).*member));
+                                 },
+                                 detail::valueKind<F>()});
         return *this;
     }
 
     ClassInfo& m_info;
 };
 
+namespace detail {
+// Fields declared with the WC_ macros are numbered 0, 1, 2... in declaration order by a counter
+// that lives in the class body: each field asks for the highest count declared above it, then
+// declares the next one. Overload resolution prefers the most derived rank, hence the highest.
+inline constexpr size_t kMaxDeclaredFields = 128;
+template <size_t N>
+struct FieldRank : FieldRank<N - 1> {};
+template <>
+struct FieldRank<0> {};
+template <size_t N>
+struct FieldCount {
+    static constexpr size_t value = N;
+};
+template <size_t N>
+struct FieldSlot {};
+
+template <class T, class Builder, size_t I = 0>
+void describeDeclaredFields(Builder& builder) {
+    if constexpr (requires { T::wcDeclareField(FieldSlot<I>{}, builder); }) {
+        T::wcDeclareField(FieldSlot<I>{}, builder);
+        describeDeclaredFields<T, Builder, I + 1>(builder);
+    }
+}
+}  // namespace detail
+
 class ClassRegistry {
   public:
-    // Registers T under T::kKind, described by T::describe.
+    // Registers T under T::kKind: first the fields its body declares, then whatever
+    // T::describe adds.
     template <class T>
     void add() {
         auto info = std::make_unique<ClassInfo>();
@@ -190,7 +330,10 @@ class ClassRegistry {
         info->create = [] { return std::make_unique<T>(); };
         info->isBehaviour = isBehaviourPart(*info->create());
         ClassBuilder<T> builder(*info);
-        T::describe(builder);
+        detail::describeDeclaredFields<T>(builder);
+        if constexpr (requires { T::describe(builder); }) {
+            T::describe(builder);
+        }
         m_classes[info->name] = std::move(info);
     }
 
@@ -202,3 +345,42 @@ class ClassRegistry {
 };
 
 }  // namespace engine
+
+// Declaring fields in a class body. WC_CLASS(Name) opens the list (and names the class Name in
+// the registry); each macro after it declares one member and registers it under its own name,
+// in declaration order. A default value follows the macro as it would follow the member:
+//     WC_FIELD(float, volume) = 1;
+//     WC_LIST(engine::SceneRef, objects, 16);  // at least 16 entries; objects.at(16) won't compile
+#define WC_CLASS(Class)                                                            \
+    static constexpr const char* kKind = #Class;                                   \
+    using WcDeclaringClass = Class;                                                \
+    template <class Builder, size_t I>                                             \
+    static void wcDeclareField(::engine::detail::FieldSlot<I>, Builder&) = delete; \
+    static ::engine::detail::FieldCount<0> wcFieldCount(::engine::detail::FieldRank<0>)
+
+// References are required, values keep their defaults when a scene file leaves them out.
+#define WC_FIELD(Type, name) WC_DETAIL_FIELD(name, field(#name, &WcDeclaringClass::name), Type)
+#define WC_OPTIONAL_FIELD(Type, name) \
+    WC_DETAIL_FIELD(name, optionalField(#name, &WcDeclaringClass::name), Type)
+// A structured value that the class binds itself with bindFn(FieldSource&).
+#define WC_CUSTOM_FIELD(Type, name, bindFn) \
+    WC_DETAIL_FIELD(name, customField(#name, &WcDeclaringClass::bindFn), Type)
+// A list the logic indexes up to size - 1 (engine::SizedList): the loader requires that many.
+#define WC_LIST(Element, name, size) \
+    WC_DETAIL_FIELD(name, field(#name, &WcDeclaringClass::name), ::engine::SizedList<Element, size>)
+// A list of any type that must hold at least minSize entries for a reason other than indices.
+#define WC_MIN_SIZE_FIELD(Type, name, minSize) \
+    WC_DETAIL_FIELD(name, field(#name, &WcDeclaringClass::name, minSize), Type)
+
+#define WC_DETAIL_FIELD(name, registration, ...)                                               \
+    static constexpr size_t wcFieldIndex_##name = decltype(wcFieldCount(                       \
+        ::engine::detail::FieldRank<::engine::detail::kMaxDeclaredFields>{}))::value;          \
+    static_assert(wcFieldIndex_##name < ::engine::detail::kMaxDeclaredFields,                  \
+                  "more fields than WC_ declarations can number");                             \
+    static ::engine::detail::FieldCount<wcFieldIndex_##name + 1> wcFieldCount(                 \
+        ::engine::detail::FieldRank<wcFieldIndex_##name + 1>);                                 \
+    template <class Builder>                                                                   \
+    static void wcDeclareField(::engine::detail::FieldSlot<wcFieldIndex_##name>, Builder& c) { \
+        c.registration;                                                                        \
+    }                                                                                          \
+    __VA_ARGS__ name

@@ -7,8 +7,7 @@
 
 class LevelSelection : public engine::Behaviour {
   public:
-    static constexpr const char* kKind = "LevelSelection";
-    static void describe(engine::ClassBuilder<LevelSelection>& c);
+    WC_CLASS(LevelSelection);
 
     static int Level_No;
 };

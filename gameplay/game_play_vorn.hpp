@@ -3,6 +3,7 @@
 // starts the chosen level's intro, keeps the coin counter current, answers the in-game buttons,
 // and runs the levels' completion and wildlife-encounter sequences.
 
+#include <array>
 #include <vector>
 
 #include "engine/behaviour.hpp"
@@ -16,60 +17,85 @@ class PlayerVORN;
 
 class GamePlayVorn : public engine::Behaviour {
   public:
-    static constexpr const char* kKind = "GamePlayVorn";
+    WC_CLASS(GamePlayVorn);
     static void describe(engine::ClassBuilder<GamePlayVorn>& c);
 
-    engine::PartRef<PlayerVORN> plyrVorn;
-    std::vector<engine::SceneRef> LevelsVn;
-    std::vector<engine::SceneRef> PlayerStartPostion;
-    std::vector<engine::SceneRef> Hide_Drop_Point;
-    std::vector<engine::SceneRef> Goats;
-    std::vector<engine::SceneRef> Man;
-    std::vector<engine::SceneRef> Instruction_Pannel;
-    std::vector<engine::SceneRef> Timelines;
-    std::vector<engine::SceneRef> camerasanim;
-    std::vector<engine::SceneRef> gates;
-    std::vector<engine::SceneRef> endscene;
-    std::vector<engine::SceneRef> objects;
-    std::vector<engine::SceneRef> skipbtnz;
-    std::vector<engine::SceneRef> dialogbox;
-    std::vector<engine::SceneRef> traffic;
-    engine::SceneRef DriveCamera;
-    engine::SceneRef ManL8;
-    engine::SceneRef DriveControls;
-    engine::SceneRef FailPanel;
-    engine::SceneRef Bear, BearA;
-    engine::SceneRef Complete_Pannel;
-    engine::SceneRef WoodinPlayer;
-    engine::SceneRef StartBtn;
-    engine::SceneRef Elephant_in_Cage, Elephan_in_player, Elephant_mover;
-    engine::SceneRef Zaibra_in_cage, Zaibra_in_Player, Zaiber_move;
-    engine::SceneRef musiconbtn;
-    engine::SceneRef loadingpnl;
-    engine::SceneRef pausepnl;
-    engine::SceneRef blkpnlanim;
-    engine::SceneRef playerbackdoor;
-    engine::SceneRef wifipnl;
-    engine::SceneRef Black_Pannel;
-    engine::SceneRef Beer_in_Cage, Beer_in_Player, Beer_Move;
-    engine::SceneRef Sheep_Still, Sheep_in_player, Sheep_Mover;
-    engine::SceneRef Camel_Still, Camel_Move, Camel_Player;
-    engine::SceneRef Crocdile_one, Crocdile_two;
-    engine::SceneRef Cow_in_Player, Cow_Walk, Cowhide;
-    engine::SceneRef Cage_in_Player;
-    engine::SceneRef Deer_in_Player, Deer_Still, Deer_Move;
-    engine::SceneRef victorypnnl;
-    engine::SceneRef manalong_elephant;
-    engine::PartRef<engine::AudioSource> Goat_Sound;
-    engine::PartRef<engine::AudioSource> Seat_Belt;
-    engine::PartRef<engine::AudioSource> Cow_Sound, Crow_Sound;
-    engine::PartRef<engine::AudioSource> Game_Play_Sound;
-    engine::PartRef<engine::AudioSource> MainMenuSound;
-    engine::PartRef<engine::AudioSource> Sheep_Sound;
-    engine::PartRef<engine::AudioSource> radio;
+    // Seconds from the start of each level's intro to its hand-over, when the start button
+    // shows: what its sequence's waits add up to. The content generator times the intros'
+    // cut-scenes to these (`wildcargo --describe-classes`, fact "introLength").
+    static constexpr std::array<double, 10> kIntroLength{113, 41, 56.5, 40, 17,
+                                                         31,  24, 23.5, 16, 27};
+
+    // The scene's references, bound in this order. A list's size is the highest index the logic
+    // uses, plus one.
+    WC_FIELD(engine::PartRef<PlayerVORN>, plyrVorn);
+    WC_LIST(engine::SceneRef, LevelsVn, 10);
+    WC_LIST(engine::SceneRef, PlayerStartPostion, 10);
+    WC_LIST(engine::SceneRef, Hide_Drop_Point, 10);
+    WC_LIST(engine::SceneRef, Goats, 3);
+    WC_LIST(engine::SceneRef, Man, 8);
+    WC_LIST(engine::SceneRef, Instruction_Pannel, 7);
+    WC_LIST(engine::SceneRef, Timelines, 10);
+    WC_LIST(engine::SceneRef, camerasanim, 4);
+    WC_LIST(engine::SceneRef, gates, 1);
+    WC_LIST(engine::SceneRef, endscene, 2);
+    WC_LIST(engine::SceneRef, objects, 16);
+    WC_LIST(engine::SceneRef, skipbtnz, 4);
+    WC_LIST(engine::SceneRef, dialogbox, 3);
+    WC_LIST(engine::SceneRef, traffic, 10);
+    WC_FIELD(engine::SceneRef, DriveCamera);
+    WC_FIELD(engine::SceneRef, ManL8);
+    WC_FIELD(engine::SceneRef, DriveControls);
+    WC_FIELD(engine::SceneRef, FailPanel);
+    WC_FIELD(engine::SceneRef, Bear);
+    WC_FIELD(engine::SceneRef, BearA);
+    WC_FIELD(engine::SceneRef, Complete_Pannel);
+    WC_FIELD(engine::SceneRef, WoodinPlayer);
+    WC_FIELD(engine::SceneRef, StartBtn);
+    WC_FIELD(engine::SceneRef, Elephant_in_Cage);
+    WC_FIELD(engine::SceneRef, Elephan_in_player);
+    WC_FIELD(engine::SceneRef, Elephant_mover);
+    WC_FIELD(engine::SceneRef, Zaibra_in_cage);
+    WC_FIELD(engine::SceneRef, Zaibra_in_Player);
+    WC_FIELD(engine::SceneRef, Zaiber_move);
+    WC_FIELD(engine::SceneRef, musiconbtn);
+    WC_FIELD(engine::SceneRef, loadingpnl);
+    WC_FIELD(engine::SceneRef, pausepnl);
+    WC_FIELD(engine::SceneRef, blkpnlanim);
+    WC_FIELD(engine::SceneRef, playerbackdoor);
+    WC_FIELD(engine::SceneRef, wifipnl);
+    WC_FIELD(engine::SceneRef, Black_Pannel);
+    WC_FIELD(engine::SceneRef, Beer_in_Cage);
+    WC_FIELD(engine::SceneRef, Beer_in_Player);
+    WC_FIELD(engine::SceneRef, Beer_Move);
+    WC_FIELD(engine::SceneRef, Sheep_Still);
+    WC_FIELD(engine::SceneRef, Sheep_in_player);
+    WC_FIELD(engine::SceneRef, Sheep_Mover);
+    WC_FIELD(engine::SceneRef, Camel_Still);
+    WC_FIELD(engine::SceneRef, Camel_Move);
+    WC_FIELD(engine::SceneRef, Camel_Player);
+    WC_FIELD(engine::SceneRef, Crocdile_one);
+    WC_FIELD(engine::SceneRef, Crocdile_two);
+    WC_FIELD(engine::SceneRef, Cow_in_Player);
+    WC_FIELD(engine::SceneRef, Cow_Walk);
+    WC_FIELD(engine::SceneRef, Cowhide);
+    WC_FIELD(engine::SceneRef, Cage_in_Player);
+    WC_FIELD(engine::SceneRef, Deer_in_Player);
+    WC_FIELD(engine::SceneRef, Deer_Still);
+    WC_FIELD(engine::SceneRef, Deer_Move);
+    WC_FIELD(engine::SceneRef, victorypnnl);
+    WC_FIELD(engine::SceneRef, manalong_elephant);
+    WC_FIELD(engine::PartRef<engine::AudioSource>, Goat_Sound);
+    WC_FIELD(engine::PartRef<engine::AudioSource>, Seat_Belt);
+    WC_FIELD(engine::PartRef<engine::AudioSource>, Cow_Sound);
+    WC_FIELD(engine::PartRef<engine::AudioSource>, Crow_Sound);
+    WC_FIELD(engine::PartRef<engine::AudioSource>, Game_Play_Sound);
+    WC_FIELD(engine::PartRef<engine::AudioSource>, MainMenuSound);
+    WC_FIELD(engine::PartRef<engine::AudioSource>, Sheep_Sound);
+    WC_FIELD(engine::PartRef<engine::AudioSource>, radio);
     // The running controller, set in start-up; the next gameplay scene's controller replaces it.
     static GamePlayVorn* instance;
-    engine::PartRef<engine::TextLabel> totelcoins;
+    WC_FIELD(engine::PartRef<engine::TextLabel>, totelcoins);
 
     ~GamePlayVorn() override;
 

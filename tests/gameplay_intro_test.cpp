@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "gameplay/game_play_vorn.hpp"
 #include "gameplay_fixture.hpp"
 
 using gameplay_test::GameplayRun;
@@ -64,6 +65,19 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<IntroCase>& param) {
         return std::string(param.param.sequence);
     });
+
+// The intro lengths the class exports for the content generator are the hand-over times.
+class IntroLengths : public testing::TestWithParam<int> {};
+
+TEST_P(IntroLengths, ExportedLengthIsWhenTheStartButtonShows) {
+    int level = GetParam();
+    double length = GamePlayVorn::kIntroLength.at(static_cast<size_t>(level));
+    GameplayRun run(level);
+    run.runUntil(length + 1);
+    EXPECT_EQ(run.activeTimes("GamePlayVorn.StartBtn", true), std::vector<double>{length});
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryLevel, IntroLengths, testing::Range(0, 10));
 
 TEST(IntroTimings, SkipButtonWindowsOfTheFirstFourIntros) {
     struct Window {

@@ -152,6 +152,39 @@ TEST(DelayedCalls, UnknownOperationIsAnErrorNotACrash) {
     EXPECT_NE(logs.back()["text"].get<std::string>().find("NoSuchOperation"), std::string::npos);
 }
 
+// A typed call goes by the operation's registered name: either form cancels or sees the other's.
+TEST(DelayedCalls, TypedAndByNameCallsOfAnOperationAreTheSame) {
+    Fixture f;
+    f.probe->invoke(&SequenceProbe::Count, 1);
+    f.probe->invoke("Count", 2);
+    EXPECT_TRUE(f.probe->isInvoking(&SequenceProbe::Count));
+    f.test.runUntil(3);
+    EXPECT_EQ(f.probe->count, 2);
+    EXPECT_FALSE(f.probe->isInvoking("Count"));
+
+    f.probe->invoke(&SequenceProbe::Count, 1);
+    f.probe->invoke(&SequenceProbe::Run, 1);
+    f.probe->cancelInvoke("Count");
+    EXPECT_FALSE(f.probe->isInvoking(&SequenceProbe::Count));
+    EXPECT_TRUE(f.probe->isInvoking("Run"));
+    f.probe->invoke("Count", 1);
+    f.probe->cancelInvoke(&SequenceProbe::Count);
+    f.test.runUntil(5);
+    EXPECT_EQ(f.probe->count, 2);
+}
+
+TEST(DelayedCalls, TypedCallOfAMemberThatIsNoOperationIsAnError) {
+    Fixture f;
+    f.probe->invoke(&SequenceProbe::start, 1);
+    EXPECT_FALSE(f.probe->isInvoking(&SequenceProbe::start));
+    auto logs = f.test.trace("log");
+    ASSERT_FALSE(logs.empty());
+    EXPECT_NE(logs.front()["text"].get<std::string>().find(
+                  "SequenceProbe: invoke of a member function that is not a registered operation"),
+              std::string::npos)
+        << logs.front();
+}
+
 TEST(GameTime, TimeScaleScalesFramesAndZeroStopsSequences) {
     Fixture f;
     f.probe->waits = {1};

@@ -8,9 +8,7 @@
 #include "gameplay/game_play_vorn.hpp"
 
 void PlayerVORN::describe(engine::ClassBuilder<PlayerVORN>& c) {
-    c.field("GameVorn", &PlayerVORN::GameVorn)
-        .field("plyer", &PlayerVORN::plyer)
-        .op("instruction_OK", &PlayerVORN::instruction_OK);
+    c.op("instruction_OK", &PlayerVORN::instruction_OK);
 }
 
 void PlayerVORN::instruction_OK() {
@@ -132,7 +130,7 @@ void PlayerVORN::failed() {
 
 void PlayerVORN::showInstruction(const Contact& contact, size_t panel) {
     contact.zone.setActive(false);
-    GameVorn->Instruction_Pannel.at(panel).setActive(true);
+    GameVorn->Instruction_Pannel[panel].setActive(true);
     GameVorn->DriveControls.setActive(false);
     slowTo(5);
     muteEngineSound(GameVorn->plyrVorn.ref());

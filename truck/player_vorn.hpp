@@ -14,11 +14,11 @@ class GamePlayVorn;
 
 class PlayerVORN : public engine::Behaviour {
   public:
-    static constexpr const char* kKind = "PlayerVORN";
+    WC_CLASS(PlayerVORN);
     static void describe(engine::ClassBuilder<PlayerVORN>& c);
 
-    engine::PartRef<GamePlayVorn> GameVorn;
-    engine::SceneRef plyer;
+    WC_FIELD(engine::PartRef<GamePlayVorn>, GameVorn);
+    WC_FIELD(engine::SceneRef, plyer);
 
     // Releases the truck (no longer kinematic) and shows the driving controls.
     void instruction_OK();

@@ -4,10 +4,6 @@
 
 namespace engine {
 
-void Animator::describe(ClassBuilder<Animator>& c) {
-    c.field("motion", &Animator::motion);
-}
-
 void Animator::setBool(const std::string& parameter, bool value) {
     parameters[parameter] = value;
     if (tracing()) {

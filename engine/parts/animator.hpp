@@ -9,11 +9,10 @@ namespace engine {
 
 class Animator : public Part {
   public:
-    static constexpr const char* kKind = "Animator";
-    static void describe(ClassBuilder<Animator>& c);
+    WC_CLASS(Animator);
     const char* traceName() const override { return "animator"; }
 
-    std::string motion = "idle";  // what the renderer plays while enabled
+    WC_FIELD(std::string, motion) = "idle";  // what the renderer plays while enabled
     std::map<std::string, bool> parameters;
 
     void setBool(const std::string& parameter, bool value);  // one `anim` trace line

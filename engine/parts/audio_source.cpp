@@ -4,14 +4,6 @@
 
 namespace engine {
 
-void AudioSource::describe(ClassBuilder<AudioSource>& c) {
-    c.field("clip", &AudioSource::clip)
-        .field("volume", &AudioSource::volume)
-        .field("pitch", &AudioSource::pitch)
-        .field("loop", &AudioSource::loop)
-        .field("playOnAwake", &AudioSource::playOnAwake);
-}
-
 void AudioSource::traceOp(const char* op, TraceFields value) const {
     if (tracing()) {
         TraceFields fields = object().traceHeader();

@@ -7,14 +7,13 @@ namespace engine {
 
 class AudioSource : public Part {
   public:
-    static constexpr const char* kKind = "AudioSource";
-    static void describe(ClassBuilder<AudioSource>& c);
+    WC_CLASS(AudioSource);
 
-    AudioClip clip;
-    float volume = 1;
-    float pitch = 1;
-    bool loop = false;
-    bool playOnAwake = false;
+    WC_FIELD(AudioClip, clip);
+    WC_FIELD(float, volume) = 1;
+    WC_FIELD(float, pitch) = 1;
+    WC_FIELD(bool, loop) = false;
+    WC_FIELD(bool, playOnAwake) = false;
 
     // Each is one `audio` trace line.
     void play();

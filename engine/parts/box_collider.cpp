@@ -4,12 +4,6 @@
 
 namespace engine {
 
-void BoxCollider::describe(ClassBuilder<BoxCollider>& c) {
-    c.field("center", &BoxCollider::center)
-        .field("size", &BoxCollider::size)
-        .field("isTrigger", &BoxCollider::isTrigger);
-}
-
 void BoxCollider::onEnabledChanged() {
     RigidBody::traceBody(object(), "collider", enabled());
 }

@@ -7,13 +7,12 @@ namespace engine {
 
 class BoxCollider : public Part {
   public:
-    static constexpr const char* kKind = "BoxCollider";
-    static void describe(ClassBuilder<BoxCollider>& c);
+    WC_CLASS(BoxCollider);
     const char* traceName() const override { return "collider"; }
 
-    Vec3 center;
-    Vec3 size{1, 1, 1};
-    bool isTrigger = false;
+    WC_FIELD(Vec3, center);
+    WC_FIELD(Vec3, size){1, 1, 1};
+    WC_FIELD(bool, isTrigger) = false;
 
   protected:
     // Enabling and disabling is also a `body` trace line, as for the other physics settings.

@@ -5,12 +5,6 @@
 
 namespace engine {
 
-void Button::describe(ClassBuilder<Button>& c) {
-    c.field("text", &Button::text)
-        .field("icon", &Button::icon)
-        .customField("onClick", &Button::bindClicks);
-}
-
 void Button::bindClicks(FieldSource& src) {
     src.bindEach([this](FieldSource& entry) {
         onClick.emplace_back();

@@ -19,13 +19,12 @@ struct ClickAction {
 
 class Button : public Part {
   public:
-    static constexpr const char* kKind = "Button";
-    static void describe(ClassBuilder<Button>& c);
+    WC_CLASS(Button);
     const char* traceName() const override { return "button"; }
 
-    std::string text;  // caption drawn on the button
-    Picture icon;
-    std::vector<ClickAction> onClick;
+    WC_FIELD(std::string, text);  // caption drawn on the button
+    WC_FIELD(Picture, icon);
+    WC_CUSTOM_FIELD(std::vector<ClickAction>, onClick, bindClicks);
 
     // Interactable is the enabled flag: a disabled button looks disabled and ignores presses.
     bool interactable() const { return enabled(); }

@@ -7,13 +7,12 @@ namespace engine {
 
 class Camera : public Part {
   public:
-    static constexpr const char* kKind = "Camera";
-    static void describe(ClassBuilder<Camera>& c);
+    WC_CLASS(Camera);
 
-    float fieldOfView = 60;
-    float nearClip = 0.3f;
-    float farClip = 1000;
-    int depth = 0;
+    WC_FIELD(float, fieldOfView) = 60;
+    WC_FIELD(float, nearClip) = 0.3f;
+    WC_FIELD(float, farClip) = 1000;
+    WC_FIELD(int, depth) = 0;
 
     void setFarClip(float distance);  // one `render` trace line
 };

@@ -7,13 +7,6 @@
 
 namespace engine {
 
-void CanvasScaler::describe(ClassBuilder<CanvasScaler>& c) {
-    c.field("referenceWidth", &CanvasScaler::referenceWidth)
-        .field("referenceHeight", &CanvasScaler::referenceHeight)
-        .field("screenMatchMode", &CanvasScaler::screenMatchMode)
-        .field("matchWidthOrHeight", &CanvasScaler::matchWidthOrHeight);
-}
-
 void CanvasScaler::setScreenMatchMode(const std::string& mode) {
     screenMatchMode = mode;
     if (tracing()) {

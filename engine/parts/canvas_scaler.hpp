@@ -8,13 +8,12 @@ namespace engine {
 
 class CanvasScaler : public Part {
   public:
-    static constexpr const char* kKind = "CanvasScaler";
-    static void describe(ClassBuilder<CanvasScaler>& c);
+    WC_CLASS(CanvasScaler);
 
-    float referenceWidth = 1920;
-    float referenceHeight = 1080;
-    std::string screenMatchMode = "expand";  // expand or match
-    float matchWidthOrHeight = 0.5f;
+    WC_FIELD(float, referenceWidth) = 1920;
+    WC_FIELD(float, referenceHeight) = 1080;
+    WC_FIELD(std::string, screenMatchMode) = "expand";  // expand or match
+    WC_FIELD(float, matchWidthOrHeight) = 0.5f;
 
     void setScreenMatchMode(const std::string& mode);  // one `canvas` trace line
 

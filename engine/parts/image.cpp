@@ -4,12 +4,6 @@
 
 namespace engine {
 
-void Image::describe(ClassBuilder<Image>& c) {
-    c.field("picture", &Image::picture)
-        .field("color", &Image::color)
-        .field("cornerRadius", &Image::cornerRadius);
-}
-
 void Image::setPicture(const Picture& value) {
     if (value == picture) {
         return;

@@ -7,12 +7,11 @@ namespace engine {
 
 class Image : public Part {
   public:
-    static constexpr const char* kKind = "Image";
-    static void describe(ClassBuilder<Image>& c);
+    WC_CLASS(Image);
 
-    Picture picture;
-    Color color{1, 1, 1, 1};
-    float cornerRadius = 0;
+    WC_FIELD(Picture, picture);
+    WC_FIELD(Color, color){1, 1, 1, 1};
+    WC_FIELD(float, cornerRadius) = 0;
 
     // An `image` trace line only when the shown picture changes.
     void setPicture(const Picture& value);

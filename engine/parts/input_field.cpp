@@ -4,12 +4,6 @@
 
 namespace engine {
 
-void InputField::describe(ClassBuilder<InputField>& c) {
-    c.field("text", &InputField::text)
-        .field("placeholder", &InputField::placeholder)
-        .field("characterLimit", &InputField::characterLimit);
-}
-
 void InputField::setText(const std::string& value) {
     text = value;
     if (characterLimit > 0 && static_cast<int>(text.size()) > characterLimit) {

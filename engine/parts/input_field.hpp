@@ -7,12 +7,11 @@ namespace engine {
 
 class InputField : public Part {
   public:
-    static constexpr const char* kKind = "InputField";
-    static void describe(ClassBuilder<InputField>& c);
+    WC_CLASS(InputField);
 
-    std::string text;
-    std::string placeholder;
-    int characterLimit = 0;  // 0: no limit
+    WC_FIELD(std::string, text);
+    WC_FIELD(std::string, placeholder);
+    WC_FIELD(int, characterLimit) = 0;  // 0: no limit
 
     // Sets the text as if typed, clipped to the character limit.
     void setText(const std::string& value);

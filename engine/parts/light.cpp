@@ -5,16 +5,6 @@
 
 namespace engine {
 
-void Light::describe(ClassBuilder<Light>& c) {
-    c.field("type", &Light::type)
-        .field("color", &Light::color)
-        .field("intensity", &Light::intensity)
-        .field("range", &Light::range)
-        .field("spotAngle", &Light::spotAngle)
-        .field("shadows", &Light::shadows)
-        .field("shadowStrength", &Light::shadowStrength);
-}
-
 void Light::setColor(const Color& value) {
     color = value;
     traceRender(object(), "light_color", toTrace(value));

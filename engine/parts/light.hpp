@@ -7,17 +7,16 @@ namespace engine {
 
 class Light : public Part {
   public:
-    static constexpr const char* kKind = "Light";
-    static void describe(ClassBuilder<Light>& c);
+    WC_CLASS(Light);
     const char* traceName() const override { return "light"; }
 
-    std::string type = "point";  // directional, point or spot
-    Color color{1, 1, 1, 1};
-    float intensity = 1;
-    float range = 10;
-    float spotAngle = 30;
-    std::string shadows = "none";  // none, hard or soft
-    float shadowStrength = 1;
+    WC_FIELD(std::string, type) = "point";  // directional, point or spot
+    WC_FIELD(Color, color){1, 1, 1, 1};
+    WC_FIELD(float, intensity) = 1;
+    WC_FIELD(float, range) = 10;
+    WC_FIELD(float, spotAngle) = 30;
+    WC_FIELD(std::string, shadows) = "none";  // none, hard or soft
+    WC_FIELD(float, shadowStrength) = 1;
 
     // Each is one `render` trace line.
     void setColor(const Color& value);

@@ -4,10 +4,6 @@
 
 namespace engine {
 
-void MeshRenderer::describe(ClassBuilder<MeshRenderer>& c) {
-    c.field("shape", &MeshRenderer::shape).field("materials", &MeshRenderer::materials);
-}
-
 void MeshRenderer::setMaterials(const std::vector<Material>& list) {
     materials = list;
     TraceFields names = TraceFields::array();

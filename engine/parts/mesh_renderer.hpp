@@ -7,12 +7,11 @@ namespace engine {
 
 class MeshRenderer : public Part {
   public:
-    static constexpr const char* kKind = "MeshRenderer";
-    static void describe(ClassBuilder<MeshRenderer>& c);
+    WC_CLASS(MeshRenderer);
     const char* traceName() const override { return "renderer"; }
 
-    std::string shape = "box";
-    std::vector<Material> materials;
+    WC_FIELD(std::string, shape) = "box";
+    WC_FIELD(std::vector<Material>, materials);
     float textureOffsetX = 0;
     float textureOffsetY = 0;
 

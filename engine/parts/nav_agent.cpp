@@ -4,12 +4,6 @@
 
 namespace engine {
 
-void NavAgent::describe(ClassBuilder<NavAgent>& c) {
-    c.field("speed", &NavAgent::speed)
-        .field("stoppingDistance", &NavAgent::stoppingDistance)
-        .field("angularSpeed", &NavAgent::angularSpeed);
-}
-
 void NavAgent::setDestination(const Vec3& point) {
     m_destination = point;
     m_hasDestination = true;

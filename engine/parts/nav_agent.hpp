@@ -8,12 +8,11 @@ namespace engine {
 
 class NavAgent : public Part {
   public:
-    static constexpr const char* kKind = "NavAgent";
-    static void describe(ClassBuilder<NavAgent>& c);
+    WC_CLASS(NavAgent);
 
-    float speed = 3.5f;
-    float stoppingDistance = 0;
-    float angularSpeed = 240;  // degrees per second
+    WC_FIELD(float, speed) = 3.5f;
+    WC_FIELD(float, stoppingDistance) = 0;
+    WC_FIELD(float, angularSpeed) = 240;  // degrees per second
 
     void setDestination(const Vec3& point);
     const Vec3& destination() const { return m_destination; }

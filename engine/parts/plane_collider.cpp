@@ -4,8 +4,6 @@
 
 namespace engine {
 
-void PlaneCollider::describe(ClassBuilder<PlaneCollider>& /*c*/) {}
-
 void PlaneCollider::onEnabledChanged() {
     RigidBody::traceBody(object(), "collider", enabled());
 }

@@ -8,8 +8,7 @@ namespace engine {
 
 class PlaneCollider : public Part {
   public:
-    static constexpr const char* kKind = "PlaneCollider";
-    static void describe(ClassBuilder<PlaneCollider>& c);
+    WC_CLASS(PlaneCollider);
     const char* traceName() const override { return "collider"; }
 
   protected:

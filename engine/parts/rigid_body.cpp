@@ -6,14 +6,6 @@
 
 namespace engine {
 
-void RigidBody::describe(ClassBuilder<RigidBody>& c) {
-    c.field("mass", &RigidBody::mass)
-        .field("drag", &RigidBody::drag)
-        .field("angularDrag", &RigidBody::angularDrag)
-        .field("isKinematic", &RigidBody::isKinematic)
-        .field("useGravity", &RigidBody::useGravity);
-}
-
 void RigidBody::traceBody(const Object& obj, const char* op, TraceFields value) {
     if (tracing()) {
         trace("body", {{"obj", obj.path()}, {"op", op}, {"value", std::move(value)}});

@@ -10,14 +10,13 @@ namespace engine {
 
 class RigidBody : public Part {
   public:
-    static constexpr const char* kKind = "RigidBody";
-    static void describe(ClassBuilder<RigidBody>& c);
+    WC_CLASS(RigidBody);
 
-    float mass = 1;
-    float drag = 0;
-    float angularDrag = 0.05f;
-    bool isKinematic = false;
-    bool useGravity = true;
+    WC_FIELD(float, mass) = 1;
+    WC_FIELD(float, drag) = 0;
+    WC_FIELD(float, angularDrag) = 0.05f;
+    WC_FIELD(bool, isKinematic) = false;
+    WC_FIELD(bool, useGravity) = true;
 
     // Written by physics each step.
     Vec3 velocity;

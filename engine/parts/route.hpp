@@ -8,11 +8,12 @@ namespace engine {
 
 class Route : public Part {
   public:
-    static constexpr const char* kKind = "Route";
-    static void describe(ClassBuilder<Route>& c);
+    WC_CLASS(Route);
 
-    std::vector<Vec3> points;  // world positions, in driving order
-    float speedKmh = 50;       // cruising speed; curves and the stop at the end slow it down
+    // World positions, in driving order: a start and an end at least.
+    WC_MIN_SIZE_FIELD(std::vector<Vec3>, points, 2);
+    // Cruising speed; curves and the stop at the end slow it down.
+    WC_FIELD(float, speedKmh) = 50;
 };
 
 }  // namespace engine

@@ -6,13 +6,6 @@
 
 namespace engine {
 
-void TerrainCollider::describe(ClassBuilder<TerrainCollider>& c) {
-    c.field("columns", &TerrainCollider::columns)
-        .field("rows", &TerrainCollider::rows)
-        .field("cellSize", &TerrainCollider::cellSize)
-        .field("heights", &TerrainCollider::heights);
-}
-
 std::string TerrainCollider::problem() const {
     if (columns < 2 || rows < 2) {
         return "expected at least 2 columns and 2 rows, got " + std::to_string(columns) + " × " +

@@ -9,14 +9,13 @@ namespace engine {
 
 class TerrainCollider : public Part {
   public:
-    static constexpr const char* kKind = "TerrainCollider";
-    static void describe(ClassBuilder<TerrainCollider>& c);
+    WC_CLASS(TerrainCollider);
     const char* traceName() const override { return "collider"; }
 
-    int columns = 2;  // samples along x, at least 2
-    int rows = 2;     // samples along z, at least 2
-    float cellSize = 1;
-    std::vector<float> heights;  // rows × columns, row by row
+    WC_FIELD(int, columns) = 2;  // samples along x, at least 2
+    WC_FIELD(int, rows) = 2;     // samples along z, at least 2
+    WC_FIELD(float, cellSize) = 1;
+    WC_FIELD(std::vector<float>, heights);  // rows × columns, row by row
 
     // Empty when the grid is usable, else what is wrong with it.
     std::string problem() const;

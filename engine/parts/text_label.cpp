@@ -4,13 +4,6 @@
 
 namespace engine {
 
-void TextLabel::describe(ClassBuilder<TextLabel>& c) {
-    c.field("text", &TextLabel::text)
-        .field("fontSize", &TextLabel::fontSize)
-        .field("color", &TextLabel::color)
-        .field("align", &TextLabel::align);
-}
-
 void TextLabel::setText(const std::string& value) {
     if (value == text) {
         return;

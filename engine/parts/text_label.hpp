@@ -7,13 +7,12 @@ namespace engine {
 
 class TextLabel : public Part {
   public:
-    static constexpr const char* kKind = "TextLabel";
-    static void describe(ClassBuilder<TextLabel>& c);
+    WC_CLASS(TextLabel);
 
-    std::string text;
-    float fontSize = 32;
-    Color color{1, 1, 1, 1};
-    std::string align = "center";  // left, center or right
+    WC_FIELD(std::string, text);
+    WC_FIELD(float, fontSize) = 32;
+    WC_FIELD(Color, color){1, 1, 1, 1};
+    WC_FIELD(std::string, align) = "center";  // left, center or right
 
     // A `label` trace line only when the shown text changes.
     void setText(const std::string& value);

@@ -6,12 +6,6 @@
 
 namespace engine {
 
-void Timeline::describe(ClassBuilder<Timeline>& c) {
-    c.optionalField("camera", &Timeline::camera)
-        .customField("cameraKeys", &Timeline::bindCameraKeys)
-        .customField("activations", &Timeline::bindActivations);
-}
-
 void Timeline::bindCameraKeys(FieldSource& src) {
     src.bindEach([this](FieldSource& entry) {
         CameraKey& key = cameraKeys.emplace_back();

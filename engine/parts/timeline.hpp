@@ -20,12 +20,11 @@ struct ActivationKey {
 
 class Timeline : public Part {
   public:
-    static constexpr const char* kKind = "Timeline";
-    static void describe(ClassBuilder<Timeline>& c);
+    WC_CLASS(Timeline);
 
-    SceneRef camera;  // the object the camera keys move; optional
-    std::vector<CameraKey> cameraKeys;
-    std::vector<ActivationKey> activations;
+    WC_OPTIONAL_FIELD(SceneRef, camera);  // the object the camera keys move
+    WC_CUSTOM_FIELD(std::vector<CameraKey>, cameraKeys, bindCameraKeys);
+    WC_CUSTOM_FIELD(std::vector<ActivationKey>, activations, bindActivations);
 
     // Advanced by the frame loop with the scaled frame time.
     void advance(double seconds);

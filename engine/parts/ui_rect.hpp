@@ -8,21 +8,19 @@ namespace engine {
 
 class UiRect : public Part {
   public:
-    static constexpr const char* kKind = "UiRect";
-    static void describe(ClassBuilder<UiRect>& c);
+    WC_CLASS(UiRect);
 
-    Vec3 anchor{0.5f, 0.5f, 0};  // x, y; y = 0 is the top
-    Vec3 offset;                 // x, y in reference pixels
-    Vec3 size{200, 80, 0};       // width, height in reference pixels
+    WC_FIELD(Vec3, anchor){0.5f, 0.5f, 0};  // x, y; y = 0 is the top
+    WC_FIELD(Vec3, offset);                 // x, y in reference pixels
+    WC_FIELD(Vec3, size){200, 80, 0};       // width, height in reference pixels
 };
 
 // A user-interface root drawn over the 3D view; higher sort orders draw on top.
 class Canvas : public Part {
   public:
-    static constexpr const char* kKind = "Canvas";
-    static void describe(ClassBuilder<Canvas>& c);
+    WC_CLASS(Canvas);
 
-    int sortOrder = 0;
+    WC_FIELD(int, sortOrder) = 0;
 };
 
 }  // namespace engine

@@ -26,16 +26,6 @@ const char* toString(ControlScheme scheme) {
     return "touch";
 }
 
-void VehicleController::describe(ClassBuilder<VehicleController>& c) {
-    c.optionalField("drivingControls", &VehicleController::drivingControls)
-        .field("tuning", &VehicleController::tuning)
-        .field("maxEngineSoundVolume", &VehicleController::maxEngineSoundVolume)
-        .field("minEngineSoundVolume", &VehicleController::minEngineSoundVolume)
-        .field("idleEngineSoundVolume", &VehicleController::idleEngineSoundVolume)
-        .field("maxEngineSoundPitch", &VehicleController::maxEngineSoundPitch)
-        .field("minEngineSoundPitch", &VehicleController::minEngineSoundPitch);
-}
-
 ControlScheme VehicleController::controlScheme() {
     return g_scheme;
 }

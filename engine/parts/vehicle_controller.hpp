@@ -30,8 +30,17 @@ struct WheelState {
 
 class VehicleController : public Part {
   public:
-    static constexpr const char* kKind = "VehicleController";
-    static void describe(ClassBuilder<VehicleController>& c);
+    WC_CLASS(VehicleController);
+
+    // Driving input is taken only while this object is active in the hierarchy.
+    WC_OPTIONAL_FIELD(SceneRef, drivingControls);
+    // The truck's tuning file (content/vehicles/...).
+    WC_FIELD(std::string, tuning) = "truck";
+    WC_FIELD(float, maxEngineSoundVolume) = 0.7f;
+    WC_FIELD(float, minEngineSoundVolume) = 0.05f;
+    WC_FIELD(float, idleEngineSoundVolume) = 0.7f;
+    WC_FIELD(float, maxEngineSoundPitch) = 1.75f;
+    WC_FIELD(float, minEngineSoundPitch) = 0.75f;
 
     static ControlScheme controlScheme();
     static void setControlScheme(ControlScheme scheme);  // one `vehicle` trace line
@@ -42,17 +51,6 @@ class VehicleController : public Part {
     void setIdleEngineSoundVolume(float value);
     void setMaxEngineSoundPitch(float value);
     void setMinEngineSoundPitch(float value);
-
-    float maxEngineSoundVolume = 0.7f;
-    float minEngineSoundVolume = 0.05f;
-    float idleEngineSoundVolume = 0.7f;
-    float maxEngineSoundPitch = 1.75f;
-    float minEngineSoundPitch = 0.75f;
-
-    // Driving input is taken only while this object is active in the hierarchy.
-    SceneRef drivingControls;
-    // The truck's tuning file (content/vehicles/...).
-    std::string tuning = "truck";
 
     DriveControls controls;  // filled by input sources each frame
     float speedKmh = 0;      // written by physics

@@ -8,13 +8,12 @@ namespace engine {
 
 class WaypointFollower : public Part {
   public:
-    static constexpr const char* kKind = "WaypointFollower";
-    static void describe(ClassBuilder<WaypointFollower>& c);
+    WC_CLASS(WaypointFollower);
     const char* traceName() const override { return "waypoint"; }
 
-    std::vector<Vec3> points;  // world positions
-    float speed = 1.5f;
-    bool loop = false;
+    WC_FIELD(std::vector<Vec3>, points);  // world positions
+    WC_FIELD(float, speed) = 1.5f;
+    WC_FIELD(bool, loop) = false;
 
     // Progress along the path, kept by the mover.
     size_t nextPoint = 0;

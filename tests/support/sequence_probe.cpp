@@ -6,10 +6,7 @@
 namespace testing_support {
 
 void SequenceProbe::describe(engine::ClassBuilder<SequenceProbe>& c) {
-    c.field("waits", &SequenceProbe::waits)
-        .optionalField("target", &SequenceProbe::target)
-        .field("keepAcrossLoads", &SequenceProbe::keepAcrossLoads)
-        .op("Count", &SequenceProbe::Count)
+    c.op("Count", &SequenceProbe::Count)
         .op("Add", &SequenceProbe::Add)
         .op("Run", &SequenceProbe::Run)
         .op("Stop", &SequenceProbe::Stop)

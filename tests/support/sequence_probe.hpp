@@ -11,12 +11,12 @@ namespace testing_support {
 
 class SequenceProbe : public engine::Behaviour {
   public:
-    static constexpr const char* kKind = "SequenceProbe";
+    WC_CLASS(SequenceProbe);
     static void describe(engine::ClassBuilder<SequenceProbe>& c);
 
-    std::vector<float> waits;
-    engine::SceneRef target;
-    bool keepAcrossLoads = false;
+    WC_FIELD(std::vector<float>, waits);
+    WC_OPTIONAL_FIELD(engine::SceneRef, target);
+    WC_FIELD(bool, keepAcrossLoads) = false;
 
     std::vector<double> stepTimes;
     int count = 0;

@@ -4,6 +4,9 @@ content/levels/*.json, content/scenes/GamePlayed.json and docs/gameplay-scene.md
 
     python3 tools/content/build.py          write the files
     python3 tools/content/build.py --check  exit 1 if any written file would change
+
+The class facts it needs come from the game binary (`--describe-classes`): build/wildcargo,
+or the one named by --binary PATH or by WILDCARGO_BINARY.
 """
 
 import pathlib
@@ -14,6 +17,7 @@ sys.path.insert(0, str(HERE))
 sys.dont_write_bytecode = True
 
 import checks        # noqa: E402
+import classes       # noqa: E402
 import docgen        # noqa: E402
 import jsonfmt       # noqa: E402
 import levels        # noqa: E402
@@ -48,8 +52,19 @@ def outputs():
 
 def main(argv):
     check = "--check" in argv
+    if "--binary" in argv:
+        at = argv.index("--binary")
+        if at + 1 >= len(argv):
+            print("build.py: --binary: expected the game binary's path after it", file=sys.stderr)
+            return 2
+        classes.use_binary(argv[at + 1])
+    try:
+        files = outputs()
+    except classes.BinaryError as e:
+        print(f"build.py: {e}", file=sys.stderr)
+        return 2
     stale = []
-    for rel, text in outputs().items():
+    for rel, text in files.items():
         path = ROOT / rel
         old = path.read_text(encoding="utf-8") if path.exists() else None
         if old == text:

@@ -125,7 +125,7 @@ def document(gameplay, prefabs, world, roots):
             "## Still to wire", "",
             "- The weather, paint and no-internet buttons above keep empty click lists until "
             "`WeatherSelection` and `ChangeTruckbodyMaterials` exist; their lists are in "
-            "`hud.MISSING_CLASSES` and come back when those names are taken out of it.",
+            "`hud.PENDING_CLICKS` and come back once the game binary registers those classes.",
             "- The farm gate: `World/Farm/Gate/Opener` (`gates[0]`) is the trigger volume that "
             "an `AnimationController` belongs on, with `Animatorcontrolr` = "
             "`World/Farm/Gate/Leaves` (whose animator has the motion \"gate\").",

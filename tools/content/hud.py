@@ -1,12 +1,11 @@
 """The gameplay HUD: one Canvas (1920x1080 reference pixels, anchors 0..1 with y = 0 at the
 top, a rect centred on anchor + offset) holding every panel, button and prompt."""
 
+import classes
 from nodes import animator, node
 
-# Behaviour classes that buttons call but that the game does not have yet. A button whose
-# list calls one of them is written with an empty list, and its intended list is kept in
-# PENDING_CLICKS for the notes.
-MISSING_CLASSES = {"WeatherSelection", "ChangeTruckbodyMaterials"}
+# A button whose list calls a behaviour class that the game binary does not register yet is
+# written with an empty list, and its intended list is kept in PENDING_CLICKS for the notes.
 PENDING_CLICKS = {}
 
 DIM = [0.0, 0.0, 0.0, 0.6]
@@ -47,7 +46,7 @@ def off(path):
 
 
 def _clicks(path, actions):
-    if any("call" in a and a["call"].split(".")[0] in MISSING_CLASSES for a in actions):
+    if any("call" in a and a["call"].split(".")[0] not in classes.registered() for a in actions):
         PENDING_CLICKS[path] = actions
         return []
     return actions

@@ -5,12 +5,12 @@ sequences of GamePlayVorn, so that each shot ends where the game cuts to black."
 
 import math
 
+import classes
 from geom import add, look, sub, yaw_of
 from layout import LEVELS
 from nodes import animator, camera, follower, include, node, timeline, yaw_rot
 from prefabs_truck import FLOOR
 
-INTRO_LENGTH = [113, 41, 56.5, 40, 17, 31, 24, 23.5, 16, 27]
 CUT = 0.05   # two camera keys this close make a cut rather than a sweep
 
 DIALOGS = [
@@ -239,7 +239,7 @@ def loading_intro(index, prefab, load, hand, walk_at, walk_for, black_at, hand_a
                           boarding_path(L, wait, sign, inside_fwd=-2.2), walk_for - 0.5))
     out.append(walker("prefabs/farm_hand.json", hand, hand_path(L, hand_start, sign),
                       walk_for - 1.5, enabled=False, active=hand_active))
-    keys = loading_keys(L, walk_at, black_at, INTRO_LENGTH[index])
+    keys = loading_keys(L, walk_at, black_at, classes.fact("GamePlayVorn", "introLength")[index])
     return [_cam(L, [], keys, _caption(index))] + out
 
 
