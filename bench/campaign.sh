@@ -33,21 +33,25 @@ fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-now() { date +%s.%N; }
+# Wall, user and system seconds of each run; a busy machine stretches the wall time much more
+# than the processor time, so both are shown.
+TIMEFORMAT='%3R %3U %3S'
 
 echo "binary: $binary"
-printf '%-6s %10s %10s %9s  %s\n' level game_s wall_s ratio outcome
+printf '%-6s %10s %10s %10s %9s  %s\n' level game_s wall_s cpu_s ratio outcome
 total_game=0
 total_wall=0
+total_cpu=0
 failed=0
 for level in $levels; do
     data=$(mktemp -d "$work/data.XXXXXX")
     out=$work/level$level.out
-    began=$(now)
     status=0
-    "$binary" --headless --scene GamePlayed --level "$level" --autoplay --data-dir "$data" \
-        >"$out" 2>"$work/level$level.err" || status=$?
-    ended=$(now)
+    {
+        time "$binary" --headless --scene GamePlayed --level "$level" --autoplay \
+            --data-dir "$data" >"$out" 2>"$work/level$level.err"
+    } 2>"$work/time" || status=$?
+    read -r wall user sys <"$work/time"
     # The autoplay stamps each line with the game time: "  249.92 s  completed".
     last=$(tail -n 1 "$out")
     game=$(awk '{ print $1 }' <<<"$last")
@@ -59,12 +63,14 @@ for level in $levels; do
         game=${game//[^0-9.]/}
         game=${game:-0}
     fi
-    wall=$(awk -v a="$began" -v b="$ended" 'BEGIN { printf "%.3f", b - a }')
+    cpu=$(awk -v u="$user" -v s="$sys" 'BEGIN { printf "%.3f", u + s }')
     ratio=$(awk -v g="$game" -v w="$wall" 'BEGIN { printf "%.1f", (w > 0 ? g / w : 0) }')
-    printf '%-6s %10.2f %10.3f %9s  %s\n' "$level" "$game" "$wall" "$ratio" "$outcome"
+    printf '%-6s %10.2f %10.3f %10.3f %9s  %s\n' "$level" "$game" "$wall" "$cpu" "$ratio" "$outcome"
     total_game=$(awk -v a="$total_game" -v b="$game" 'BEGIN { print a + b }')
     total_wall=$(awk -v a="$total_wall" -v b="$wall" 'BEGIN { print a + b }')
+    total_cpu=$(awk -v a="$total_cpu" -v b="$cpu" 'BEGIN { print a + b }')
 done
 total_ratio=$(awk -v g="$total_game" -v w="$total_wall" 'BEGIN { printf "%.1f", (w > 0 ? g / w : 0) }')
-printf '%-6s %10.2f %10.3f %9s\n' total "$total_game" "$total_wall" "$total_ratio"
+printf '%-6s %10.2f %10.3f %10.3f %9s\n' total "$total_game" "$total_wall" "$total_cpu" \
+    "$total_ratio"
 exit $failed
