@@ -65,7 +65,8 @@ for level in $levels; do
     fi
     cpu=$(awk -v u="$user" -v s="$sys" 'BEGIN { printf "%.3f", u + s }')
     ratio=$(awk -v g="$game" -v w="$wall" 'BEGIN { printf "%.1f", (w > 0 ? g / w : 0) }')
-    printf '%-6s %10.2f %10.3f %10.3f %9s  %s\n' "$level" "$game" "$wall" "$cpu" "$ratio" "$outcome"
+    printf '%-6s %10.2f %10.3f %10.3f %9s  %s\n' "$level" "$game" "$wall" "$cpu" "$ratio" \
+        "$outcome"
     total_game=$(awk -v a="$total_game" -v b="$game" 'BEGIN { print a + b }')
     total_wall=$(awk -v a="$total_wall" -v b="$wall" 'BEGIN { print a + b }')
     total_cpu=$(awk -v a="$total_cpu" -v b="$cpu" 'BEGIN { print a + b }')

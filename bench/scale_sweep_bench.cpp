@@ -1,7 +1,7 @@
 // One frame of a scene with many static objects: box colliders on plain objects, nine tenths of
 // them under inactive roots as the other levels are in GamePlayed, plus the truck from its
-// prefab driving in wide circles under constant throttle and a few trigger zones by its start. The
-// scene is a generated file in a temporary content folder; loading it is not measured.
+// prefab driving wide circles under constant throttle, and a few trigger zones by its start.
+// The scene is a generated file in a temporary content folder; loading it is not measured.
 
 #include <benchmark/benchmark.h>
 
