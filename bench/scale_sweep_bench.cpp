@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -83,11 +84,14 @@ json sweepScene(int staticObjects) {
     return {{"objects", objects}};
 }
 
+fs::path sweepDir() {
+    return fs::temp_directory_path() / ("wildcargo-sweep-bench-" + std::to_string(::getpid()));
+}
+
 // A content folder holding the generated scene next to the game's prefabs and tuning files.
 struct SweepContent {
-    fs::path dir;
+    fs::path dir = sweepDir();
     explicit SweepContent(int staticObjects) {
-        dir = fs::temp_directory_path() / ("wildcargo-sweep-bench-" + std::to_string(::getpid()));
         fs::remove_all(dir);
         fs::create_directories(dir / "scenes");
         fs::create_directories(dir / "prefabs");
@@ -140,10 +144,13 @@ class SweepWorld {
 };
 
 void BM_ScaleSweepFrame(benchmark::State& state) {
-    // Left alive at exit: tearing down the biggest scene takes minutes in today's trigger
-    // tracker, and is not what this measures.
+    // Left alive at exit, all but its folder: tearing down the biggest scene takes minutes in
+    // today's trigger tracker, and is not what this measures.
     static SweepWorld* world = nullptr;
     int staticObjects = static_cast<int>(state.range(0));
+    if (world == nullptr) {
+        std::atexit([] { fs::remove_all(sweepDir()); });
+    }
     if (world == nullptr || world->size() != staticObjects) {
         delete world;
         world = new SweepWorld(staticObjects);
