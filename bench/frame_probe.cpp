@@ -13,7 +13,7 @@ namespace {
 class PhaseMark : public runtime::System {
   public:
     explicit PhaseMark(FrameProbe::Clock::time_point* at) : m_at(at) {}
-    void physics(runtime::Runtime& /*rt*/, engine::Micros /*delta*/) override {
+    void physics(runtime::World& /*rt*/, engine::Micros /*delta*/) override {
         *m_at = FrameProbe::Clock::now();
     }
 

@@ -35,6 +35,7 @@ class LevelDrive {
         config.contentDir = fs::path(WILDCARGO_SOURCE_DIR) / "content";
         config.dataDir = m_data;
         config.echoLog = false;
+        config.playerTag = "Player";
         m_rt = std::make_unique<runtime::Runtime>(m_registry, config);
         probe.install(*m_rt, app::installSystems);
         LevelSelection::Level_No = level;

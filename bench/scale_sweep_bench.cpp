@@ -119,6 +119,7 @@ class SweepWorld {
         config.contentDir = m_content.dir;
         config.dataDir = m_content.dir / "data";
         config.echoLog = false;
+        config.playerTag = "Player";
         m_rt = std::make_unique<runtime::Runtime>(m_registry, config);
         probe.install(*m_rt, app::installSystems);
         m_rt->start("Sweep");
