@@ -117,7 +117,7 @@ void Runtime::step() {
     for (auto& s : m_systems) {
         s->render(*this);
     }
-    m_prefs->flush();
+    m_prefs->beginFlush();
     m_trace.flush();
     m_engine.clock.advance(frameLength());
 }
