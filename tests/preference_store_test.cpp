@@ -217,6 +217,14 @@ TEST_F(PreferenceStoreTest, HandedOverSaveThatFailsIsReportedNotDone) {
     EXPECT_FALSE(fs::exists(file));
 }
 
+// Appended rather than `"k" + std::to_string(i)`, on which GCC 12 at -O3 reports a false
+// -Wrestrict.
+std::string keyFor(int i) {
+    std::string key = "k";
+    key += std::to_string(i);
+    return key;
+}
+
 bool readInt(int fd, int& value) {
     char* out = reinterpret_cast<char*>(&value);
     std::size_t got = 0;
@@ -254,7 +262,7 @@ TEST_F(PreferenceStoreTest, KillAtAnyInstantLosesNoReportedWrite) {
             // Reopening after a kill must be clean too; any error line fails the child.
             PreferenceStore store(file, [](const std::string&) { ::_exit(2); });
             for (int i = next; i < next + 1'000'000; ++i) {
-                store.setInt("k" + std::to_string(i), i);
+                store.setInt(keyFor(i), i);
                 if (!store.flush()) {
                     ::_exit(3);
                 }
@@ -300,8 +308,7 @@ TEST_F(PreferenceStoreTest, KillAtAnyInstantLosesNoReportedWrite) {
         ASSERT_TRUE(m_errors.empty()) << m_errors.front();
         std::optional<int> firstLost;
         for (int k = 0; k <= last && !firstLost; ++k) {
-            if (!store.hasKey("k" + std::to_string(k)) ||
-                store.getInt("k" + std::to_string(k)) != k) {
+            if (!store.hasKey(keyFor(k)) || store.getInt(keyFor(k)) != k) {
                 firstLost = k;
             }
         }
