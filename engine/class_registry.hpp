@@ -93,6 +93,8 @@ class FieldSource {
     virtual void bindEach(const std::function<void(FieldSource& entry)>& entry) = 0;
     virtual void bindKey(const std::string& key, bool required,
                          const std::function<void(FieldSource& member)>& member) = 0;
+    // A string that must be one of `choices` (a role, a mode), else reported with them all.
+    virtual void bindChoice(std::string& out, const std::vector<std::string>& choices) = 0;
 };
 
 // True for behaviours, false for the engine's own part kinds.
@@ -244,10 +246,11 @@ class ClassBuilder {
     ClassBuilder& optionalField(const std::string& name, F T::*member) {
         return add(name, member, detail::declaredMinSize<F>, false);
     }
-    // A structured field that the class binds itself through bindEach and bindKey.
-    ClassBuilder& customField(const std::string& name, void (T::*bindFn)(FieldSource&)) {
+    // A field that the class binds itself (through bindEach, bindKey or bindChoice).
+    ClassBuilder& customField(const std::string& name, void (T::*bindFn)(FieldSource&),
+                              bool required = false) {
         m_info.fields.push_back(
-            {name, false, 0,
+            {name, required, 0,
              [bindFn](Part& p, FieldSource& src) { (static_cast<T&>(p).*bindFn)(src); }, "custom"});
         return *this;
     }

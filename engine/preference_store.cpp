@@ -4,9 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <exception>
 #include <limits>
 #include <optional>
 #include <system_error>
@@ -199,6 +201,18 @@ std::string syncDirectory(const std::filesystem::path& dir) {
 PreferenceStore::PreferenceStore(std::filesystem::path file, ErrorHook onError)
     : m_file(std::move(file)), m_onError(std::move(onError)) {
     load();
+    m_writer = std::thread([this] { runWriter(); });
+}
+
+PreferenceStore::~PreferenceStore() {
+    flush();
+    {
+        std::lock_guard lock(m_mutex);
+        m_stopping = true;
+    }
+    m_wakeWriter.notify_one();
+    m_writer.join();
+    reportWriterFailures();
 }
 
 std::filesystem::path PreferenceStore::sibling(const char* suffix) const {
@@ -254,7 +268,7 @@ void PreferenceStore::load() {
         case Loaded::Status::Ok:
             m_values = std::move(bak.values);
             // Write the recovered values back soon so prefs.json is good again.
-            m_dirty = true;
+            m_generation = 1;
             message += ", using " + bakName;
             break;
         case Loaded::Status::Missing:
@@ -303,7 +317,7 @@ void PreferenceStore::setString(const std::string& key, const std::string& value
 void PreferenceStore::set(const std::string& key, Value value) {
     nlohmann::json traced = std::visit([](const auto& v) { return nlohmann::json(v); }, value);
     m_values[key] = std::move(value);
-    m_dirty = true;
+    ++m_generation;
     if (m_onWrite) {
         m_onWrite(key, traced);
     }
@@ -314,22 +328,106 @@ void PreferenceStore::setWriteHook(WriteHook hook) {
 }
 
 bool PreferenceStore::dirty() const {
-    return m_dirty;
+    std::lock_guard lock(m_mutex);
+    return m_durableGeneration < m_generation;
 }
 
 const std::filesystem::path& PreferenceStore::file() const {
     return m_file;
 }
 
+void PreferenceStore::reportWriterFailures() {
+    std::vector<std::string> failures;
+    {
+        std::lock_guard lock(m_mutex);
+        failures.swap(m_failures);
+    }
+    for (const std::string& message : failures) {
+        report(message);
+    }
+}
+
+std::uint64_t PreferenceStore::handOver() {
+    std::unique_lock lock(m_mutex);
+    // The writer is already saving exactly these values; a second copy would only write them twice.
+    if (m_handedGeneration == m_generation && m_finished < m_requested) {
+        return m_requested;
+    }
+    lock.unlock();
+    Snapshot snapshot{m_values, m_generation};
+    lock.lock();
+    m_pending = std::move(snapshot);
+    m_handedGeneration = m_generation;
+    const std::uint64_t request = ++m_requested;
+    lock.unlock();
+    m_wakeWriter.notify_one();
+    return request;
+}
+
+void PreferenceStore::beginFlush() {
+    reportWriterFailures();
+    if (dirty()) {
+        handOver();
+    }
+}
+
 bool PreferenceStore::flush() {
-    if (!m_dirty) {
+    reportWriterFailures();
+    if (!dirty()) {
         return true;
     }
+    const std::uint64_t request = handOver();
+    bool durable = false;
+    {
+        std::unique_lock lock(m_mutex);
+        m_saved.wait(lock, [&] { return m_finished >= request; });
+        durable = m_durableGeneration >= m_generation;
+    }
+    reportWriterFailures();
+    return durable;
+}
 
+void PreferenceStore::runWriter() {
+    for (;;) {
+        Snapshot snapshot;
+        std::uint64_t request = 0;
+        {
+            std::unique_lock lock(m_mutex);
+            m_wakeWriter.wait(lock, [&] { return m_pending.has_value() || m_stopping; });
+            if (!m_pending) {
+                return;
+            }
+            snapshot = std::move(*m_pending);
+            m_pending.reset();
+            request = m_requested;
+        }
+        std::string failure;
+        try {
+            failure = save(snapshot.values);
+        } catch (const std::exception& e) {
+            failure = e.what();
+        }
+        std::lock_guard lock(m_mutex);
+        if (failure.empty()) {
+            m_durableGeneration = std::max(m_durableGeneration, snapshot.generation);
+            m_saveFailing = false;
+        } else if (!m_saveFailing) {
+            // The frame loop retries every frame; one line per outage is enough.
+            m_failures.push_back("prefs: cannot save " + m_file.string() + " (" + failure +
+                                 "); keeping values in memory, will retry");
+            m_saveFailing = true;
+        }
+        m_finished = request;
+        m_saved.notify_all();
+    }
+}
+
+// Runs on the writer thread. Returns "" once the values are durable, else what failed.
+std::string PreferenceStore::save(const Values& values) {
     nlohmann::json doc = {{"version", kFormatVersion},
                           {"ints", nlohmann::json::object()},
                           {"strings", nlohmann::json::object()}};
-    for (const auto& [key, value] : m_values) {
+    for (const auto& [key, value] : values) {
         if (const int* i = std::get_if<int>(&value)) {
             doc["ints"][key] = *i;
         } else {
@@ -363,20 +461,10 @@ bool PreferenceStore::flush() {
             failure = syncDirectory(dir);
         }
     }
-
     if (!failure.empty()) {
         ::unlink(tmp.c_str());
-        // The frame loop retries every frame; one line per outage is enough.
-        if (!m_flushFailing) {
-            report("prefs: cannot save " + m_file.string() + " (" + failure +
-                   "); keeping values in memory, will retry");
-        }
-        m_flushFailing = true;
-        return false;
     }
-    m_flushFailing = false;
-    m_dirty = false;
-    return true;
+    return failure;
 }
 
 }  // namespace engine

@@ -185,13 +185,15 @@ void GameView::pointerUp(int id, float x, float y) {
 }
 
 void GameView::pressPause() {
-    m_ui.pressNamed(m_layout, {"pause", "pausebtn", "pausebutton", "pause_button", "resume",
-                               "resumebtn", "resumebutton", "resume_button"});
+    m_ui.pressFirst(m_layout, [](const engine::Object& obj) {
+        HudRole role = HudWidgets::roleOf(obj);
+        return role == HudRole::Pause || role == HudRole::Resume;
+    });
 }
 
 void GameView::input(runtime::World& rt) {
     for (engine::Button* button : m_ui.takePresses()) {
-        if (HudWidgets::kindOf(button->object()) == HudWidget::ViewButton) {
+        if (HudWidgets::roleOf(button->object()) == HudRole::ViewButton) {
             toggleCabView();
         }
         button->press();

@@ -23,18 +23,18 @@ ImVec2 polar(ImVec2 c, float r, float a) {
 }
 }  // namespace
 
-void HudPainter::paint(ImDrawList& dl, HudWidget widget, const UiElement& e, const HudState& hud) {
+void HudPainter::paint(ImDrawList& dl, HudRole role, const UiElement& e, const HudState& hud) {
     const DriveInput* drive = hud.drive;
     auto held = [&](DriveControl c) { return drive != nullptr && drive->held(c); };
-    if (widget == HudWidget::Speedometer) {
+    if (role == HudRole::Speedometer) {
         speedometer(dl, e.box, hud.speedKmh);
         return;
     }
-    if (widget == HudWidget::RouteArrow) {
+    if (role == HudRole::RouteArrow) {
         routeArrow(dl, e.box, hud.route);
         return;
     }
-    switch (HudWidgets::roleIn(widget, hud.scheme)) {
+    switch (HudWidgets::controlIn(role, hud.scheme)) {
         case DriveControl::Accelerator:
             pedal(dl, e.box, true, held(DriveControl::Accelerator));
             break;

@@ -26,7 +26,7 @@ class HudPainter {
   public:
     explicit HudPainter(const UiFonts& fonts) : m_fonts(fonts) {}
 
-    void paint(ImDrawList& dl, HudWidget widget, const UiElement& e, const HudState& hud);
+    void paint(ImDrawList& dl, HudRole role, const UiElement& e, const HudState& hud);
 
   private:
     void speedometer(ImDrawList& dl, const UiBox& box, float speedKmh);

@@ -1,36 +1,16 @@
 #include "render/hud_widgets.hpp"
 
 #include <algorithm>
-#include <cctype>
-#include <utility>
 
 namespace render {
 
-namespace {
-const std::pair<const char*, HudWidget> kNames[] = {
-    {"speedometer", HudWidget::Speedometer},
-    {"routearrow", HudWidget::RouteArrow},
-    {"viewbutton", HudWidget::ViewButton},
-    {"accelerator", HudWidget::Accelerator},
-    {"brake", HudWidget::Brake},
-    {"left", HudWidget::Left},
-    {"right", HudWidget::Right},
-    {"steeringwheel", HudWidget::SteeringWheel},
-    {"handbrake", HudWidget::Handbrake},
-    {"tiltcalibrate", HudWidget::TiltCalibrate},
-};
-}  // namespace
+HudRole HudWidgets::roleOf(const engine::Object& obj) {
+    const auto* widget = obj.get<engine::HudWidget>();
+    return widget != nullptr ? widget->role : HudRole::None;
+}
 
-HudWidget HudWidgets::kindOf(const engine::Object& obj) {
-    std::string name = obj.name();
-    std::transform(name.begin(), name.end(), name.begin(),
-                   [](unsigned char c) { return std::tolower(c); });
-    for (const auto& [key, widget] : kNames) {
-        if (name == key) {
-            return widget;
-        }
-    }
-    return HudWidget::None;
+bool HudWidgets::paintedByHud(HudRole role) {
+    return role == HudRole::Speedometer || role == HudRole::RouteArrow || isDriveControl(role);
 }
 
 UiBox HudWidgets::tiltLevelBox(const UiBox& slot) {
@@ -38,36 +18,30 @@ UiBox HudWidgets::tiltLevelBox(const UiBox& slot) {
     return {slot.x, slot.centreY() - h / 2, slot.w, h};
 }
 
-const char* HudWidgets::names() {
-    return "Speedometer (or Speed), RouteArrow, ViewButton, Accelerator, Brake, Left, Right, "
-           "SteeringWheel, "
-           "Handbrake, TiltCalibrate";
+bool HudWidgets::isDriveControl(HudRole role) {
+    return role == HudRole::Accelerator || role == HudRole::Brake || role == HudRole::Left ||
+           role == HudRole::Right || role == HudRole::SteeringWheel || role == HudRole::Handbrake ||
+           role == HudRole::TiltCalibrate;
 }
 
-bool HudWidgets::isDriveControl(HudWidget w) {
-    return w == HudWidget::Accelerator || w == HudWidget::Brake || w == HudWidget::Left ||
-           w == HudWidget::Right || w == HudWidget::SteeringWheel || w == HudWidget::Handbrake ||
-           w == HudWidget::TiltCalibrate;
-}
-
-DriveControl HudWidgets::roleIn(HudWidget w, engine::ControlScheme scheme) {
+DriveControl HudWidgets::controlIn(HudRole role, engine::ControlScheme scheme) {
     using engine::ControlScheme;
-    switch (w) {
-        case HudWidget::Accelerator:
+    switch (role) {
+        case HudRole::Accelerator:
             return DriveControl::Accelerator;
-        case HudWidget::Brake:
+        case HudRole::Brake:
             return DriveControl::Brake;
-        case HudWidget::Handbrake:
+        case HudRole::Handbrake:
             return DriveControl::Handbrake;
-        case HudWidget::Left:
+        case HudRole::Left:
             return scheme == ControlScheme::TouchButtons ? DriveControl::Left : DriveControl::None;
-        case HudWidget::Right:
+        case HudRole::Right:
             return scheme == ControlScheme::TouchButtons ? DriveControl::Right : DriveControl::None;
-        case HudWidget::SteeringWheel:
+        case HudRole::SteeringWheel:
             return scheme == ControlScheme::SteeringWheel ? DriveControl::Wheel
                    : scheme == ControlScheme::Tilt        ? DriveControl::Calibrate
                                                           : DriveControl::None;
-        case HudWidget::TiltCalibrate:
+        case HudRole::TiltCalibrate:
             return scheme == ControlScheme::Tilt ? DriveControl::Calibrate : DriveControl::None;
         default:
             return DriveControl::None;
@@ -78,7 +52,7 @@ DriveControlBoxes HudWidgets::driveBoxes(const std::vector<UiElement>& layout,
                                          engine::ControlScheme scheme) {
     DriveControlBoxes boxes;
     for (const UiElement& e : layout) {
-        switch (roleIn(kindOf(*e.object), scheme)) {
+        switch (controlIn(roleOf(*e.object), scheme)) {
             case DriveControl::Accelerator:
                 boxes.accelerator = e.box;
                 break;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "render/frustum.hpp"
 #include "render/scene_shaders.hpp"
@@ -42,6 +43,15 @@ void setColor(GLint location, const Color& c, float scale = 1) {
 
 void setVec(GLint location, const Vec3& v) {
     glUniform3f(location, v.x, v.y, v.z);
+}
+
+// Built by appending: GCC 12 at -O3 reports a false -Wrestrict on `"[" + std::to_string(i)`.
+std::string arrayUniform(const char* name, size_t index) {
+    std::string text = name;
+    text += '[';
+    text += std::to_string(index);
+    text += ']';
+    return text;
 }
 
 }  // namespace
@@ -302,12 +312,12 @@ void SceneRenderer::setLights(const std::vector<const LightItem*>& lights) {
     glUniform1i(p.uniform("uLightCount"), static_cast<int>(lights.size()));
     for (size_t i = 0; i < lights.size(); ++i) {
         const LightItem& l = *lights[i];
-        std::string at = "[" + std::to_string(i) + "]";
-        setVec(p.uniform(("uLightPos" + at).c_str()), l.position);
-        setColor(p.uniform(("uLightColor" + at).c_str()), l.light->color, l.light->intensity);
-        setVec(p.uniform(("uLightDir" + at).c_str()), l.direction.normalized());
-        glUniform1f(p.uniform(("uLightRange" + at).c_str()), l.light->range);
-        GLint cone = p.uniform(("uLightCone" + at).c_str());
+        setVec(p.uniform(arrayUniform("uLightPos", i).c_str()), l.position);
+        setColor(p.uniform(arrayUniform("uLightColor", i).c_str()), l.light->color,
+                 l.light->intensity);
+        setVec(p.uniform(arrayUniform("uLightDir", i).c_str()), l.direction.normalized());
+        glUniform1f(p.uniform(arrayUniform("uLightRange", i).c_str()), l.light->range);
+        GLint cone = p.uniform(arrayUniform("uLightCone", i).c_str());
         if (l.light->type == "spot") {
             float half = l.light->spotAngle * 3.14159265f / 360.0f;
             glUniform2f(cone, std::cos(half), std::cos(half * 0.7f));

@@ -85,20 +85,23 @@ void UiInput::backspace() {
     field->setText(text);
 }
 
-bool UiInput::pressNamed(const std::vector<UiElement>& layout,
-                         const std::vector<std::string>& names) {
+bool UiInput::pressFirst(const std::vector<UiElement>& layout,
+                         const std::function<bool(const engine::Object&)>& wanted) {
     for (auto it = layout.rbegin(); it != layout.rend(); ++it) {
         engine::Button* button = it->object->get<engine::Button>();
-        if (button == nullptr || !button->interactable()) {
-            continue;
-        }
-        std::string name = lower(it->object->name());
-        if (std::find(names.begin(), names.end(), name) != names.end()) {
+        if (button != nullptr && button->interactable() && wanted(*it->object)) {
             m_presses.push_back(weak(button));
             return true;
         }
     }
     return false;
+}
+
+bool UiInput::pressNamed(const std::vector<UiElement>& layout,
+                         const std::vector<std::string>& names) {
+    return pressFirst(layout, [&](const engine::Object& obj) {
+        return std::find(names.begin(), names.end(), lower(obj.name())) != names.end();
+    });
 }
 
 std::vector<engine::Button*> UiInput::takePresses() {

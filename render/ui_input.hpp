@@ -3,6 +3,7 @@
 // when it lifts over the button it went down on, and typing into the focused input field.
 // Presses are queued and run in the next frame's input phase, in the frame order.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,8 +23,11 @@ class UiInput {
     void backspace();
     void unfocus() { m_focused.reset(); }
 
-    // Queues a press of the first laid-out, interactable button whose object has one of these
-    // names (compared without case), topmost first; returns whether one was found.
+    // Queues a press of the topmost laid-out, interactable button whose object passes `wanted`;
+    // returns whether one was found.
+    bool pressFirst(const std::vector<UiElement>& layout,
+                    const std::function<bool(const engine::Object&)>& wanted);
+    // pressFirst for a button whose object has one of these names (compared without case).
     bool pressNamed(const std::vector<UiElement>& layout, const std::vector<std::string>& names);
 
     // The buttons pressed since the last call, to run now.

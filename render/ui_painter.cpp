@@ -273,9 +273,9 @@ void UiPainter::field(ImDrawList& dl, const UiElement& e, const UiInput& input, 
 void UiPainter::paint(ImDrawList& dl, const std::vector<UiElement>& layout, const UiInput& input,
                       const HudState& hud) {
     for (const UiElement& e : layout) {
-        HudWidget widget = HudWidgets::kindOf(*e.object);
-        if (widget != HudWidget::None && widget != HudWidget::ViewButton) {
-            m_hud.paint(dl, widget, e, hud);
+        HudRole role = HudWidgets::roleOf(*e.object);
+        if (HudWidgets::paintedByHud(role)) {
+            m_hud.paint(dl, role, e, hud);
             continue;
         }
         if (e.object->get<engine::Button>() != nullptr) {

@@ -34,7 +34,7 @@ void FrameLoop::step() {
         s->render(m_.world);
     }
     if (eng.prefs != nullptr) {
-        eng.prefs->flush();
+        eng.prefs->beginFlush();
     }
     m_.trace.flush();
     eng.clock.advance(frameLength());

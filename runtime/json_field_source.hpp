@@ -2,6 +2,8 @@
 // Binds one value of a scene file to one field of a part, reporting a mismatch with the file,
 // the JSON pointer and what was expected. Internal to the scene loader.
 
+#include <algorithm>
+
 #include "engine/parts/button.hpp"
 #include "runtime/load_context.hpp"
 
@@ -150,6 +152,18 @@ class JsonFieldSource : public engine::FieldSource {
         }
         JsonFieldSource m = member(key, m_label + "." + key);
         memberFn(m);
+    }
+
+    void bindChoice(std::string& out, const std::vector<std::string>& choices) override {
+        bool known = m_value.is_string() && std::find(choices.begin(), choices.end(),
+                                                      m_value.get<std::string>()) != choices.end();
+        std::string expectation = "one of";
+        for (size_t i = 0; i < choices.size(); ++i) {
+            expectation += (i == 0 ? " " : ", ") + choices[i];
+        }
+        if (expect(known, expectation)) {
+            out = m_value.get<std::string>();
+        }
     }
 
   private:

@@ -25,8 +25,12 @@ std::vector<std::string> firstFrame(const GameplayRun& run) {
         }
         std::string ev = line["ev"];
         if (line.contains("ref")) {
-            out.push_back(ev + ":" + line["ref"].get<std::string>() +
-                          (line.contains("op") ? ":" + line["op"].get<std::string>() : ""));
+            std::string entry = ev + ":" + line["ref"].get<std::string>();
+            if (line.contains("op")) {
+                entry += ':';
+                entry += line["op"].get<std::string>();
+            }
+            out.push_back(entry);
         } else if (ev == "ads" || ev == "seq") {
             out.push_back(ev + ":" + line[ev == "ads" ? "op" : "name"].get<std::string>());
         } else {

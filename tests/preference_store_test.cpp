@@ -172,6 +172,59 @@ TEST_F(PreferenceStoreTest, WriteHookSeesEveryWrite) {
     EXPECT_EQ(seen, expected);
 }
 
+// The frame loop only hands values over; coalesced or not, the store must end with the last state
+// on disk once it is destroyed, and must not call a save done before it is.
+TEST_F(PreferenceStoreTest, HandedOverSavesReachDiskByDestruction) {
+    const fs::path file = m_dir / "prefs.json";
+    {
+        PreferenceStore store(file, collect());
+        for (int i = 1; i <= 500; ++i) {
+            store.setInt("coins", i);
+            store.setString("UserName", "driver" + std::to_string(i));
+            store.beginFlush();
+            if (!store.dirty()) {
+                EXPECT_EQ(PreferenceStore(file).getInt("coins"), i);
+            }
+        }
+        store.setInt("level", 7);  // changed after the last hand-over: destruction still saves it
+    }
+    EXPECT_TRUE(m_errors.empty()) << m_errors.front();
+    PreferenceStore reopened(file, collect());
+    EXPECT_EQ(reopened.getInt("coins"), 500);
+    EXPECT_EQ(reopened.getString("UserName"), "driver500");
+    EXPECT_EQ(reopened.getInt("level"), 7);
+    EXPECT_FALSE(fs::exists(withSuffix(file, ".tmp")));
+}
+
+TEST_F(PreferenceStoreTest, HandedOverSaveThatFailsIsReportedNotDone) {
+    const fs::path dir = m_dir / "save";
+    const fs::path file = dir / "prefs.json";
+    {
+        PreferenceStore store(file, collect());
+        store.setInt("coins", 1);
+        ASSERT_TRUE(store.flush());
+        fs::remove_all(dir);
+
+        store.setInt("coins", 2);
+        store.beginFlush();
+        EXPECT_FALSE(store.flush());
+        EXPECT_TRUE(store.dirty());
+        store.beginFlush();
+        store.beginFlush();
+    }
+    ASSERT_EQ(m_errors.size(), 1u);
+    EXPECT_NE(m_errors[0].find("cannot save " + file.string()), std::string::npos) << m_errors[0];
+    EXPECT_FALSE(fs::exists(file));
+}
+
+// Appended rather than `"k" + std::to_string(i)`, on which GCC 12 at -O3 reports a false
+// -Wrestrict.
+std::string keyFor(int i) {
+    std::string key = "k";
+    key += std::to_string(i);
+    return key;
+}
+
 bool readInt(int fd, int& value) {
     char* out = reinterpret_cast<char*>(&value);
     std::size_t got = 0;
@@ -209,7 +262,7 @@ TEST_F(PreferenceStoreTest, KillAtAnyInstantLosesNoReportedWrite) {
             // Reopening after a kill must be clean too; any error line fails the child.
             PreferenceStore store(file, [](const std::string&) { ::_exit(2); });
             for (int i = next; i < next + 1'000'000; ++i) {
-                store.setInt("k" + std::to_string(i), i);
+                store.setInt(keyFor(i), i);
                 if (!store.flush()) {
                     ::_exit(3);
                 }
@@ -255,8 +308,7 @@ TEST_F(PreferenceStoreTest, KillAtAnyInstantLosesNoReportedWrite) {
         ASSERT_TRUE(m_errors.empty()) << m_errors.front();
         std::optional<int> firstLost;
         for (int k = 0; k <= last && !firstLost; ++k) {
-            if (!store.hasKey("k" + std::to_string(k)) ||
-                store.getInt("k" + std::to_string(k)) != k) {
+            if (!store.hasKey(keyFor(k)) || store.getInt(keyFor(k)) != k) {
                 firstLost = k;
             }
         }

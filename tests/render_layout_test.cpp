@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/parts/hud_widget.hpp"
 #include "engine/parts/text_label.hpp"
 #include "frontend/level_selection.hpp"
 #include "render/hud_widgets.hpp"
@@ -11,7 +12,7 @@
 
 namespace {
 
-using render::HudWidget;
+using render::HudRole;
 using render::UiBox;
 using render::UiLayout;
 
@@ -68,13 +69,13 @@ struct Groups {
 Groups groupsOf(const std::vector<render::UiElement>& layout) {
     Groups g;
     for (const auto& e : layout) {
-        HudWidget w = render::HudWidgets::kindOf(*e.object);
-        if (w == HudWidget::Accelerator || w == HudWidget::Brake || w == HudWidget::Handbrake) {
+        HudRole w = render::HudWidgets::roleOf(*e.object);
+        if (w == HudRole::Accelerator || w == HudRole::Brake || w == HudRole::Handbrake) {
             g.pedals.push_back(&e);
-        } else if (w == HudWidget::Left || w == HudWidget::Right || w == HudWidget::SteeringWheel ||
-                   w == HudWidget::TiltCalibrate) {
+        } else if (w == HudRole::Left || w == HudRole::Right || w == HudRole::SteeringWheel ||
+                   w == HudRole::TiltCalibrate) {
             g.steering.push_back(&e);
-        } else if (w != HudWidget::None || e.object->get<engine::Button>() != nullptr) {
+        } else if (w != HudRole::None || e.object->get<engine::Button>() != nullptr) {
             g.hud.push_back(&e);
         } else if (auto* label = e.object->get<engine::TextLabel>();
                    label != nullptr && e.object->name() == "totelcoins") {
@@ -135,6 +136,25 @@ TEST(DrivingHudLayout, KeepsItsCornersAtEveryScreenShapeInTheGameplayScene) {
     LevelSelection::Level_No = 0;
     t.start("GamePlayed");
     checkDrivingHud(t.rt());
+}
+
+// The HUD goes by the HudWidget part alone: a renamed control keeps working, and an element
+// that merely carries a control's name is an ordinary element.
+TEST(HudWidgetRoles, DriveBoxesFollowTheRoleNotTheName) {
+    engine::Object pedal("GasPedal"), named("Accelerator"), wheel("Wheel");
+    pedal.add<engine::HudWidget>().role = HudRole::Accelerator;
+    wheel.add<engine::HudWidget>().role = HudRole::SteeringWheel;
+    const std::vector<render::UiElement> layout = {
+        {&pedal, {10, 10, 50, 80}}, {&named, {100, 10, 50, 80}}, {&wheel, {200, 10, 90, 90}}};
+
+    EXPECT_EQ(render::HudWidgets::roleOf(named), HudRole::None);
+    auto wheelScheme = render::HudWidgets::driveBoxes(layout, engine::ControlScheme::SteeringWheel);
+    ASSERT_TRUE(wheelScheme.accelerator);
+    EXPECT_FLOAT_EQ(wheelScheme.accelerator->x, 10);
+    ASSERT_TRUE(wheelScheme.wheel);
+    EXPECT_FLOAT_EQ(wheelScheme.wheel->x, 200);
+    auto buttons = render::HudWidgets::driveBoxes(layout, engine::ControlScheme::TouchButtons);
+    EXPECT_FALSE(buttons.wheel) << "the wheel is hidden under the touch-button scheme";
 }
 
 TEST(UiLayoutOrder, ParentsComeBeforeChildrenAndHiddenBranchesAreLeftOut) {

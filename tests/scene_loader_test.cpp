@@ -157,6 +157,15 @@ INSTANTIATE_TEST_SUITE_P(
                       R"({"objects": [{"name": "P", "parts": [{"kind": "SequenceProbe"}]},
                           {"name": "B", "parts": [{"kind": "Button", "onClick": [{"call": "SequenceProbe.Add", "arg": "x"}]}]}]})",
                       "scenes/Test.json#/objects/1/parts/0/onClick/0/arg", "argument type"},
+        MalformedCase{
+            "UnknownHudRole",
+            R"({"objects": [{"name": "S", "parts": [{"kind": "HudWidget", "role": "spedometer"}]}]})",
+            "scenes/Test.json#/objects/0/parts/0/role",
+            "one of speedometer, routeArrow, viewButton, pause, resume, accelerator, brake, "
+            "handbrake, left, right, steeringWheel, tiltCalibrate, got the string \"spedometer\""},
+        MalformedCase{"HudWidgetWithoutRole",
+                      R"({"objects": [{"name": "S", "parts": [{"kind": "HudWidget"}]}]})",
+                      "scenes/Test.json#/objects/0/parts/0", "the field \"role\" of HudWidget"},
         MalformedCase{"OrderOnAPart",
                       R"({"objects": [{"name": "A", "parts": [{"kind": "Light", "order": 2}]}]})",
                       "scenes/Test.json#/objects/0/parts/0/order", "on a behaviour"}),

@@ -1,5 +1,7 @@
 #include "engine/parts/builtin_parts.hpp"
 
+#include "engine/parts/hud_widget.hpp"
+
 namespace engine {
 
 void registerBuiltinParts(ClassRegistry& registry) {
@@ -10,6 +12,7 @@ void registerBuiltinParts(ClassRegistry& registry) {
     registry.add<Camera>();
     registry.add<Canvas>();
     registry.add<CanvasScaler>();
+    registry.add<HudWidget>();
     registry.add<Image>();
     registry.add<InputField>();
     registry.add<Light>();

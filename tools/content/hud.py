@@ -52,13 +52,20 @@ def _clicks(path, actions):
     return actions
 
 
+def hud_widget(role):
+    """Marks an element the window's HUD draws or handles itself (see docs/render.md)."""
+    return {"kind": "HudWidget", "role": role}
+
+
 def button(parent, name, label, anchor, offset, size, actions, color=BUTTON, active=None,
-           font=34):
+           font=34, role=None):
     path = f"{parent}/{name}"
-    return node(name, active=active, parts=[
-        rect(anchor, offset, size), image(color, 18),
-        {"kind": "Button", "text": label, "onClick": _clicks(path, actions)},
-        text(label, font, [0.1, 0.08, 0.05, 1.0])])
+    parts = [rect(anchor, offset, size), image(color, 18),
+             {"kind": "Button", "text": label, "onClick": _clicks(path, actions)},
+             text(label, font, [0.1, 0.08, 0.05, 1.0])]
+    if role:
+        parts.append(hud_widget(role))
+    return node(name, active=active, parts=parts)
 
 
 def label(name, value, anchor, offset, size, font=32, color=WHITE, align="center", active=None):
@@ -91,7 +98,7 @@ def top_bar():
                                            image([1.0, 0.82, 0.12, 1], 28)]),
                        label("totelcoins", "0", (0.5, 0.5), (30, 0), (180, 60), 40)]),
         button(C, "Pause", "II", (1, 0), (-70, 60), (100, 100),
-               [call("GamePlayVorn.Pause_Button")]),
+               [call("GamePlayVorn.Pause_Button")], role="pause"),
         button(C, "musiconbtn", "Music", (1, 0), (-190, 60), (110, 100),
                [call("GamePlayVorn.GameMus_OFF"), off(f"{C}/musiconbtn"), on(f"{C}/musicoffbtn")],
                font=26),
@@ -171,30 +178,37 @@ def prompts():
 
 
 def drive_controls():
-    """On-screen driving controls, known to the UI by their names: pedals and handbrake in
-    every scheme, the arrows for the buttons scheme, the wheel for the wheel scheme and the
-    level calibration for tilt. The view button switches between chase and cab views."""
+    """On-screen driving controls, known to the UI by their HudWidget roles: pedals and
+    handbrake in every scheme, the arrows for the buttons scheme, the wheel for the wheel
+    scheme and the level calibration for tilt. The view button switches between chase and cab
+    views."""
     p = f"{C}/DriveControls"
 
-    def pad(name, caption, anchor, offset, size, color):
+    def pad(name, caption, anchor, offset, size, color, role):
         return node(name, parts=[rect(anchor, offset, size), image(color, 24),
-                                 text(caption, 30, [1, 1, 1, 0.9])])
+                                 text(caption, 30, [1, 1, 1, 0.9]), hud_widget(role)])
 
     return node("DriveControls", active=False, children=[
         node("Pedals", children=[
-            pad("Accelerator", "GAS", (1, 1), (-140, -170), (170, 260), [0.15, 0.6, 0.2, 0.75]),
-            pad("Brake", "BRAKE", (1, 1), (-340, -130), (170, 180), [0.7, 0.15, 0.12, 0.75])]),
+            pad("Accelerator", "GAS", (1, 1), (-140, -170), (170, 260), [0.15, 0.6, 0.2, 0.75],
+                "accelerator"),
+            pad("Brake", "BRAKE", (1, 1), (-340, -130), (170, 180), [0.7, 0.15, 0.12, 0.75],
+                "brake")]),
         node("Arrows", children=[
-            pad("Left", "<", (0, 1), (130, -140), (180, 180), [1, 1, 1, 0.35]),
-            pad("Right", ">", (0, 1), (340, -140), (180, 180), [1, 1, 1, 0.35])]),
+            pad("Left", "<", (0, 1), (130, -140), (180, 180), [1, 1, 1, 0.35], "left"),
+            pad("Right", ">", (0, 1), (340, -140), (180, 180), [1, 1, 1, 0.35], "right")]),
         node("Wheel", children=[
-            pad("SteeringWheel", "WHEEL", (0, 1), (240, -220), (340, 340), [1, 1, 1, 0.3])]),
-        pad("Handbrake", "P", (1, 1), (-520, -110), (120, 120), [0.3, 0.3, 0.3, 0.75]),
-        pad("TiltCalibrate", "LEVEL", (0, 1), (130, -140), (160, 110), [1, 1, 1, 0.3]),
+            pad("SteeringWheel", "WHEEL", (0, 1), (240, -220), (340, 340), [1, 1, 1, 0.3],
+                "steeringWheel")]),
+        pad("Handbrake", "P", (1, 1), (-520, -110), (120, 120), [0.3, 0.3, 0.3, 0.75],
+            "handbrake"),
+        pad("TiltCalibrate", "LEVEL", (0, 1), (130, -140), (160, 110), [1, 1, 1, 0.3],
+            "tiltCalibrate"),
         node("RouteArrow", parts=[rect((0.5, 0), (0, 170), (120, 120)),
-                                  image([0.2, 1.0, 0.35, 0.9], 8)]),
-        node("Speedometer", parts=[rect((1, 1), (-140, -400), (170, 170))]),
-        button(p, "ViewButton", "View", (1, 0), (-430, 60), (110, 100), [], font=26),
+                                  image([0.2, 1.0, 0.35, 0.9], 8), hud_widget("routeArrow")]),
+        node("Speed", parts=[rect((1, 1), (-140, -400), (170, 170)), hud_widget("speedometer")]),
+        button(p, "ViewButton", "View", (1, 0), (-430, 60), (110, 100), [], font=26,
+               role="viewButton"),
     ])
 
 
@@ -203,7 +217,7 @@ def pause_panel():
     return panel("pausepnl", [
         label("Title", "Paused", (0.5, 0.5), (0, -220), (600, 90), 64),
         button(p, "Resume", "Resume", (0.5, 0.5), (0, -110), (380, 90),
-               [call("GamePlayVorn.Resume_Button"), off(p)]),
+               [call("GamePlayVorn.Resume_Button"), off(p)], role="resume"),
         button(p, "Restart", "Restart", (0.5, 0.5), (-200, 0), (300, 90),
                [call("GamePlayVorn.Restart_Button")]),
         button(p, "Home", "Home", (0.5, 0.5), (200, 0), (300, 90),
