@@ -72,8 +72,8 @@ TEST(SceneTree, ActiveListsFollowActivationInTreeOrder) {
 
 TEST(SceneTree, TagsAndPathsFindTheFirstInTreeOrder) {
     Level level;
-    SceneTree tree;  // goes first: objects are released or outlive the tree
     auto survivor = make("Ads");
+    SceneTree tree;  // goes first: objects are released or outlive the tree
     survivor->setTag("Player");
     level.a->setTag("Player");
     level.c->setTag("Player");
@@ -97,8 +97,8 @@ TEST(SceneTree, TagsAndPathsFindTheFirstInTreeOrder) {
 
 TEST(SceneTree, DestroyQueueGivesTopmostObjectsSurvivorsFirstAndReleaseForgetsThem) {
     Level level;
-    SceneTree tree;  // goes first: objects are released or outlive the tree
     auto survivor = make("Ads");
+    SceneTree tree;
     tree.adopt(*level.root, TreeDomain::Scene);
     tree.adopt(*survivor, TreeDomain::Survivor);
 
