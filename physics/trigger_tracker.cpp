@@ -121,16 +121,17 @@ void TriggerTracker::add(engine::BoxCollider& box, engine::Object* body) {
 }
 
 void TriggerTracker::clear() {
-    for (auto& shape : m_shapes) {
-        if (shape) {
-            shape->unwatch();
-        }
-    }
     m_touching.clear();
     m_moved.clear();
     m_shapesOf.clear();
+    // Bullet frees a proxy only when it is destroyed, not with its broadphase.
+    for (auto& shape : m_shapes) {
+        if (shape) {
+            shape->unwatch();
+            m_broadphase->destroyProxy(shape->proxy, nullptr);
+        }
+    }
     m_shapes.clear();
-    // A fresh broadphase drops every proxy and pair in one go.
     m_broadphase = std::make_unique<btDbvtBroadphase>();
 }
 
