@@ -1,5 +1,6 @@
 // One physics step of a level-sized world: the truck driving, 200 static boxes of scenery, 20
-// traffic cars on waypoints and a few trigger zones, on a ground plane.
+// traffic cars on waypoints and trigger zones on a ground plane; a few zones, or as many as a
+// whole game's levels hold, most of them switched off, as in the game scene.
 
 #include <benchmark/benchmark.h>
 
@@ -26,7 +27,8 @@ json box(const std::string& name, json position, json size, bool trigger = false
         {"parts", {{{"kind", "BoxCollider"}, {"size", std::move(size)}, {"isTrigger", trigger}}}}};
 }
 
-json levelScene() {
+// `zones` trigger zones, one in `activeEvery` of them active.
+json levelScene(int zones, int activeEvery) {
     json objects = json::array();
     objects.push_back({{"name", "Ground"}, {"parts", {{{"kind", "PlaneCollider"}}}}});
     objects.push_back({{"name", "DriveControls"}});
@@ -58,9 +60,12 @@ json levelScene() {
                               {"loop", true},
                               {"points", {{lane, 0.75, z}, {lane, 0.75, z + 200}}}}}}});
     }
-    for (int i = 0; i < 5; ++i) {
-        objects.push_back(
-            box("Zone" + std::to_string(i), {0, 1.5, 150 + i * 200}, {10, 3, 6}, true));
+    for (int i = 0; i < zones; ++i) {
+        // Five along the road; any more in rows of five in the fields beside it.
+        double row = i / 5, z = 150 + (i % 5) * 200.0;
+        json zone = box("Zone" + std::to_string(i), {row * 40, 1.5, z}, {10, 3, 6}, true);
+        zone["active"] = i % activeEvery == 0;
+        objects.push_back(std::move(zone));
     }
     return {{"objects", objects}};
 }
@@ -68,16 +73,16 @@ json levelScene() {
 struct BenchContent {
     fs::path dir =
         fs::temp_directory_path() / ("wildcargo-physics-bench-" + std::to_string(::getpid()));
-    BenchContent() {
+    BenchContent(int zones, int activeEvery) {
         fs::create_directories(dir / "scenes");
         std::ofstream(dir / "scenes" / "index.json") << R"({"scenes": ["Level"]})";
-        std::ofstream(dir / "scenes" / "Level.json") << levelScene().dump();
+        std::ofstream(dir / "scenes" / "Level.json") << levelScene(zones, activeEvery).dump();
     }
     ~BenchContent() { fs::remove_all(dir); }
 };
 
-void BM_PhysicsStepOfALevel(benchmark::State& state) {
-    BenchContent content;
+void runLevel(benchmark::State& state, int zones, int activeEvery) {
+    BenchContent content(zones, activeEvery);
     engine::ClassRegistry registry;
     app::registerGameClasses(registry);
     runtime::RuntimeConfig config;
@@ -106,10 +111,20 @@ void BM_PhysicsStepOfALevel(benchmark::State& state) {
         mover->lateUpdate(rt, kStep);
         ++steps;
     }
-    state.SetLabel("truck, 200 static boxes, 20 cars on waypoints, 5 zones; " +
+    state.SetLabel("truck, 200 static boxes, 20 cars on waypoints, " + std::to_string(zones) +
+                   " zones (1 in " + std::to_string(activeEvery) + " active); " +
                    std::to_string(physics->world().bodyCount()) + " bodies, " +
                    std::to_string(physics->world().staticCount()) + " static");
 }
+void BM_PhysicsStepOfALevel(benchmark::State& state) {
+    runLevel(state, 5, 1);
+}
 BENCHMARK(BM_PhysicsStepOfALevel)->Unit(benchmark::kMicrosecond);
+
+// The step should cost the zones the truck is near, not how many the scene holds.
+void BM_PhysicsStepAmongManyZones(benchmark::State& state) {
+    runLevel(state, static_cast<int>(state.range(0)), 10);
+}
+BENCHMARK(BM_PhysicsStepAmongManyZones)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -49,33 +49,25 @@ void Autopilot::setOn(runtime::World& rt, bool on) {
     engine::log().info(std::string("autopilot ") + (on ? "on" : "off"));
 }
 
-void Autopilot::sceneLoaded(runtime::World& rt, runtime::Scene& /*scene*/) {
-    m_routes.clear();
+void Autopilot::sceneUnloading(runtime::World& /*rt*/) {
     m_route = nullptr;
-    rt.forEachRoot([&](engine::Object& root) {
-        runtime::forEachObject(root, [&](engine::Object& obj) {
-            for (auto* r : obj.getAll<engine::Route>()) {
-                m_routes.push_back({obj.weak_from_this(), r});
-            }
-        });
-    });
+}
+
+void Autopilot::sceneLoaded(runtime::World& /*rt*/, runtime::Scene& /*scene*/) {
+    m_route = nullptr;
 }
 
 void Autopilot::objectDestroyed(engine::Object& obj) {
-    std::erase_if(m_routes, [&](const RouteEntry& e) {
-        auto owner = e.owner.lock();
-        return !owner || owner.get() == &obj;
-    });
     if (m_route != nullptr && &m_route->object() == &obj) {
         m_route = nullptr;
     }
 }
 
-engine::Route* Autopilot::activeRoute() const {
-    for (const auto& e : m_routes) {
-        auto owner = e.owner.lock();
-        if (owner && owner->activeInHierarchy() && e.route->enabled()) {
-            return e.route;
+// The first enabled route in tree order whose object is active.
+engine::Route* Autopilot::activeRoute(runtime::World& rt) {
+    for (auto* route : rt.tree().active<engine::Route>()) {
+        if (route->enabled()) {
+            return route;
         }
     }
     return nullptr;
@@ -120,7 +112,7 @@ void Autopilot::input(runtime::World& rt) {
         m_located = false;
         return;
     }
-    engine::Route* route = activeRoute();
+    engine::Route* route = activeRoute(rt);
     if (route == nullptr) {
         controller->controls = {0, 1, 0, false};
         warnOnce("autopilot: no active Route in the scene; the truck is held");

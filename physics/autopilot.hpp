@@ -5,9 +5,7 @@
 // fills the controller's controls, and only while the controller accepts input: until the
 // gameplay hands the truck over, it leaves them alone.
 
-#include <memory>
 #include <string>
-#include <vector>
 
 #include "physics/route_path.hpp"
 #include "runtime/system.hpp"
@@ -36,16 +34,13 @@ class Autopilot : public runtime::System {
     void setOn(runtime::World& rt, bool on);
     bool on() const { return m_on; }
 
+    void sceneUnloading(runtime::World& rt) override;
     void sceneLoaded(runtime::World& rt, runtime::Scene& scene) override;
     void input(runtime::World& rt) override;
     void objectDestroyed(engine::Object& obj) override;
 
   private:
-    struct RouteEntry {
-        std::weak_ptr<engine::Object> owner;
-        engine::Route* route = nullptr;
-    };
-    engine::Route* activeRoute() const;
+    static engine::Route* activeRoute(runtime::World& rt);
     void follow(engine::Route* route);
     void drive(engine::VehicleController& controller, const Vehicle& vehicle);
     float steering(const Vehicle& vehicle, float speedKmh) const;
@@ -53,7 +48,6 @@ class Autopilot : public runtime::System {
     void warnOnce(const std::string& text);
 
     const PhysicsWorld& m_world;
-    std::vector<RouteEntry> m_routes;
     bool m_on = false;
     bool m_warned = false;
 

@@ -21,43 +21,21 @@ constexpr float kDropDown = 20.0f;
 
 }  // namespace
 
-void MoverSystem::sceneLoaded(runtime::World& rt, runtime::Scene& /*scene*/) {
-    m_entries.clear();
-    rt.forEachRoot([&](engine::Object& root) {
-        runtime::forEachObject(root, [&](engine::Object& obj) {
-            for (auto* f : obj.getAll<engine::WaypointFollower>()) {
-                m_entries.push_back({obj.weak_from_this(), f, nullptr});
-            }
-            for (auto* a : obj.getAll<engine::NavAgent>()) {
-                m_entries.push_back({obj.weak_from_this(), nullptr, a});
-            }
-        });
-    });
-}
-
-void MoverSystem::lateUpdate(runtime::World& /*rt*/, engine::Micros delta) {
+void MoverSystem::lateUpdate(runtime::World& rt, engine::Micros delta) {
     if (delta <= 0) {
         return;
     }
     auto seconds = static_cast<float>(engine::toSeconds(delta));
-    for (auto& e : m_entries) {
-        auto owner = e.owner.lock();
-        if (!owner || !owner->activeInHierarchy()) {
-            continue;
-        }
-        if (e.follower != nullptr && e.follower->enabled()) {
-            advance(*e.follower, seconds);
-        } else if (e.agent != nullptr && e.agent->enabled()) {
-            advance(*e.agent, seconds, m_ground);
+    for (auto* follower : rt.tree().active<engine::WaypointFollower>()) {
+        if (follower->enabled()) {
+            advance(*follower, seconds);
         }
     }
-}
-
-void MoverSystem::objectDestroyed(engine::Object& obj) {
-    std::erase_if(m_entries, [&](const Entry& e) {
-        auto owner = e.owner.lock();
-        return !owner || owner.get() == &obj;
-    });
+    for (auto* agent : rt.tree().active<engine::NavAgent>()) {
+        if (agent->enabled()) {
+            advance(*agent, seconds, m_ground);
+        }
+    }
 }
 
 void MoverSystem::advance(engine::WaypointFollower& f, float seconds) {

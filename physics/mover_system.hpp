@@ -1,10 +1,8 @@
 #pragma once
 // Moves objects that walk rather than roll, each frame after update: waypoint followers along
-// their points, navigation agents over the ground toward their destinations. Movement is not
-// traced; a kinematic body on the object follows it in the next physics step.
-
-#include <memory>
-#include <vector>
+// their points, navigation agents over the ground toward their destinations. Only movers whose
+// object is active are visited. Movement is not traced; a kinematic body on the object follows
+// it in the next physics step.
 
 #include "engine/math.hpp"
 #include "runtime/system.hpp"
@@ -23,9 +21,7 @@ class MoverSystem : public runtime::System {
     // `ground`, when given, is where navigation agents find the ground under their feet.
     explicit MoverSystem(const PhysicsWorld* ground = nullptr) : m_ground(ground) {}
 
-    void sceneLoaded(runtime::World& rt, runtime::Scene& scene) override;
     void lateUpdate(runtime::World& rt, engine::Micros delta) override;
-    void objectDestroyed(engine::Object& obj) override;
 
     // Walks `follower` `seconds` along its points.
     static void advance(engine::WaypointFollower& follower, float seconds);
@@ -33,13 +29,7 @@ class MoverSystem : public runtime::System {
     static void advance(engine::NavAgent& agent, float seconds, const PhysicsWorld* ground);
 
   private:
-    struct Entry {
-        std::weak_ptr<engine::Object> owner;
-        engine::WaypointFollower* follower = nullptr;
-        engine::NavAgent* agent = nullptr;
-    };
     const PhysicsWorld* m_ground;
-    std::vector<Entry> m_entries;
 };
 
 }  // namespace physics

@@ -58,6 +58,10 @@ engine::Object* PhysicsBody::object() const {
     return owner.get();
 }
 
+void PhysicsBody::watchPart() {
+    watch(*m_part);
+}
+
 void PhysicsBody::keepAwake() {
     m_keepAwake = true;
     m_body->forceActivationState(DISABLE_DEACTIVATION);
@@ -189,6 +193,7 @@ void PhysicsBody::moveBodyToObject() {
 
 void PhysicsBody::sync(btDiscreteDynamicsWorld& world) {
     m_teleported = false;
+    m_stirred = false;
     engine::Object* obj = object();
     if (obj == nullptr || !obj->activeInHierarchy()) {
         removeFrom(world);

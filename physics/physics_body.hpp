@@ -1,7 +1,8 @@
 #pragma once
 // One object's rigid body in the Bullet world: its box colliders (its own and those of children
 // without a body of their own) as one shape, mass, drag, gravity and the kinematic flag, kept in
-// step with the parts every fixed step, and its pose written back to the object.
+// step with the parts every fixed step while it is in the world, and its pose written back to
+// the object. Out of the world (its object inactive) it waits for its part to say it changed.
 
 #include <btBulletDynamicsCommon.h>
 
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "engine/math.hpp"
+#include "physics/part_watch.hpp"
 
 namespace engine {
 class BoxCollider;
@@ -18,12 +20,12 @@ class RigidBody;
 
 namespace physics {
 
-class PhysicsBody {
+class PhysicsBody : public PartWatch {
   public:
     // `centreOfMass` is in the object's frame; the body turns about it.
     PhysicsBody(engine::RigidBody& part, std::vector<engine::BoxCollider*> colliders,
                 const engine::Vec3& centreOfMass);
-    ~PhysicsBody();
+    ~PhysicsBody() override;
     PhysicsBody(const PhysicsBody&) = delete;
     PhysicsBody& operator=(const PhysicsBody&) = delete;
 
@@ -38,6 +40,12 @@ class PhysicsBody {
     // A body that must never sleep, such as a vehicle's chassis, which would ignore its input.
     void keepAwake();
 
+    // Watches the rigid body part, so that a body out of the world is synced only when its
+    // object may have come back.
+    void watchPart();
+    // In the world, or its object's activity changed since the last sync.
+    bool needsSync() const { return m_inWorld || m_stirred; }
+
     // Before a fixed step: in the world while the object is active, following the kinematic
     // flag, mass, gravity, colliders, a transform set by the logic and a velocity set by it.
     void sync(btDiscreteDynamicsWorld& world);
@@ -48,6 +56,7 @@ class PhysicsBody {
     void removeFrom(btDiscreteDynamicsWorld& world);
 
   private:
+    void activityChanged() override { m_stirred = true; }
     struct Collider;
     // A solid box collider in the body's frame (about the centre of mass).
     struct SolidBox {
@@ -79,6 +88,7 @@ class PhysicsBody {
     engine::Vec3 m_inertia{1, 1, 1};
 
     bool m_inWorld = false;
+    bool m_stirred = true;
     bool m_kinematic = false;
     bool m_gravity = true;
     float m_mass = 1;

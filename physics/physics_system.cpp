@@ -14,6 +14,11 @@ PhysicsSystem::PhysicsSystem(std::vector<std::filesystem::path> contentDirs)
 
 PhysicsSystem::~PhysicsSystem() = default;
 
+void PhysicsSystem::sceneUnloading(runtime::World& /*rt*/) {
+    m_triggers->clear();
+    m_world->clear();
+}
+
 void PhysicsSystem::sceneLoaded(runtime::World& rt, runtime::Scene& /*scene*/) {
     m_world->build(rt, *m_tunings);
     m_triggers->build(rt);
@@ -34,8 +39,8 @@ void PhysicsSystem::physics(runtime::World& rt, engine::Micros delta) {
 }
 
 void PhysicsSystem::objectDestroyed(engine::Object& obj) {
-    m_world->forget(obj);
     m_triggers->forget(obj);
+    m_world->forget(obj);
 }
 
 }  // namespace physics

@@ -27,6 +27,7 @@ class PhysicsSystem : public runtime::System {
     explicit PhysicsSystem(std::vector<std::filesystem::path> contentDirs);
     ~PhysicsSystem() override;
 
+    void sceneUnloading(runtime::World& rt) override;
     void sceneLoaded(runtime::World& rt, runtime::Scene& scene) override;
     void physics(runtime::World& rt, engine::Micros delta) override;
     void objectDestroyed(engine::Object& obj) override;

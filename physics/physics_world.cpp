@@ -1,5 +1,7 @@
 #include "physics/physics_world.hpp"
 
+#include <algorithm>
+
 #include "engine/engine.hpp"
 #include "engine/parts/box_collider.hpp"
 #include "engine/parts/plane_collider.hpp"
@@ -33,13 +35,21 @@ void PhysicsWorld::clear() {
     }
     for (auto& b : m_bodies) {
         b->removeFrom(*m_world);
+        b->unwatch();
     }
     for (auto& s : m_statics) {
-        s->removeFrom(*m_world);
+        if (s) {
+            s->removeFrom(*m_world);
+            s->unwatch();
+        }
     }
     m_vehicles.clear();
     m_bodies.clear();
     m_statics.clear();
+    m_staticCount = 0;
+    m_dirtyStatics.clear();
+    m_staticsOf.clear();
+    m_bodyOf.clear();
 }
 
 void PhysicsWorld::build(runtime::World& rt, TuningLibrary& tunings) {
@@ -79,6 +89,8 @@ void PhysicsWorld::addBody(engine::Object& obj, TuningLibrary& tunings) {
                               : nullptr;
     engine::Vec3 com = tuning != nullptr ? tuning->chassis.centreOfMass : engine::Vec3{};
     m_bodies.push_back(std::make_unique<PhysicsBody>(*part, std::move(colliders), com));
+    m_bodies.back()->watchPart();
+    m_bodyOf[&obj] = m_bodies.back().get();
     if (controller != nullptr) {
         m_vehicles.push_back(
             std::make_unique<Vehicle>(*controller, *m_bodies.back(), *tuning, *m_world));
@@ -91,11 +103,11 @@ void PhysicsWorld::add(engine::Object& obj, PhysicsBody* owner, TuningLibrary& t
         owner = m_bodies.back().get();
     } else if (owner == nullptr) {
         for (auto* box : obj.getAll<engine::BoxCollider>()) {
-            m_statics.push_back(std::make_unique<StaticCollider>(*box));
+            addStatic(std::make_unique<StaticCollider>(*box));
         }
     }
     for (auto* plane : obj.getAll<engine::PlaneCollider>()) {
-        m_statics.push_back(std::make_unique<StaticCollider>(*plane));
+        addStatic(std::make_unique<StaticCollider>(*plane));
     }
     for (auto* terrain : obj.getAll<engine::TerrainCollider>()) {
         std::string problem = terrain->problem();
@@ -104,43 +116,77 @@ void PhysicsWorld::add(engine::Object& obj, PhysicsBody* owner, TuningLibrary& t
                                 "; the terrain is left out");
             continue;
         }
-        m_statics.push_back(std::make_unique<StaticCollider>(*terrain));
+        addStatic(std::make_unique<StaticCollider>(*terrain));
     }
     for (const auto& child : obj.children()) {
         add(*child, owner, tunings);
     }
 }
 
+void PhysicsWorld::addStatic(std::unique_ptr<StaticCollider> collider) {
+    size_t order = m_statics.size();
+    collider->watchInto(m_dirtyStatics, order);
+    m_staticsOf[&collider->object()].push_back(order);
+    m_statics.push_back(std::move(collider));
+    ++m_staticCount;
+}
+
 void PhysicsWorld::forget(const engine::Object& obj) {
+    if (auto it = m_bodyOf.find(&obj); it != m_bodyOf.end()) {
+        dropBody(*it->second);
+        m_bodyOf.erase(it);
+    }
+    auto it = m_staticsOf.find(&obj);
+    if (it == m_staticsOf.end()) {
+        return;
+    }
+    for (size_t order : it->second) {
+        StaticCollider& s = *m_statics[order];
+        s.removeFrom(*m_world);
+        s.unwatch();
+        if (s.queued()) {
+            std::erase(m_dirtyStatics, &s);
+        }
+        m_statics[order].reset();
+        --m_staticCount;
+    }
+    m_staticsOf.erase(it);
+}
+
+void PhysicsWorld::dropBody(PhysicsBody& body) {
     std::erase_if(m_vehicles, [&](const auto& v) {
-        bool gone = v->body().object() == &obj || v->body().object() == nullptr;
+        bool gone = &v->body() == &body;
         if (gone) {
             v->removeFrom(*m_world);
         }
         return gone;
     });
-    std::erase_if(m_bodies, [&](const auto& b) {
-        bool gone = b->object() == &obj || b->object() == nullptr;
-        if (gone) {
-            b->removeFrom(*m_world);
-        }
-        return gone;
+    body.removeFrom(*m_world);
+    body.unwatch();
+    std::erase_if(m_bodies, [&](const auto& b) { return b.get() == &body; });
+}
+
+// In scene order, as Bullet's results depend on the order bodies join and leave the world.
+void PhysicsWorld::syncStatics() {
+    if (m_dirtyStatics.empty()) {
+        return;
+    }
+    std::vector<StaticCollider*> dirty;
+    dirty.swap(m_dirtyStatics);
+    std::sort(dirty.begin(), dirty.end(), [](const StaticCollider* a, const StaticCollider* b) {
+        return a->order() < b->order();
     });
-    std::erase_if(m_statics, [&](const auto& s) {
-        bool gone = s->object() == &obj || s->object() == nullptr;
-        if (gone) {
-            s->removeFrom(*m_world);
-        }
-        return gone;
-    });
+    for (StaticCollider* s : dirty) {
+        s->sync(*m_world);
+    }
 }
 
 void PhysicsWorld::step(float dt, int substeps) {
-    for (auto& s : m_statics) {
-        s->sync(*m_world);
-    }
+    syncStatics();
     for (auto& b : m_bodies) {
-        b->sync(*m_world);
+        if (b->needsSync()) {
+            b->sync(*m_world);
+        }
     }
     for (auto& v : m_vehicles) {
         v->sync(*m_world);

@@ -1,12 +1,14 @@
 #pragma once
 // The Bullet world of one scene: rigid bodies, static colliders and vehicles built from the
 // parts of every object under the runtime's roots, kept in step with those parts and stepped
-// in fixed steps.
+// in fixed steps. Static colliders are synced only after their parts report a change, bodies
+// while they are in the world or after their object's activity changed.
 
 #include <btBulletDynamicsCommon.h>
 
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/math.hpp"
@@ -31,6 +33,7 @@ class PhysicsWorld {
 
     // Replaces everything with the bodies, colliders and vehicles of the runtime's objects.
     void build(runtime::World& rt, TuningLibrary& tunings);
+    // Drops everything and stops watching the parts, which must still exist.
     void clear();
     // Drops what belongs to an object that is about to be destroyed.
     void forget(const engine::Object& obj);
@@ -43,11 +46,14 @@ class PhysicsWorld {
     const Vehicle* vehicleOf(const engine::Object& obj) const;
 
     size_t bodyCount() const { return m_bodies.size(); }
-    size_t staticCount() const { return m_statics.size(); }
+    size_t staticCount() const { return m_staticCount; }
 
   private:
     void add(engine::Object& obj, PhysicsBody* owner, TuningLibrary& tunings);
     void addBody(engine::Object& obj, TuningLibrary& tunings);
+    void addStatic(std::unique_ptr<StaticCollider> collider);
+    void syncStatics();
+    void dropBody(PhysicsBody& body);
 
     std::unique_ptr<btDefaultCollisionConfiguration> m_config;
     std::unique_ptr<btCollisionDispatcher> m_dispatcher;
@@ -56,8 +62,14 @@ class PhysicsWorld {
     std::unique_ptr<btDiscreteDynamicsWorld> m_world;
 
     std::vector<std::unique_ptr<PhysicsBody>> m_bodies;
+    // In scene order; an object's destruction leaves a null in its place until the next build.
     std::vector<std::unique_ptr<StaticCollider>> m_statics;
+    size_t m_staticCount = 0;
+    std::vector<StaticCollider*> m_dirtyStatics;
     std::vector<std::unique_ptr<Vehicle>> m_vehicles;
+    // What each object owns, for its destruction.
+    std::unordered_map<const engine::Object*, std::vector<size_t>> m_staticsOf;
+    std::unordered_map<const engine::Object*, PhysicsBody*> m_bodyOf;
 };
 
 }  // namespace physics

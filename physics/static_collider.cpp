@@ -13,7 +13,7 @@
 namespace physics {
 
 StaticCollider::StaticCollider(engine::BoxCollider& box)
-    : m_owner(box.object().weak_from_this()), m_part(&box), m_box(&box) {
+    : m_object(&box.object()), m_part(&box), m_box(&box) {
     m_boxScale = worldScale(box.object());
     m_boxSize = box.size;
     m_boxCenter = box.center;
@@ -23,13 +23,13 @@ StaticCollider::StaticCollider(engine::BoxCollider& box)
 }
 
 StaticCollider::StaticCollider(engine::PlaneCollider& plane)
-    : m_owner(plane.object().weak_from_this()), m_part(&plane) {
+    : m_object(&plane.object()), m_part(&plane) {
     m_shape = std::make_unique<btStaticPlaneShape>(btVector3(0, 1, 0), 0);
     makeBody();
 }
 
 StaticCollider::StaticCollider(engine::TerrainCollider& terrain)
-    : m_owner(terrain.object().weak_from_this()), m_part(&terrain), m_heights(terrain.heights) {
+    : m_object(&terrain.object()), m_part(&terrain), m_heights(terrain.heights) {
     auto [lo, hi] = std::minmax_element(m_heights.begin(), m_heights.end());
     float minH = *lo, maxH = *hi;
     if (maxH - minH < 1e-3f) {
@@ -53,15 +53,24 @@ void StaticCollider::makeBody() {
     m_body->setFriction(1.0f);
 }
 
-engine::Object* StaticCollider::object() const {
-    auto owner = m_owner.lock();
-    return owner.get();
+void StaticCollider::watchInto(std::vector<StaticCollider*>& dirty, size_t order) {
+    m_dirty = &dirty;
+    m_order = order;
+    watch(*m_part);
+    queue();
+}
+
+void StaticCollider::queue() {
+    if (!m_queued && m_dirty != nullptr) {
+        m_queued = true;
+        m_dirty->push_back(this);
+    }
 }
 
 void StaticCollider::rebuildBox(btDiscreteDynamicsWorld& world) {
     bool wasIn = m_inWorld;
     removeFrom(world);
-    m_boxScale = worldScale(*object());
+    m_boxScale = worldScale(*m_object);
     m_boxSize = m_box->size;
     m_boxCenter = m_box->center;
     m_shape = std::make_unique<btBoxShape>(toBt(absolute(m_boxSize.scaled(m_boxScale)) * 0.5f));
@@ -74,13 +83,12 @@ void StaticCollider::rebuildBox(btDiscreteDynamicsWorld& world) {
 }
 
 void StaticCollider::sync(btDiscreteDynamicsWorld& world) {
-    auto owner = m_owner.lock();
-    if (!owner || !m_part->enabled() || !owner->activeInHierarchy() ||
-        (m_box != nullptr && m_box->isTrigger)) {
+    m_queued = false;
+    engine::Object& obj = *m_object;
+    if (!m_part->enabled() || !obj.activeInHierarchy() || (m_box != nullptr && m_box->isTrigger)) {
         removeFrom(world);
         return;
     }
-    engine::Object& obj = *owner;
     if (m_box != nullptr && (m_box->size != m_boxSize || m_box->center != m_boxCenter ||
                              worldScale(obj) != m_boxScale)) {
         rebuildBox(world);

@@ -1,7 +1,8 @@
 #pragma once
 // Ground and scenery that never moves by physics: a box collider on an object without a rigid
 // body, a plane or a terrain height field. It takes part while its collider is enabled and its
-// object active, and follows its object when the logic moves it.
+// object active, and follows its object when the logic moves it. It watches its part and is
+// synced only after a change: scenery that stands still costs nothing per step.
 
 #include <btBulletDynamicsCommon.h>
 
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "engine/math.hpp"
+#include "physics/part_watch.hpp"
 
 namespace engine {
 class BoxCollider;
@@ -21,19 +23,27 @@ class TerrainCollider;
 
 namespace physics {
 
-class StaticCollider {
+class StaticCollider : public PartWatch {
   public:
     explicit StaticCollider(engine::BoxCollider& box);
     explicit StaticCollider(engine::PlaneCollider& plane);
     // The terrain's grid must be usable (TerrainCollider::problem() empty).
     explicit StaticCollider(engine::TerrainCollider& terrain);
-    ~StaticCollider();
+    ~StaticCollider() override;
     StaticCollider(const StaticCollider&) = delete;
     StaticCollider& operator=(const StaticCollider&) = delete;
 
-    engine::Object* object() const;
+    engine::Object& object() const { return *m_object; }
+    engine::Part& part() const { return *m_part; }
     bool inWorld() const { return m_inWorld; }
 
+    // Watches the part; each change puts this collider once on `dirty`, which the world syncs
+    // in `order`. It starts there.
+    void watchInto(std::vector<StaticCollider*>& dirty, size_t order);
+    size_t order() const { return m_order; }
+    bool queued() const { return m_queued; }
+
+    // Takes it off the dirty list it was on and brings it in line with its part.
     void sync(btDiscreteDynamicsWorld& world);
     void removeFrom(btDiscreteDynamicsWorld& world);
 
@@ -41,11 +51,17 @@ class StaticCollider {
     static constexpr int kUserIndex = 1;
 
   private:
+    void moved() override { queue(); }
+    void activityChanged() override { queue(); }
+    void queue();
     void makeBody();
     void rebuildBox(btDiscreteDynamicsWorld& world);
 
-    std::weak_ptr<engine::Object> m_owner;
+    engine::Object* m_object;
     engine::Part* m_part;
+    std::vector<StaticCollider*>* m_dirty = nullptr;
+    size_t m_order = 0;
+    bool m_queued = false;
     engine::BoxCollider* m_box = nullptr;
     std::unique_ptr<btCollisionShape> m_shape;
     std::unique_ptr<btRigidBody> m_body;

@@ -1,12 +1,13 @@
 #include "physics/trigger_tracker.hpp"
 
+#include <btBulletCollisionCommon.h>
+
 #include <algorithm>
-#include <optional>
+#include <cmath>
 
 #include "engine/object.hpp"
 #include "engine/parts/box_collider.hpp"
 #include "engine/parts/rigid_body.hpp"
-#include "physics/oriented_box.hpp"
 #include "runtime/world.hpp"
 
 namespace physics {
@@ -26,91 +27,195 @@ void collect(engine::Object& obj, engine::Object* body,
     }
 }
 
+// Broadphase groups: a pair is only made when at least one side is a trigger and at least one
+// side moves with a body, so scenery never pairs with scenery.
+enum Group : int { kStaticSolid = 1, kStaticTrigger = 2, kBodySolid = 4, kBodyTrigger = 8 };
+
+int groupOf(bool hasBody, bool isTrigger) {
+    if (hasBody) {
+        return isTrigger ? kBodyTrigger : kBodySolid;
+    }
+    return isTrigger ? kStaticTrigger : kStaticSolid;
+}
+
+int maskOf(int group) {
+    switch (group) {
+        case kStaticSolid:
+            return kBodyTrigger;
+        case kStaticTrigger:
+            return kBodySolid | kBodyTrigger;
+        case kBodySolid:
+            return kStaticTrigger | kBodyTrigger;
+        default:
+            return kStaticSolid | kStaticTrigger | kBodySolid | kBodyTrigger;
+    }
+}
+
+// The world-aligned bounds of a box, a little wider than exact, so that boxes the exact test
+// finds touching are always a candidate pair despite rounding.
+void boundsOf(const OrientedBox& b, btVector3& lo, btVector3& hi) {
+    auto reach = [&](float ax, float ay, float az) {
+        return std::fabs(ax) * b.half.x + std::fabs(ay) * b.half.y + std::fabs(az) * b.half.z;
+    };
+    engine::Vec3 e{reach(b.axes[0].x, b.axes[1].x, b.axes[2].x),
+                   reach(b.axes[0].y, b.axes[1].y, b.axes[2].y),
+                   reach(b.axes[0].z, b.axes[1].z, b.axes[2].z)};
+    float size = std::max(
+        {std::fabs(b.center.x), std::fabs(b.center.y), std::fabs(b.center.z), e.x, e.y, e.z});
+    float margin = 0.01f + size * 1e-5f;
+    e = e + engine::Vec3{margin, margin, margin};
+    lo = btVector3(b.center.x - e.x, b.center.y - e.y, b.center.z - e.z);
+    hi = btVector3(b.center.x + e.x, b.center.y + e.y, b.center.z + e.z);
+}
+
 }  // namespace
+
+bool TriggerTracker::Shape::live() const {
+    return collider->enabled() && owner->activeInHierarchy();
+}
+
+void TriggerTracker::Shape::moved() {
+    if (!queued) {
+        queued = true;
+        tracker->m_moved.push_back(this);
+    }
+}
+
+TriggerTracker::TriggerTracker() : m_broadphase(std::make_unique<btDbvtBroadphase>()) {}
+
+TriggerTracker::~TriggerTracker() {
+    clear();
+}
 
 void TriggerTracker::build(runtime::World& rt) {
     clear();
     std::vector<std::pair<engine::BoxCollider*, engine::Object*>> found;
     rt.forEachRoot([&](engine::Object& root) { collect(root, nullptr, found); });
+    m_shapes.reserve(found.size());
     for (auto [box, body] : found) {
-        auto shape = std::make_unique<Shape>();
-        shape->owner = box->object().weak_from_this();
-        shape->collider = box;
-        shape->hasBody = body != nullptr;
-        shape->reportAs = body != nullptr ? body->weak_from_this() : shape->owner;
-        shape->order = m_shapes.size();
-        m_shapes.push_back(std::move(shape));
+        add(*box, body);
     }
+}
+
+void TriggerTracker::add(engine::BoxCollider& box, engine::Object* body) {
+    auto shape = std::make_unique<Shape>();
+    shape->tracker = this;
+    shape->collider = &box;
+    shape->owner = &box.object();
+    shape->hasBody = body != nullptr;
+    shape->reportAs = body != nullptr ? body : shape->owner;
+    shape->isTrigger = box.isTrigger;
+    shape->order = m_shapes.size();
+    shape->box = OrientedBox::of(box);
+    btVector3 lo, hi;
+    boundsOf(shape->box, lo, hi);
+    int group = groupOf(shape->hasBody, shape->isTrigger);
+    shape->proxy = m_broadphase->createProxy(lo, hi, BOX_SHAPE_PROXYTYPE, shape.get(), group,
+                                             maskOf(group), nullptr);
+    shape->watch(box);
+    m_shapesOf[shape->owner].push_back(shape->order);
+    if (shape->reportAs != shape->owner) {
+        m_shapesOf[shape->reportAs].push_back(shape->order);
+    }
+    m_shapes.push_back(std::move(shape));
 }
 
 void TriggerTracker::clear() {
     m_touching.clear();
+    m_moved.clear();
+    m_shapesOf.clear();
+    // Bullet frees a proxy only when it is destroyed, not with its broadphase.
+    for (auto& shape : m_shapes) {
+        if (shape) {
+            shape->unwatch();
+            m_broadphase->destroyProxy(shape->proxy, nullptr);
+        }
+    }
     m_shapes.clear();
+    m_broadphase = std::make_unique<btDbvtBroadphase>();
 }
 
 void TriggerTracker::forget(const engine::Object& obj) {
-    auto goes = [&](const Shape* shape) {
-        auto owner = shape->owner.lock();
-        auto reportAs = shape->reportAs.lock();
-        return !owner || !reportAs || owner.get() == &obj || reportAs.get() == &obj;
-    };
-    std::erase_if(m_touching, [&](const auto& entry) {
-        return goes(entry.second.trigger) || goes(entry.second.other);
-    });
-    std::erase_if(m_shapes, [&](const auto& shape) { return goes(shape.get()); });
+    auto it = m_shapesOf.find(&obj);
+    if (it == m_shapesOf.end()) {
+        return;
+    }
+    for (size_t order : it->second) {
+        if (m_shapes[order]) {
+            drop(*m_shapes[order]);
+            m_shapes[order].reset();
+        }
+    }
+    m_shapesOf.erase(it);
 }
 
-bool TriggerTracker::live(const Shape& shape) {
-    auto owner = shape.owner.lock();
-    return owner && !shape.reportAs.expired() && shape.collider->enabled() &&
-           owner->activeInHierarchy();
+void TriggerTracker::drop(Shape& shape) {
+    std::erase_if(m_touching, [&](const auto& entry) {
+        return entry.second.trigger == &shape || entry.second.other == &shape;
+    });
+    if (shape.queued) {
+        std::erase(m_moved, &shape);
+    }
+    m_broadphase->destroyProxy(shape.proxy, nullptr);
+    shape.unwatch();
+}
+
+void TriggerTracker::refreshMoved() {
+    for (Shape* shape : m_moved) {
+        shape->queued = false;
+        shape->box = OrientedBox::of(*shape->collider);
+        btVector3 lo, hi;
+        boundsOf(shape->box, lo, hi);
+        m_broadphase->setAabb(shape->proxy, lo, hi, nullptr);
+    }
+    m_moved.clear();
+    m_broadphase->calculateOverlappingPairs(nullptr);
+}
+
+// Of the box pairs between two reporting objects, the one that speaks for them is the first by
+// (trigger order, other order); each pair of boxes is seen once per way round it can count.
+void TriggerTracker::consider(const Shape& trigger, const Shape& other,
+                              std::map<Key, Touch>& found) {
+    const engine::Object* a = trigger.reportAs;
+    const engine::Object* b = other.reportAs;
+    Key key = a < b ? Key{a, b} : Key{b, a};
+    auto it = found.find(key);
+    if (it != found.end() && std::pair(it->second.trigger->order, it->second.other->order) <
+                                 std::pair(trigger.order, other.order)) {
+        return;
+    }
+    if (!trigger.box.overlaps(other.box)) {
+        return;
+    }
+    found[key] = {&trigger, &other};
 }
 
 std::map<TriggerTracker::Key, TriggerTracker::Touch> TriggerTracker::findOverlaps() const {
-    // Boxes and liveness are worked out only for shapes that some trigger could pair with:
-    // the scenery is most of the colliders and rarely needed.
-    std::vector<std::optional<OrientedBox>> boxes(m_shapes.size());
-    std::vector<signed char> alive(m_shapes.size(), -1);
-    auto isLive = [&](size_t i) {
-        if (alive[i] < 0) {
-            alive[i] = live(*m_shapes[i]) ? 1 : 0;
-        }
-        return alive[i] == 1;
-    };
-    auto boxOf = [&](size_t i) -> const OrientedBox& {
-        if (!boxes[i]) {
-            boxes[i] = OrientedBox::of(*m_shapes[i]->collider);
-        }
-        return *boxes[i];
-    };
     std::map<Key, Touch> found;
-    for (size_t t = 0; t < m_shapes.size(); ++t) {
-        const Shape& trigger = *m_shapes[t];
-        if (!trigger.collider->isTrigger || !isLive(t)) {
+    const btBroadphasePairArray& pairs =
+        m_broadphase->getOverlappingPairCache()->getOverlappingPairArray();
+    for (int i = 0; i < pairs.size(); ++i) {
+        const auto* a = static_cast<const Shape*>(pairs[i].m_pProxy0->m_clientObject);
+        const auto* b = static_cast<const Shape*>(pairs[i].m_pProxy1->m_clientObject);
+        if (a->reportAs == b->reportAs || !a->live() || !b->live()) {
             continue;
         }
-        const engine::Object* a = trigger.reportAs.lock().get();
-        for (size_t o = 0; o < m_shapes.size(); ++o) {
-            const Shape& other = *m_shapes[o];
-            if (o == t || (!trigger.hasBody && !other.hasBody) || !isLive(o)) {
-                continue;
-            }
-            const engine::Object* b = other.reportAs.lock().get();
-            Key key = a < b ? Key{a, b} : Key{b, a};
-            if (a == b || found.count(key) != 0 || !boxOf(t).overlaps(boxOf(o))) {
-                continue;
-            }
-            found[key] = {&trigger, &other};
+        if (a->isTrigger) {
+            consider(*a, *b, found);
+        }
+        if (b->isTrigger) {
+            consider(*b, *a, found);
         }
     }
     return found;
 }
 
 void TriggerTracker::step(runtime::World& rt) {
+    refreshMoved();
     std::map<Key, Touch> now = findOverlaps();
     std::vector<std::pair<Key, Touch>> ended, begun;
     for (const auto& [key, touch] : m_touching) {
-        if (now.count(key) == 0 && live(*touch.trigger) && live(*touch.other)) {
+        if (now.count(key) == 0 && touch.trigger->live() && touch.other->live()) {
             ended.emplace_back(key, touch);
         }
     }
@@ -138,13 +243,11 @@ void TriggerTracker::step(runtime::World& rt) {
 void TriggerTracker::dispatch(runtime::World& rt, const Key& key, const Touch& touch, bool begin) {
     // An earlier handler of this step may have switched either side off: then this pair is
     // not reported, and a begin is owed again once both take part.
-    if (!live(*touch.trigger) || !live(*touch.other)) {
+    if (!touch.trigger->live() || !touch.other->live()) {
         m_touching.erase(key);
         return;
     }
-    auto a = touch.trigger->reportAs.lock();
-    auto b = touch.other->reportAs.lock();
-    rt.dispatchContact(*a, *b, begin);
+    rt.dispatchContact(*touch.trigger->reportAs, *touch.other->reportAs, begin);
 }
 
 }  // namespace physics

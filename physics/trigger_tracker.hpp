@@ -7,10 +7,21 @@
 // whose object goes inactive or away, reports nothing more: no end either. Once it takes part
 // again while still overlapping, that is a new begin. Handlers may deactivate, disable or
 // destroy either side; pairs they switch off before their turn are not reported.
+//
+// Every box sits in a broadphase of the tracker's own, filtered so that it only pairs boxes
+// that could count; a box's bounds are refreshed when its part reports a move. A step costs
+// the boxes that moved and the pairs whose bounds touch, which then get the exact box test.
 
 #include <map>
 #include <memory>
+#include <unordered_map>
 #include <vector>
+
+#include "physics/oriented_box.hpp"
+#include "physics/part_watch.hpp"
+
+class btBroadphaseInterface;
+struct btBroadphaseProxy;
 
 namespace engine {
 class BoxCollider;
@@ -25,21 +36,36 @@ namespace physics {
 
 class TriggerTracker {
   public:
+    TriggerTracker();
+    ~TriggerTracker();
+    TriggerTracker(const TriggerTracker&) = delete;
+    TriggerTracker& operator=(const TriggerTracker&) = delete;
+
     // Collects every box collider under the runtime's roots.
     void build(runtime::World& rt);
+    // Drops everything and stops watching the colliders, which must still exist.
     void clear();
+    // Drops the boxes of an object that is about to be destroyed, and those that speak for it.
     void forget(const engine::Object& obj);
     void step(runtime::World& rt);
 
     size_t touchingCount() const { return m_touching.size(); }
 
   private:
-    struct Shape {
-        std::weak_ptr<engine::Object> owner;
+    struct Shape : PartWatch {
+        TriggerTracker* tracker = nullptr;
         engine::BoxCollider* collider = nullptr;
-        std::weak_ptr<engine::Object> reportAs;  // the body's object, else the owner
+        engine::Object* owner = nullptr;
+        engine::Object* reportAs = nullptr;  // the body's object, else the owner
         bool hasBody = false;
-        size_t order = 0;  // scene order, which orders the reports of one step
+        bool isTrigger = false;
+        bool queued = false;  // on the list of boxes to refresh
+        size_t order = 0;     // scene order, which orders the reports of one step
+        OrientedBox box;
+        btBroadphaseProxy* proxy = nullptr;
+
+        bool live() const;
+        void moved() override;
     };
     struct Touch {
         const Shape* trigger = nullptr;
@@ -47,11 +73,18 @@ class TriggerTracker {
     };
     using Key = std::pair<const engine::Object*, const engine::Object*>;
 
-    static bool live(const Shape& shape);
+    void add(engine::BoxCollider& box, engine::Object* body);
+    void refreshMoved();
     std::map<Key, Touch> findOverlaps() const;
+    static void consider(const Shape& trigger, const Shape& other, std::map<Key, Touch>& found);
     void dispatch(runtime::World& rt, const Key& key, const Touch& touch, bool begin);
+    void drop(Shape& shape);
 
+    std::unique_ptr<btBroadphaseInterface> m_broadphase;
+    // In scene order; an object's destruction leaves a null in its place until the next build.
     std::vector<std::unique_ptr<Shape>> m_shapes;
+    std::vector<Shape*> m_moved;
+    std::unordered_map<const engine::Object*, std::vector<size_t>> m_shapesOf;
     std::map<Key, Touch> m_touching;
 };
 
