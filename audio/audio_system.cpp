@@ -31,7 +31,10 @@ bool isTruckEngine(const engine::AudioSource& source, const engine::Object* truc
 
 AudioSystem::AudioSystem(std::unique_ptr<AudioOutput> output)
     : m_output(std::move(output)), m_mixer(m_clips, m_output->sampleRate()) {
-    m_clips.preload();
+    // An output that hears nothing needs only the one-shots' lengths, made when they play.
+    if (m_output->listens()) {
+        m_clips.preload();
+    }
 }
 
 void AudioSystem::gather(runtime::World& world) {

@@ -71,6 +71,11 @@ const Clip& ClipLibrary::get(const std::string& name) {
     return m_clips.emplace(name, std::move(clip)).first->second;
 }
 
+const Clip* ClipLibrary::ifReady(const std::string& name) const {
+    auto it = m_clips.find(name);
+    return it != m_clips.end() ? &it->second : nullptr;
+}
+
 void ClipLibrary::preload() {
     for (const auto& [name, maker] : makers()) {
         if (!m_clips.contains(name) && !m_pending.contains(name)) {

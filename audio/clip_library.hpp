@@ -21,6 +21,8 @@ class ClipLibrary {
 
     // Main thread only.
     const Clip& get(const std::string& name);
+    // The clip if it is already made, without making it or waiting for it; null otherwise.
+    const Clip* ifReady(const std::string& name) const;
     // Starts synthesising every shipped clip on worker threads, so that the tunes (a few tenths
     // of a second each) are ready before the first play asks for them; a `get` that comes
     // sooner waits for its own clip only.

@@ -56,23 +56,38 @@ const Clip* Mixer::playable(engine::AudioSource& source, double& step) {
 
 void Mixer::advance(const Input& input, size_t frames) {
     m_voices.clear();
+    double seconds = static_cast<double>(frames) / m_rate;
     for (engine::AudioSource* source : input.sources) {
+        if (source->isPlaying() && source->loop) {
+            advanceLoop(*source, seconds);
+            continue;
+        }
         double step = 0;
         const Clip* clip = playable(*source, step);
         if (clip == nullptr || step <= 0) {
             continue;
         }
         const auto length = static_cast<double>(clip->frames());
-        double position =
-            std::max(source->playhead * clip->sampleRate, 0.0) + step * static_cast<double>(frames);
-        if (source->loop) {
-            source->playhead = std::fmod(position, length) / clip->sampleRate;
-        } else if (position < length) {
+        double position = std::max(source->playhead * clip->sampleRate, 0.0) +
+                          step * static_cast<double>(frames);
+        if (position < length) {
             source->playhead = position / clip->sampleRate;
         } else {
             source->clipEnded();
         }
     }
+}
+
+// A loop never ends, so it needs no clip made for it (a tune takes tenths of a second): the
+// playhead moves on in clip seconds, wrapping only when the clip is already at hand.
+void Mixer::advanceLoop(engine::AudioSource& source, double seconds) {
+    float pitch = std::isfinite(source.pitch) ? std::clamp(source.pitch, 0.0f, kMaxPitch) : 0.0f;
+    double position = std::max(source.playhead, 0.0) + pitch * seconds;
+    const Clip* clip = m_clips.ifReady(source.clip.name);
+    if (clip != nullptr && clip->frames() > 0) {
+        position = std::fmod(position, static_cast<double>(clip->frames()) / clip->sampleRate);
+    }
+    source.playhead = position;
 }
 
 void Mixer::mixSource(engine::AudioSource& source, float listener, std::span<float> stereo) {

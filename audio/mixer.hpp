@@ -48,6 +48,7 @@ class Mixer {
     // The clip frames a source moves per output frame, 0 when it is held still; null when it
     // has nothing to play (a one-shot then ends).
     const Clip* playable(engine::AudioSource& source, double& step);
+    void advanceLoop(engine::AudioSource& source, double seconds);
     void mixEngine(const engine::VehicleController* vehicle, float listener,
                    std::span<float> stereo);
     // Adds the clip from `position` (clip frames) at a ramped gain; false when a one-shot ran out.

@@ -71,8 +71,8 @@ btTransform PhysicsBody::objectPose() const {
     return poseOf(*object()) * btTransform(btQuaternion::getIdentity(), toBt(m_centreOfMass));
 }
 
-std::vector<float> PhysicsBody::shapeKey() const {
-    std::vector<float> key;
+void PhysicsBody::shapeKey(std::vector<float>& key) const {
+    key.clear();
     const engine::Object& body = *object();
     for (const Collider& c : m_colliders) {
         auto owner = c.owner.lock();
@@ -90,7 +90,6 @@ std::vector<float> PhysicsBody::shapeKey() const {
             }
         }
     }
-    return key;
 }
 
 std::vector<PhysicsBody::SolidBox> PhysicsBody::solidBoxes() const {
@@ -199,9 +198,10 @@ void PhysicsBody::sync(btDiscreteDynamicsWorld& world) {
         removeFrom(world);
         return;
     }
-    std::vector<float> key = shapeKey();
-    if (key != m_shapeKey) {
-        m_shapeKey = std::move(key);
+    // Built into a buffer kept from step to step: a moving body is synced every step.
+    shapeKey(m_keyScratch);
+    if (m_keyScratch != m_shapeKey) {
+        m_shapeKey.swap(m_keyScratch);
         rebuildShape(world);
     }
     if (!m_inWorld) {

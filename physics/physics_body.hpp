@@ -67,7 +67,7 @@ class PhysicsBody : public PartWatch {
     };
     std::vector<SolidBox> solidBoxes() const;
     void rebuildShape(btDiscreteDynamicsWorld& world);
-    std::vector<float> shapeKey() const;
+    void shapeKey(std::vector<float>& key) const;
     void applyMass();
     void takeSettings();
     void enter(btDiscreteDynamicsWorld& world);
@@ -85,6 +85,7 @@ class PhysicsBody : public PartWatch {
     std::unique_ptr<btDefaultMotionState> m_motion;
     std::unique_ptr<btRigidBody> m_body;
     std::vector<float> m_shapeKey;
+    std::vector<float> m_keyScratch;
     engine::Vec3 m_inertia{1, 1, 1};
 
     bool m_inWorld = false;

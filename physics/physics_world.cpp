@@ -8,6 +8,7 @@
 #include "engine/parts/rigid_body.hpp"
 #include "engine/parts/terrain_collider.hpp"
 #include "physics/bullet_math.hpp"
+#include "physics/scenery_world.hpp"
 #include "physics/tuning_library.hpp"
 #include "runtime/world.hpp"
 
@@ -18,8 +19,8 @@ PhysicsWorld::PhysicsWorld()
       m_dispatcher(std::make_unique<btCollisionDispatcher>(m_config.get())),
       m_broadphase(std::make_unique<btDbvtBroadphase>()),
       m_solver(std::make_unique<btSequentialImpulseConstraintSolver>()),
-      m_world(std::make_unique<btDiscreteDynamicsWorld>(m_dispatcher.get(), m_broadphase.get(),
-                                                        m_solver.get(), m_config.get())) {
+      m_world(std::make_unique<SceneryWorld>(m_dispatcher.get(), m_broadphase.get(), m_solver.get(),
+                                             m_config.get())) {
     m_world->setGravity(btVector3(0, -9.81f, 0));
     // Scenery seldom moves, and when it does its collider refreshes its own bounds.
     m_world->setForceUpdateAllAabbs(false);

@@ -174,24 +174,36 @@ void TriggerTracker::refreshMoved() {
 
 // Of the box pairs between two reporting objects, the one that speaks for them is the first by
 // (trigger order, other order); each pair of boxes is seen once per way round it can count.
-void TriggerTracker::consider(const Shape& trigger, const Shape& other,
-                              std::map<Key, Touch>& found) {
+std::pair<TriggerTracker::Key, TriggerTracker::Touch>* TriggerTracker::findTouch(Touches& touches,
+                                                                                  const Key& key) {
+    auto it = std::lower_bound(touches.begin(), touches.end(), key,
+                               [](const auto& entry, const Key& k) { return entry.first < k; });
+    return it != touches.end() && it->first == key ? &*it : nullptr;
+}
+
+void TriggerTracker::consider(const Shape& trigger, const Shape& other, Touches& found) {
     const engine::Object* a = trigger.reportAs;
     const engine::Object* b = other.reportAs;
     Key key = a < b ? Key{a, b} : Key{b, a};
-    auto it = found.find(key);
-    if (it != found.end() && std::pair(it->second.trigger->order, it->second.other->order) <
-                                 std::pair(trigger.order, other.order)) {
+    auto* entry = findTouch(found, key);
+    if (entry != nullptr && std::pair(entry->second.trigger->order, entry->second.other->order) <
+                                std::pair(trigger.order, other.order)) {
         return;
     }
     if (!trigger.box.overlaps(other.box)) {
         return;
     }
-    found[key] = {&trigger, &other};
+    if (entry != nullptr) {
+        entry->second = {&trigger, &other};
+        return;
+    }
+    auto at = std::lower_bound(found.begin(), found.end(), key,
+                               [](const auto& e, const Key& k) { return e.first < k; });
+    found.insert(at, {key, {&trigger, &other}});
 }
 
-std::map<TriggerTracker::Key, TriggerTracker::Touch> TriggerTracker::findOverlaps() const {
-    std::map<Key, Touch> found;
+void TriggerTracker::findOverlaps(Touches& found) const {
+    found.clear();
     const btBroadphasePairArray& pairs =
         m_broadphase->getOverlappingPairCache()->getOverlappingPairArray();
     for (int i = 0; i < pairs.size(); ++i) {
@@ -207,24 +219,26 @@ std::map<TriggerTracker::Key, TriggerTracker::Touch> TriggerTracker::findOverlap
             consider(*b, *a, found);
         }
     }
-    return found;
 }
 
 void TriggerTracker::step(runtime::World& rt) {
     refreshMoved();
-    std::map<Key, Touch> now = findOverlaps();
-    std::vector<std::pair<Key, Touch>> ended, begun;
+    findOverlaps(m_now);
+    Touches& ended = m_ended;
+    Touches& begun = m_begun;
+    ended.clear();
+    begun.clear();
     for (const auto& [key, touch] : m_touching) {
-        if (now.count(key) == 0 && touch.trigger->live() && touch.other->live()) {
+        if (findTouch(m_now, key) == nullptr && touch.trigger->live() && touch.other->live()) {
             ended.emplace_back(key, touch);
         }
     }
-    for (const auto& [key, touch] : now) {
-        if (m_touching.count(key) == 0) {
+    for (const auto& [key, touch] : m_now) {
+        if (findTouch(m_touching, key) == nullptr) {
             begun.emplace_back(key, touch);
         }
     }
-    m_touching = std::move(now);
+    m_touching.swap(m_now);
     auto inSceneOrder = [](const auto& x, const auto& y) {
         return std::pair(x.second.trigger->order, x.second.other->order) <
                std::pair(y.second.trigger->order, y.second.other->order);
@@ -244,7 +258,9 @@ void TriggerTracker::dispatch(runtime::World& rt, const Key& key, const Touch& t
     // An earlier handler of this step may have switched either side off: then this pair is
     // not reported, and a begin is owed again once both take part.
     if (!touch.trigger->live() || !touch.other->live()) {
-        m_touching.erase(key);
+        if (auto* entry = findTouch(m_touching, key)) {
+            m_touching.erase(m_touching.begin() + (entry - m_touching.data()));
+        }
         return;
     }
     rt.dispatchContact(*touch.trigger->reportAs, *touch.other->reportAs, begin);

@@ -12,7 +12,6 @@
 // that could count; a box's bounds are refreshed when its part reports a move. A step costs
 // the boxes that moved and the pairs whose bounds touch, which then get the exact box test.
 
-#include <map>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -72,11 +71,15 @@ class TriggerTracker {
         const Shape* other = nullptr;
     };
     using Key = std::pair<const engine::Object*, const engine::Object*>;
+    // Pairs of reporting objects with the boxes that speak for them, sorted by key. Vectors
+    // kept from step to step, so that a step allocates nothing once they have grown.
+    using Touches = std::vector<std::pair<Key, Touch>>;
+    static std::pair<Key, Touch>* findTouch(Touches& touches, const Key& key);
 
     void add(engine::BoxCollider& box, engine::Object* body);
     void refreshMoved();
-    std::map<Key, Touch> findOverlaps() const;
-    static void consider(const Shape& trigger, const Shape& other, std::map<Key, Touch>& found);
+    void findOverlaps(Touches& found) const;
+    static void consider(const Shape& trigger, const Shape& other, Touches& found);
     void dispatch(runtime::World& rt, const Key& key, const Touch& touch, bool begin);
     void drop(Shape& shape);
 
@@ -85,7 +88,8 @@ class TriggerTracker {
     std::vector<std::unique_ptr<Shape>> m_shapes;
     std::vector<Shape*> m_moved;
     std::unordered_map<const engine::Object*, std::vector<size_t>> m_shapesOf;
-    std::map<Key, Touch> m_touching;
+    Touches m_touching;
+    Touches m_now, m_ended, m_begun;
 };
 
 }  // namespace physics
