@@ -3,6 +3,7 @@
 // objects built so far, the registry and the content folder. Internal to the scene loader.
 
 #include <filesystem>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <set>
@@ -43,6 +44,8 @@ struct LoadContext {
     };
     std::vector<PendingFields> pending;
     std::vector<const std::string*> includeStack;
+    // Each included file is read and parsed once per load, however often it is included.
+    std::map<std::string, std::optional<json>> includeCache;
 
     void problem(const std::string& file, const std::string& pointer, const std::string& what) {
         if (problems.size() < kMaxProblems) {

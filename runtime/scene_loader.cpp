@@ -79,13 +79,18 @@ class ObjectBuilder {
             return nullptr;
         }
         std::string shown = (m_ctx.contentDir.filename() / included).string();
-        auto content = readJson(m_ctx, m_ctx.contentDir / included, shown);
-        if (!content) {
-            return nullptr;
+        auto cached = m_ctx.includeCache.find(included);
+        if (cached == m_ctx.includeCache.end()) {
+            cached = m_ctx.includeCache
+                         .emplace(included, readJson(m_ctx, m_ctx.contentDir / included, shown))
+                         .first;
+        }
+        if (!cached->second) {
+            return nullptr;  // reported where it was first included
         }
         m_ctx.includeStack.push_back(&included);
         // The including entry may rename the object; the included file names it otherwise.
-        json base = std::move(*content);
+        json base = *cached->second;
         if (def.contains("name")) {
             base["name"] = def["name"];
         }
@@ -292,7 +297,7 @@ std::unique_ptr<Scene> SceneLoader::load(
 std::unique_ptr<Scene> SceneLoader::loadFile(
     const std::filesystem::path& file, const std::string& name, int buildIndex,
     const std::vector<std::shared_ptr<engine::Object>>& survivors) const {
-    LoadContext ctx{m_registry, m_contentDir, m_materials, survivors, {}, {}, {}, {}};
+    LoadContext ctx{m_registry, m_contentDir, m_materials, survivors, {}, {}, {}, {}, {}};
     // Files are named from the content folder's parent: "content/scenes/GamePlayed.json".
     std::string shown = file.lexically_relative(m_contentDir.parent_path()).string();
     if (shown.empty() || shown.rfind("..", 0) == 0) {
@@ -330,7 +335,7 @@ std::unique_ptr<Scene> SceneLoader::loadFile(
 std::shared_ptr<engine::Object> SceneLoader::instantiate(
     const std::string& includePath,
     const std::vector<std::shared_ptr<engine::Object>>& survivors) const {
-    LoadContext ctx{m_registry, m_contentDir, m_materials, survivors, {}, {}, {}, {}};
+    LoadContext ctx{m_registry, m_contentDir, m_materials, survivors, {}, {}, {}, {}, {}};
     ObjectBuilder builder(ctx);
     auto obj = builder.build(json{{"include", includePath}}, "(instantiate)", "");
     if (obj) {

@@ -199,3 +199,28 @@ TEST(SceneLoader, ListShorterThanTheLogicNeedsIsRejected) {
             << e.problems()[1];
     }
 }
+
+// A prefab is read once per load however often it is included: each use is its own object, and
+// a broken prefab is one problem, not one per use.
+TEST(SceneLoader, APrefabIncludedManyTimesIsReadOnce) {
+    ContentFolder content;
+    content.write("prefabs/post.json", R"({"name": "Post", "children": [{"name": "Cap"}]})");
+    auto scene = content.load(R"({"objects": [{"name": "Fence", "children": [
+        {"include": "prefabs/post.json", "name": "Post1", "position": [1, 0, 0]},
+        {"include": "prefabs/post.json", "name": "Post2", "position": [2, 0, 0]},
+        {"include": "prefabs/post.json"}]}]})");
+    ASSERT_NE(scene->find("Fence/Post1/Cap"), nullptr);
+    EXPECT_NE(scene->find("Fence/Post1/Cap"), scene->find("Fence/Post2/Cap"));
+    EXPECT_EQ(scene->find("Fence/Post2")->position(), (engine::Vec3{2, 0, 0}));
+    EXPECT_NE(scene->find("Fence/Post"), nullptr);
+
+    content.write("prefabs/broken.json", R"({"name": )");
+    try {
+        content.load(R"({"objects": [{"include": "prefabs/broken.json"},
+                                     {"include": "prefabs/broken.json"}]})");
+        FAIL() << "loaded a broken prefab";
+    } catch (const runtime::SceneError& e) {
+        ASSERT_EQ(e.problems().size(), 1u);
+        EXPECT_NE(e.problems()[0].find("prefabs/broken.json"), std::string::npos);
+    }
+}
