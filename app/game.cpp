@@ -1,5 +1,6 @@
 #include "app/game.hpp"
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -14,6 +15,7 @@
 #include "audio/install_audio.hpp"
 #include "frontend/level_selection.hpp"
 #include "gameplay/player_tag.hpp"
+#include "render/frame_stats.hpp"
 #include "runtime/runtime.hpp"
 
 namespace app {
@@ -138,6 +140,24 @@ int printClasses(void (*registerExtra)(engine::ClassRegistry&)) {
     return kExitDone;
 }
 
+// Steps the game to `until` as Runtime::stepUntil does, timing each frame when asked to.
+void runHeadless(runtime::Runtime& rt, engine::Micros until, bool frameStats) {
+    if (!frameStats) {
+        rt.stepUntil(until);
+        return;
+    }
+    using Clock = std::chrono::steady_clock;
+    render::FrameStats stats;
+    engine::Micros realLimit = until * 4 + engine::toMicros(10);
+    engine::GameClock& clock = rt.engine().clock;
+    while (clock.now() <= until && clock.unscaledNow() <= realLimit && !rt.quitRequested()) {
+        auto begin = Clock::now();
+        rt.step();
+        stats.add(std::chrono::duration<double, std::milli>(Clock::now() - begin).count());
+    }
+    std::cout << stats.summary() << "\n";
+}
+
 }  // namespace
 
 int runGame(const std::vector<std::string>& args, void (*registerExtra)(engine::ClassRegistry&)) {
@@ -194,7 +214,7 @@ int runGame(const std::vector<std::string>& args, void (*registerExtra)(engine::
         status = window->run(rt, std::cout, std::cerr);
     } else {
         double until = options.until.value_or(autoplay != nullptr ? 1e9 : lastCommand + 1.0);
-        rt.stepUntil(engine::toMicros(until));
+        runHeadless(rt, engine::toMicros(until), options.frameStats);
     }
     if (autoplay != nullptr && status == kExitDone) {
         return autoplay->result().value_or(kExitFailed);

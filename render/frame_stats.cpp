@@ -20,8 +20,10 @@ double FrameStats::percentile(double p) const {
 std::string FrameStats::summary() const {
     char line[160];
     std::snprintf(line, sizeof line,
-                  "frame time over %zu frames: median %.2f ms, 90th %.2f ms, 99th %.2f ms",
-                  m_samples.size(), percentile(50), percentile(90), percentile(99));
+                  "frame time over %zu frames: median %.2f ms, 90th %.2f ms, 99th %.2f ms, "
+                  "worst %.2f ms",
+                  m_samples.size(), percentile(50), percentile(90), percentile(99),
+                  percentile(100));
     return line;
 }
 

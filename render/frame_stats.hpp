@@ -1,5 +1,5 @@
 #pragma once
-// Frame times of a window run, summarised as percentiles for `--frame-stats`.
+// Frame times of a run, summarised as percentiles for `--frame-stats`.
 
 #include <string>
 #include <vector>
@@ -12,7 +12,7 @@ class FrameStats {
     size_t count() const { return m_samples.size(); }
     // The p-th percentile (0..100) by nearest rank; 0 without samples.
     double percentile(double p) const;
-    // "frame time over N frames: median … ms, 90th … ms, 99th … ms".
+    // "frame time over N frames: median … ms, 90th … ms, 99th … ms, worst … ms".
     std::string summary() const;
 
   private:
