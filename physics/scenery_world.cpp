@@ -12,6 +12,11 @@ void SceneryWorld::removeCollisionObject(btCollisionObject* obj) {
     m_moversStale = true;
 }
 
+void SceneryWorld::removeRigidBody(btRigidBody* body) {
+    btDiscreteDynamicsWorld::removeRigidBody(body);
+    m_moversStale = true;
+}
+
 const std::vector<btCollisionObject*>& SceneryWorld::movers() {
     if (m_moversStale) {
         m_movers.clear();

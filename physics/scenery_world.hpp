@@ -17,6 +17,9 @@ class SceneryWorld : public btDiscreteDynamicsWorld {
 
     void addCollisionObject(btCollisionObject* obj, int group, int mask) override;
     void removeCollisionObject(btCollisionObject* obj) override;
+    // Bullet removes a rigid body through btCollisionWorld's own removal, past the override
+    // above, so the list of movers must be marked stale here as well.
+    void removeRigidBody(btRigidBody* body) override;
     void updateAabbs() override;
 
   protected:
