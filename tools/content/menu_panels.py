@@ -87,16 +87,16 @@ def mode_panel():
 
 
 def level_button(index):
-    """Level index+1; the first level is always open, the others start locked."""
+    """Level index+1, its number drawn by its picture; the first level is always open, the
+    others start locked."""
     name = f"Level{index + 1}"
     col, row = index % 5, index // 5
     parts = [rect((0.5, 0.5), (-440 + 220 * col, -60 + 220 * row), (180, 180)),
              {"kind": "Image", "picture": f"level{index + 1}", "cornerRadius": 24}]
     if index == 0:
-        parts.append({"kind": "Button", "text": "1",
-                      "onClick": [call("LevelSelection.SelectLevel", 0)]})
+        parts.append({"kind": "Button", "onClick": [call("LevelSelection.SelectLevel", 0)]})
         return node(name, parts=parts)
-    parts.append({"kind": "Button", "enabled": False, "text": str(index + 1),
+    parts.append({"kind": "Button", "enabled": False,
                   "onClick": [call("LevelSelection.SelectLevel", index)]})
     return node(name, parts=parts, children=[
         node("Lock", parts=[rect((0.5, 0.5), (0, 0), (180, 180)), image([0, 0, 0, 0.55], 24)],
