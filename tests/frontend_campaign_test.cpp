@@ -45,13 +45,17 @@ TEST(CampaignAutoplay, ALevelAloneImpliesTheGameplayScene) {
 }
 
 // The gameplay scene's bodies all leave the physics world when the menu, which has none,
-// replaces it.
-TEST(SceneFlow, HomeFromALevelOpensTheMenuAndItKeepsRunning) {
+// replaces it; the pause's muted listener is loud again in the menu.
+TEST(SceneFlow, HomeFromAPausedLevelOpensAnAudibleMenu) {
     FrontendRun run;
     LevelSelection::Level_No = 4;
     run.returning();
-    run.start("GamePlayed", "at 2 call GamePlayVorn.Home_Button\n");
+    run.start("GamePlayed",
+              "at 1 call GamePlayVorn.Pause_Button\nat 2 call GamePlayVorn.Home_Button\n");
+    run.runUntil(1.5);
+    EXPECT_EQ(run.test.rt().engine().listener.volume(), 0.0f);
     run.runUntil(12);
     EXPECT_EQ(run.test.rt().activeSceneName(), "MainMenued");
     EXPECT_TRUE(run.active("Canvas/menupnl"));
+    EXPECT_EQ(run.test.rt().engine().listener.volume(), 1.0f);
 }
