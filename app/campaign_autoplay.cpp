@@ -46,6 +46,7 @@ void CampaignAutoplay::finish(int code, const std::string& what) {
 
 void CampaignAutoplay::sceneLoaded(runtime::World& /*world*/, runtime::Scene& /*scene*/) {
     m_sceneStart = engine::time().seconds();
+    m_progressAt = m_sceneStart;
     m_nextActionAt = m_sceneStart + kActionPause;
     m_typed = m_saved = m_played = m_career = m_picked = false;
     m_driving = m_nextPressed = false;
@@ -64,8 +65,9 @@ void CampaignAutoplay::callbacks(runtime::World& /*world*/) {
     } else if (auto* menu = live<MainMenu_Vorn>(m_rt, "MainMenu_Vorn")) {
         inMenu(*menu, now);
     }
-    if (!m_result && !m_driving && now - m_sceneStart > kTimeLimitSeconds) {
-        finish(1, "stuck in the scene \"" + m_rt.activeSceneName() + "\" for ten minutes");
+    if (!m_result && now - m_progressAt > kTimeLimitSeconds) {
+        finish(1, "ten minutes in \"" + m_rt.activeSceneName() + "\" without progress" +
+                      (m_driving && !m_nextPressed ? ": the drop zone was never reached" : ""));
     }
 }
 
@@ -76,6 +78,7 @@ bool CampaignAutoplay::press(const std::string& path, double now) {
         return false;
     }
     m_nextActionAt = now + kActionPause;
+    m_progressAt = now;
     if (!m_rt.click(path)) {
         finish(1, "could not press " + path);
         return false;
@@ -115,10 +118,10 @@ void CampaignAutoplay::inMenu(MainMenu_Vorn& menu, double now) {
 }
 
 // The profile panel only opens by itself on the first start, with no profile saved.
-bool CampaignAutoplay::fillProfile(double now) {
+void CampaignAutoplay::fillProfile(double now) {
     auto* profile = live<UserProfileInfo>(m_rt, "UserProfileInfo");
     if (profile == nullptr || now < m_nextActionAt || m_saved) {
-        return false;
+        return;
     }
     if (!m_typed) {
         runtime::ScriptCommand type;
@@ -128,13 +131,12 @@ bool CampaignAutoplay::fillProfile(double now) {
         m_rt.runCommandNow(type);
         m_typed = true;
         m_nextActionAt = now + kActionPause;
-        return false;
+        return;
     }
     if (isOn(profile->Savebutton) && press(profile->Savebutton.object().path(), now)) {
         m_saved = true;
         say(std::string("profile saved as \"") + kPlayerName + "\"");
     }
-    return m_saved;
 }
 
 // The first level button that is open and whose level is not completed yet.
@@ -169,7 +171,6 @@ void CampaignAutoplay::inLevel(GamePlayVorn& game, double now) {
         if (isOn(game.StartBtn) && press(game.StartBtn.object().path(), now)) {
             autopilot(true);
             m_driving = true;
-            m_driveStart = now;
         }
         return;
     }
@@ -177,9 +178,6 @@ void CampaignAutoplay::inLevel(GamePlayVorn& game, double now) {
         levelCompleted(game, now);
     } else if (isOn(game.FailPanel)) {
         finish(1, "level " + std::to_string(LevelSelection::Level_No + 1) + " failed");
-    } else if (now - m_driveStart > kTimeLimitSeconds) {
-        finish(1, "level " + std::to_string(LevelSelection::Level_No + 1) +
-                      ": ten minutes passed without reaching the drop zone");
     }
 }
 

@@ -24,7 +24,7 @@ namespace app {
 
 class CampaignAutoplay : public runtime::System {
   public:
-    static constexpr double kTimeLimitSeconds = 600;  // in any one scene without progress
+    static constexpr double kTimeLimitSeconds = 600;  // without a press or a scene load
     static constexpr double kActionPause = 0.5;       // between two presses, as a person would
     static constexpr int kLevels = 10;
     static constexpr const char* kPlayerName = "Autopilot";
@@ -38,7 +38,7 @@ class CampaignAutoplay : public runtime::System {
 
   private:
     void inMenu(MainMenu_Vorn& menu, double now);
-    bool fillProfile(double now);
+    void fillProfile(double now);
     bool pickLevel(double now);
     void inLevel(GamePlayVorn& game, double now);
     void levelCompleted(GamePlayVorn& game, double now);
@@ -54,6 +54,7 @@ class CampaignAutoplay : public runtime::System {
     std::optional<int> m_result;
     std::chrono::steady_clock::time_point m_levelWallStart;
     double m_sceneStart = 0;
+    double m_progressAt = 0;  // the last scene load or press
     double m_nextActionAt = 0;
     // Per scene: what has been done in it already.
     bool m_typed = false;
@@ -63,7 +64,6 @@ class CampaignAutoplay : public runtime::System {
     bool m_picked = false;
     bool m_driving = false;
     bool m_nextPressed = false;
-    double m_driveStart = 0;
 };
 
 }  // namespace app

@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 
+#include "app/campaign_autoplay.hpp"
 #include "app/command_line.hpp"
 #include "frontend_fixture.hpp"
 
@@ -33,6 +35,26 @@ TEST(CampaignAutoplay, PlaysAllTenLevelsFromTheSplashAndEndsWithTenThousandCoins
     }
     EXPECT_NE(run.out.find("10000 coins"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("campaign completed"), std::string::npos) << run.out;
+}
+
+// Every flag set but a balance that ten completions cannot give: the run ends with exit 1 and
+// says why.
+TEST(CampaignAutoplay, ACampaignOverWithTheWrongCoinBalanceFails) {
+    FrontendRun run;
+    run.returning();
+    for (int level = 0; level < 10; ++level) {
+        run.prefs().setInt("VornStudio" + std::to_string(level), 1);
+    }
+    run.prefs().setInt("coins", 5000);
+    std::ostringstream out;
+    auto system = std::make_unique<app::CampaignAutoplay>(run.test.rt(), out);
+    app::CampaignAutoplay& autoplay = *system;
+    run.test.rt().addSystem(std::move(system));
+    run.start("MainMenued");
+    run.runUntil(1);
+    EXPECT_EQ(autoplay.result(), 1);
+    EXPECT_NE(out.str().find("\"coins\" reads 5000"), std::string::npos) << out.str();
+    EXPECT_TRUE(run.test.rt().quitRequested());
 }
 
 TEST(CampaignAutoplay, ALevelAloneImpliesTheGameplayScene) {
