@@ -93,6 +93,10 @@ Options parseCommandLine(const std::vector<std::string>& args) {
             throw UsageError("unknown argument '" + flag + "'");
         }
     }
+    // A level is played in the gameplay scene: naming one is enough to open it.
+    if (o.level && o.scene.empty()) {
+        o.scene = "GamePlayed";
+    }
     return o;
 }
 

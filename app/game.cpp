@@ -3,10 +3,12 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 #include <optional>
 
 #include "app/autoplay.hpp"
+#include "app/campaign_autoplay.hpp"
 #include "app/class_description.hpp"
 #include "app/command_line.hpp"
 #include "app/game_classes.hpp"
@@ -203,21 +205,26 @@ int runGame(const std::vector<std::string>& args, void (*registerExtra)(engine::
         return *status;
     }
 
-    Autoplay* autoplay = nullptr;
-    if (options.autoplay) {
+    // One level when a scene was named, else the whole campaign from the splash.
+    std::function<std::optional<int>()> autoplayResult;
+    if (options.autoplay && !options.scene.empty()) {
         auto system = std::make_unique<Autoplay>(rt, std::cout);
-        autoplay = system.get();
+        autoplayResult = [played = system.get()] { return played->result(); };
+        rt.addSystem(std::move(system));
+    } else if (options.autoplay) {
+        auto system = std::make_unique<CampaignAutoplay>(rt, std::cout);
+        autoplayResult = [played = system.get()] { return played->result(); };
         rt.addSystem(std::move(system));
     }
     int status = kExitDone;
     if (window != nullptr) {
         status = window->run(rt, std::cout, std::cerr);
     } else {
-        double until = options.until.value_or(autoplay != nullptr ? 1e9 : lastCommand + 1.0);
+        double until = options.until.value_or(autoplayResult ? 1e9 : lastCommand + 1.0);
         runHeadless(rt, engine::toMicros(until), options.frameStats);
     }
-    if (autoplay != nullptr && status == kExitDone) {
-        return autoplay->result().value_or(kExitFailed);
+    if (autoplayResult && status == kExitDone) {
+        return autoplayResult().value_or(kExitFailed);
     }
     return status;
 }

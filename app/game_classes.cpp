@@ -2,7 +2,11 @@
 
 #include "ads/ads_manager.hpp"
 #include "engine/parts/builtin_parts.hpp"
+#include "frontend/countingprogress.hpp"
 #include "frontend/level_selection.hpp"
+#include "frontend/main_menu_vorn.hpp"
+#include "frontend/startgame.hpp"
+#include "frontend/user_profile_info.hpp"
 #include "gameplay/game_play_vorn.hpp"
 #include "truck/player_vorn.hpp"
 
@@ -10,7 +14,11 @@ namespace app {
 
 void registerGameClasses(engine::ClassRegistry& registry) {
     engine::registerBuiltinParts(registry);
+    registry.add<startgame>();
+    registry.add<countingprogress>();
+    registry.add<MainMenu_Vorn>();
     registry.add<LevelSelection>();
+    registry.add<UserProfileInfo>();
     registry.add<GamePlayVorn>();
     registry.add<PlayerVORN>();
     registry.add<AdsManager>();

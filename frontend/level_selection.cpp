@@ -1,3 +1,55 @@
 #include "frontend/level_selection.hpp"
 
+#include <string>
+
+#include "ads/ads_manager.hpp"
+#include "engine/engine.hpp"
+#include "engine/parts/button.hpp"
+#include "engine/preference_store.hpp"
+#include "engine/scene_manager.hpp"
+#include "gameplay/pref_keys.hpp"
+
 int LevelSelection::Level_No = 0;
+
+void LevelSelection::describe(engine::ClassBuilder<LevelSelection>& c) {
+    c.op("SelectLevel", &LevelSelection::SelectLevel);
+}
+
+// Only a flag of exactly 1 unlocks; anything else leaves the entry as the scene made it.
+void LevelSelection::start() {
+    for (size_t p = 0; p < LevelButton.size(); ++p) {
+        if (engine::prefs().getInt(pref_keys::levelFlag(static_cast<int>(p))) == 1) {
+            LevelButton[p].get<engine::Button>()->setInteractable(true);
+            LevelButton[p].child(0).setActive(false);
+        }
+    }
+}
+
+// The gameplay scene indexes its per-level lists with the index, so one outside them is
+// refused here, before it can be stored.
+void LevelSelection::SelectLevel(int VornStudio) {
+    if (VornStudio < 0 || VornStudio >= kLevelCount) {
+        engine::log().error("LevelSelection.SelectLevel: level index " +
+                            std::to_string(VornStudio) + " is outside 0 to " +
+                            std::to_string(kLevelCount - 1) + "; nothing changes");
+        return;
+    }
+    Level_No = VornStudio;
+    LoadingVN.setActive(true);
+    startSequence("LoadingEP", LoadingEP());
+}
+
+// Reads the level index nowhere: the gameplay scene sees whatever it holds when it starts.
+engine::TimedSequence LevelSelection::LoadingEP() {
+    if (AdsManager* ads = AdsManager::live()) {
+        ads->showAdMobBannerTopLeft();
+        ads->hideAdmobTopRightBanner();
+        ads->showAdMobRectangleBannerBottomLeft();
+    }
+    co_await engine::wait(1.5);
+    if (AdsManager* ads = AdsManager::live()) {
+        ads->showAdmobInterstitial();
+    }
+    co_await engine::wait(4);
+    engine::scenes().loadScene("GamePlayed");
+}

@@ -1,13 +1,32 @@
 #pragma once
-// The level panel's behaviour. Its static level index selects the level that the gameplay
-// scene plays; it starts at 0 and is never persisted.
+// The level panel's behaviour: unlocks the level buttons whose completion flag is set when the
+// panel starts, and on a level choice records the index in the static level index, shows the
+// loading panel and loads the gameplay scene 5.5 s later. The level index starts at 0 and is
+// never persisted.
+
+#include <vector>
 
 #include "engine/behaviour.hpp"
 #include "engine/class_registry.hpp"
+#include "engine/scene_ref.hpp"
+#include "engine/timed_sequence.hpp"
 
 class LevelSelection : public engine::Behaviour {
   public:
     WC_CLASS(LevelSelection);
+    static void describe(engine::ClassBuilder<LevelSelection>& c);
+
+    static constexpr int kLevelCount = 10;
 
     static int Level_No;
+    // Entry p carries a button part and a lock overlay as its first child; the completion of
+    // level p unlocks it.
+    WC_FIELD(std::vector<engine::SceneRef>, LevelButton);
+    WC_FIELD(engine::SceneRef, LoadingVN);
+
+    void start() override;
+    void SelectLevel(int VornStudio);
+
+  private:
+    engine::TimedSequence LoadingEP();
 };

@@ -43,7 +43,7 @@ std::filesystem::path fixtureContent() {
 }
 
 TestRuntime::TestRuntime(std::filesystem::path content,
-                         void (*registerExtra)(engine::ClassRegistry&)) {
+                         void (*registerExtra)(engine::ClassRegistry&), int fps) {
     app::registerGameClasses(m_registry);
     if (registerExtra != nullptr) {
         registerExtra(m_registry);
@@ -54,6 +54,7 @@ TestRuntime::TestRuntime(std::filesystem::path content,
         content.empty() ? std::filesystem::path(WILDCARGO_SOURCE_DIR) / "content" : content;
     config.dataDir = m_dataDir;
     config.memoryMB = 4096;
+    config.fps = fps;
     config.echoLog = false;
     config.playerTag = gameplay::kPlayerTag;
     m_runtime = std::make_unique<runtime::Runtime>(m_registry, config);

@@ -23,9 +23,9 @@ CommandResult runCommand(const std::string& command);
 
 class TestRuntime {
   public:
-    // `content` is the content folder (the game's own by default).
+    // `content` is the content folder (the game's own by default); `fps` the fixed frame rate.
     explicit TestRuntime(std::filesystem::path content = {},
-                         void (*registerExtra)(engine::ClassRegistry&) = nullptr);
+                         void (*registerExtra)(engine::ClassRegistry&) = nullptr, int fps = 60);
     ~TestRuntime();
 
     runtime::Runtime& rt() { return *m_runtime; }

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""Writes the gameplay content: content/materials.json, content/prefabs/*.json,
-content/levels/*.json, content/scenes/GamePlayed.json and docs/gameplay-scene.md.
+"""Writes the game's content: content/materials.json, content/prefabs/*.json,
+content/levels/*.json, content/scenes/Splash.json, MainMenued.json and GamePlayed.json, and
+docs/gameplay-scene.md.
 
     python3 tools/content/build.py          write the files
     python3 tools/content/build.py --check  exit 1 if any written file would change
@@ -21,12 +22,14 @@ import classes       # noqa: E402
 import docgen        # noqa: E402
 import jsonfmt       # noqa: E402
 import levels        # noqa: E402
+import main_menu     # noqa: E402
 import materials     # noqa: E402
 import prefabs_animals  # noqa: E402
 import prefabs_props    # noqa: E402
 import prefabs_truck    # noqa: E402
 import scene         # noqa: E402
 import sites         # noqa: E402
+import splash        # noqa: E402
 
 ROOT = HERE.parent.parent
 
@@ -44,6 +47,8 @@ def outputs():
     for root in roots:
         files[f"content/levels/{root['name'].lower()}.json"] = jsonfmt.dumps(root)
     gameplay = scene.scene()
+    files["content/scenes/Splash.json"] = jsonfmt.dumps(splash.scene())
+    files["content/scenes/MainMenued.json"] = jsonfmt.dumps(main_menu.scene())
     files["content/scenes/GamePlayed.json"] = jsonfmt.dumps(gameplay)
     checks.check_all(gameplay, prefabs, world, roots)
     files["docs/gameplay-scene.md"] = docgen.document(gameplay, prefabs, world, roots)

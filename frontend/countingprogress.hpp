@@ -1,0 +1,23 @@
+#pragma once
+// A loading panel's percentage label: counts up at `speed` percent a second of game time while
+// its object is active, then reads "Done".
+
+#include "engine/behaviour.hpp"
+#include "engine/class_registry.hpp"
+#include "engine/parts/text_label.hpp"
+#include "engine/scene_ref.hpp"
+
+class countingprogress : public engine::Behaviour {
+  public:
+    WC_CLASS(countingprogress);
+
+    WC_FIELD(engine::PartRef<engine::TextLabel>, ProgressIndicator);
+
+  private:
+    float currentValue = 0;
+
+  public:
+    WC_FIELD(float, speed) = 0;
+
+    void update() override;
+};

@@ -1,0 +1,183 @@
+#include "frontend/main_menu_vorn.hpp"
+
+#include <string>
+
+#include "ads/ads_manager.hpp"
+#include "engine/engine.hpp"
+#include "engine/parts/animator.hpp"
+#include "engine/parts/image.hpp"
+#include "engine/parts/vehicle_controller.hpp"
+#include "engine/preference_store.hpp"
+#include "frontend/avatar_picture.hpp"
+#include "gameplay/pref_keys.hpp"
+
+void MainMenu_Vorn::describe(engine::ClassBuilder<MainMenu_Vorn>& c) {
+    c.op("Playbtn", &MainMenu_Vorn::Playbtn)
+        .op("Gotolvlpnl", &MainMenu_Vorn::Gotolvlpnl)
+        .op("Backtomodepnl", &MainMenu_Vorn::Backtomodepnl)
+        .op("TouchScreen", &MainMenu_Vorn::TouchScreen)
+        .op("SteeringVn", &MainMenu_Vorn::SteeringVn)
+        .op("Tilt", &MainMenu_Vorn::Tilt)
+        .op("RateUS", &MainMenu_Vorn::RateUS)
+        .op("MoerGame", &MainMenu_Vorn::MoerGame)
+        .op("PrivacyPlicy", &MainMenu_Vorn::PrivacyPlicy)
+        .op("Mode_AD", &MainMenu_Vorn::Mode_AD)
+        .op("EXITGame", &MainMenu_Vorn::EXITGame)
+        .op("Exit_Button", &MainMenu_Vorn::Exit_Button)
+        .op("Continue_Game", &MainMenu_Vorn::Continue_Game)
+        .op("Setting_Btn", &MainMenu_Vorn::Setting_Btn)
+        .op("Save_Setting_Btn", &MainMenu_Vorn::Save_Setting_Btn)
+        .op("Show_Intersti", &MainMenu_Vorn::Show_Intersti)
+        .op("Expand", &MainMenu_Vorn::Expand)
+        .op("MatchScale", &MainMenu_Vorn::MatchScale);
+}
+
+void MainMenu_Vorn::start() {
+    applyMemoryTier();
+    engine::time().setTimeScale(1);
+    if (AdsManager* ads = AdsManager::live()) {
+        ads->hideAdmobTopBanner();
+        ads->hideAdmobTopLeftBanner();
+        ads->showAdMobBannerTopRight();
+        ads->hideAdmobBottomLeftBanner();
+    }
+    engine::listener().setVolume(1);
+    if (engine::prefs().getInt(pref_keys::kGetInfo) == 0) {
+        engine::prefs().setInt(pref_keys::kGetInfo, 1);
+        ProfilePanel.setActive(true);
+        menupnl.setActive(false);
+    }
+    if (engine::prefs().getInt(pref_keys::kUserInfo) == 1) {
+        showSavedPlayer();
+    }
+}
+
+// The memory size is read afresh for each rule, as the device may report a new value.
+void MainMenu_Vorn::applyMemoryTier() {
+    if (engine::device().memoryMB() < kMemoryTierMB) {
+        engine::device().setQualityLevel(0);
+    }
+    if (engine::device().memoryMB() > kMemoryTierMB) {
+        engine::device().setQualityLevel(1);
+        engine::device().setTargetFrameRate(kHighTierFrameRate);
+    }
+}
+
+void MainMenu_Vorn::showSavedPlayer() {
+    MenuName->setText(engine::prefs().getString(pref_keys::kUserName));
+    int avatar = engine::prefs().getInt(pref_keys::kUserProfile);
+    MenuProfile.get<engine::Image>()->setPicture(
+        frontend::avatarPicture(Pictures, avatar, "MainMenu_Vorn.Pictures"));
+}
+
+void MainMenu_Vorn::update() {
+    totelcoins->setText(std::to_string(engine::prefs().getInt(pref_keys::kCoins)));
+}
+
+void MainMenu_Vorn::Playbtn() {
+    menupnl.setActive(false);
+    modepnl.setActive(true);
+}
+
+void MainMenu_Vorn::Gotolvlpnl() {
+    startSequence("WaitAnimatoroff", WaitAnimatoroff());
+}
+
+engine::TimedSequence MainMenu_Vorn::WaitAnimatoroff() {
+    co_await engine::wait(4.3);
+    panlanim.get<engine::Animator>()->setEnabled(false);
+}
+
+void MainMenu_Vorn::Backtomodepnl() {
+    panlanim.get<engine::Animator>()->setEnabled(true);
+}
+
+void MainMenu_Vorn::TouchScreen() {
+    engine::VehicleController::setControlScheme(engine::ControlScheme::TouchButtons);
+}
+
+void MainMenu_Vorn::SteeringVn() {
+    engine::VehicleController::setControlScheme(engine::ControlScheme::SteeringWheel);
+}
+
+void MainMenu_Vorn::Tilt() {
+    engine::VehicleController::setControlScheme(engine::ControlScheme::Tilt);
+}
+
+void MainMenu_Vorn::RateUS() {
+    engine::app().openURL(storePageUrl);
+}
+
+void MainMenu_Vorn::MoerGame() {
+    engine::app().openURL(publisherPageUrl);
+}
+
+void MainMenu_Vorn::PrivacyPlicy() {
+    engine::app().openURL(privacyPolicyUrl);
+}
+
+void MainMenu_Vorn::Mode_AD() {
+    engine::app().openURL(promotedGameUrl);
+}
+
+void MainMenu_Vorn::EXITGame() {
+    engine::app().quit();
+}
+
+void MainMenu_Vorn::Exit_Button() {
+    if (AdsManager* ads = AdsManager::live()) {
+        ads->showAdMobBannerTopLeft();
+        ads->hideAdmobTopRightBanner();
+        ads->showAdMobRectangleBannerBottomLeft();
+    }
+}
+
+void MainMenu_Vorn::Continue_Game() {
+    if (AdsManager* ads = AdsManager::live()) {
+        ads->hideAdmobTopLeftBanner();
+        ads->showAdMobBannerTopRight();
+        ads->hideAdmobBottomLeftBanner();
+    }
+}
+
+void MainMenu_Vorn::Setting_Btn() {
+    if (AdsManager* ads = AdsManager::live()) {
+        ads->hideAdmobTopRightBanner();
+        ads->showAdMobBannerTopLeft();
+        ads->showAdMobRectangleBannerBottomLeft();
+    }
+}
+
+void MainMenu_Vorn::Save_Setting_Btn() {
+    if (AdsManager* ads = AdsManager::live()) {
+        ads->hideAdmobTopLeftBanner();
+        ads->hideAdmobBottomLeftBanner();
+        ads->showAdMobBannerTopRight();
+    }
+}
+
+void MainMenu_Vorn::Show_Intersti() {
+    loading.setActive(true);
+    Setting_Btn();
+    startSequence("WaitLoding", WaitLoding());
+}
+
+engine::TimedSequence MainMenu_Vorn::WaitLoding() {
+    co_await engine::wait(2.5);
+    if (AdsManager* ads = AdsManager::live()) {
+        ads->showAdmobInterstitial();
+    }
+    co_await engine::wait(1.5);
+    loading.setActive(false);
+    Save_Setting_Btn();
+}
+
+void MainMenu_Vorn::Expand() {
+    mainmenucanvas->setScreenMatchMode("expand");
+}
+
+// The weight goes in first, so that the traced mode change shows the blend it brings.
+void MainMenu_Vorn::MatchScale() {
+    mainmenucanvas->matchWidthOrHeight = kMatchWeight;
+    mainmenucanvas->setScreenMatchMode("match");
+}

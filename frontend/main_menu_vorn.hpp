@@ -1,0 +1,71 @@
+#pragma once
+// The controller of the main menu: picks the quality level and frame rate from the device's
+// memory, restores time and sound, lays out the banners, opens the profile panel on the very
+// first start, shows the saved player and the coin balance, and answers the menu's buttons.
+
+#include <string>
+#include <vector>
+
+#include "engine/behaviour.hpp"
+#include "engine/class_registry.hpp"
+#include "engine/parts/canvas_scaler.hpp"
+#include "engine/parts/text_label.hpp"
+#include "engine/scene_ref.hpp"
+#include "engine/timed_sequence.hpp"
+
+class MainMenu_Vorn : public engine::Behaviour {
+  public:
+    WC_CLASS(MainMenu_Vorn);
+    static void describe(engine::ClassBuilder<MainMenu_Vorn>& c);
+
+    // Below 3072 MB quality 0; above it quality 1 at 90 frames per second; exactly 3072 keeps
+    // whatever the engine had.
+    static constexpr int kMemoryTierMB = 3072;
+    static constexpr int kHighTierFrameRate = 90;
+    static constexpr float kMatchWeight = 0.65f;
+
+    WC_FIELD(engine::SceneRef, menupnl);
+    WC_FIELD(engine::SceneRef, modepnl);
+    WC_FIELD(engine::SceneRef, panlanim);
+    WC_FIELD(engine::SceneRef, ProfilePanel);
+    WC_FIELD(engine::SceneRef, MenuProfile);
+    WC_FIELD(engine::SceneRef, loading);
+    WC_FIELD(engine::PartRef<engine::TextLabel>, MenuName);
+    WC_MIN_SIZE_FIELD(std::vector<engine::Picture>, Pictures, 1);
+    WC_FIELD(engine::PartRef<engine::CanvasScaler>, mainmenucanvas);
+    WC_FIELD(engine::PartRef<engine::TextLabel>, totelcoins);
+    // The outbound links (http or https).
+    WC_FIELD(std::string, storePageUrl);
+    WC_FIELD(std::string, publisherPageUrl);
+    WC_FIELD(std::string, privacyPolicyUrl);
+    WC_FIELD(std::string, promotedGameUrl);
+
+    void start() override;
+    void update() override;
+
+    void Playbtn();
+    void Gotolvlpnl();
+    void Backtomodepnl();
+    void TouchScreen();
+    void SteeringVn();
+    void Tilt();
+    void RateUS();
+    void MoerGame();
+    void PrivacyPlicy();
+    void Mode_AD();
+    void EXITGame();
+    void Exit_Button();
+    void Continue_Game();
+    void Setting_Btn();
+    void Save_Setting_Btn();
+    void Show_Intersti();
+    void Expand();
+    void MatchScale();
+
+  private:
+    void applyMemoryTier();
+    void showSavedPlayer();
+
+    engine::TimedSequence WaitAnimatoroff();
+    engine::TimedSequence WaitLoding();
+};

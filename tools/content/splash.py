@@ -1,0 +1,52 @@
+"""The splash scene "Splash", the first of the build order: the splash script with its logo and
+loading panels, the loading label, and the ads manager, whose object survives every load."""
+
+from hud import image, label, rect, text
+from nodes import include, node
+
+C = "Canvas"
+BACKDROP = [0.08, 0.14, 0.10, 1.0]
+# The loading panel shows from 3.5 s to 10 s: at 16 % a second the label reads "Done" at
+# about 9.8 s, just before the menu loads.
+LOADING_SPEED = 16
+
+
+def logo_panel():
+    return node("logo", parts=[rect((0.5, 0.5), (0, 0), (1920, 1080))], children=[
+        node("Logo", parts=[rect((0.5, 0.5), (0, -170), (720, 360)),
+                            {"kind": "Image", "picture": "logo"}]),
+        node("Truck", parts=[rect((0.5, 0.5), (0, 200), (420, 240)),
+                             {"kind": "Image", "picture": "truck"}]),
+        label("Title", "Wild Cargo", (0.5, 1), (0, -110), (1000, 100), 72, [1, 0.86, 0.3, 1]),
+    ])
+
+
+def loading_panel():
+    p = f"{C}/loading"
+    return node("loading", active=False, parts=[
+        rect((0.5, 0.5), (0, 0), (1920, 1080)),
+        {"kind": "countingprogress", "ProgressIndicator": f"{p}/Percent",
+         "speed": LOADING_SPEED}], children=[
+        node("Truck", parts=[rect((0.5, 0.5), (0, -120), (420, 240)),
+                             {"kind": "Image", "picture": "truck"}]),
+        label("Caption", "Loading...", (0.5, 0.5), (0, 70), (800, 80), 52),
+        node("Bar", parts=[rect((0.5, 0.5), (0, 160), (900, 36)),
+                           image([1, 1, 1, 0.25], 18)]),
+        node("Percent", parts=[rect((0.5, 0.5), (0, 230), (400, 70)), text("0%", 44)]),
+    ])
+
+
+def scene():
+    return {"objects": [
+        node("Splash", parts=[{"kind": "startgame", "logo": f"{C}/logo",
+                               "loading": f"{C}/loading"}]),
+        include("prefabs/ads_manager.json"),
+        node(C, parts=[{"kind": "Canvas", "sortOrder": 0},
+                       {"kind": "CanvasScaler", "referenceWidth": 1920, "referenceHeight": 1080,
+                        "screenMatchMode": "expand"}], children=[
+            node("Background", parts=[rect((0.5, 0.5), (0, 0), (1920, 1080)),
+                                      image(BACKDROP)]),
+            logo_panel(),
+            loading_panel(),
+        ]),
+    ]}
