@@ -31,25 +31,27 @@ class ObjectBuilder {
   public:
     explicit ObjectBuilder(LoadContext& ctx) : m_ctx(ctx) {}
 
+    // `name`, when given, is the including entry's name for an included object.
     std::shared_ptr<engine::Object> build(const json& def, const std::string& file,
-                                          const std::string& pointer) {
+                                          const std::string& pointer, const json* name = nullptr) {
         if (!def.is_object()) {
             m_ctx.problem(file, pointer, "expected an object definition, got " + describe(def));
             return nullptr;
         }
         std::shared_ptr<engine::Object> obj;
         if (def.contains("include")) {
-            obj = buildInclude(def, file, pointer);
+            obj = buildInclude(def, file, pointer, name);
             if (obj == nullptr) {
                 return nullptr;
             }
         } else {
-            if (!def.contains("name") || !def["name"].is_string() ||
-                def["name"].get<std::string>().empty()) {
+            auto own = def.find("name");
+            const json* given = name != nullptr ? name : own != def.end() ? &*own : nullptr;
+            if (given == nullptr || !given->is_string() || given->get<std::string>().empty()) {
                 m_ctx.problem(file, pointer + "/name", "expected a non-empty object name");
                 return nullptr;
             }
-            obj = std::make_shared<engine::Object>(def["name"].get<std::string>());
+            obj = std::make_shared<engine::Object>(given->get<std::string>());
         }
         applyProperties(*obj, def, file, pointer);
         return obj;
@@ -57,7 +59,7 @@ class ObjectBuilder {
 
   private:
     std::shared_ptr<engine::Object> buildInclude(const json& def, const std::string& file,
-                                                 const std::string& pointer) {
+                                                 const std::string& pointer, const json* name) {
         if (!def["include"].is_string()) {
             m_ctx.problem(file, pointer + "/include", "expected the path of a file in content/");
             return nullptr;
@@ -89,12 +91,13 @@ class ObjectBuilder {
             return nullptr;  // reported where it was first included
         }
         m_ctx.includeStack.push_back(&included);
-        // The including entry may rename the object; the included file names it otherwise.
-        json base = *cached->second;
-        if (def.contains("name")) {
-            base["name"] = def["name"];
+        // The including entry may rename the object (the outermost entry wins); the included
+        // file names it otherwise.
+        auto own = def.find("name");
+        if (name == nullptr && own != def.end()) {
+            name = &*own;
         }
-        auto obj = build(base, shown, "");
+        auto obj = build(*cached->second, shown, "", name);
         m_ctx.includeStack.pop_back();
         return obj;
     }
