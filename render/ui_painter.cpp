@@ -5,12 +5,12 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 
 #include "engine/engine.hpp"
 #include "engine/parts/image.hpp"
 #include "engine/parts/text_label.hpp"
 #include "engine/preference_store.hpp"
-#include "gameplay/pref_keys.hpp"
 #include "render/hud_widgets.hpp"
 #include "render/icon_painter.hpp"
 #include "render/ui_colors.hpp"
@@ -50,6 +50,10 @@ Color defaultButtonColor(const engine::Object& obj) {
     }
     return UiColors::rgb(255, 168, 32);
 }
+
+// The key of a level's completion flag as the game stores it (gameplay/pref_keys.hpp, which a
+// back end may not include): the prefix followed by the 0-based level index.
+constexpr const char* kLevelFlagPrefix = "VornStudio";
 
 // The level a level picture ("level3") stands for, 1-based; 0 for any other picture.
 int levelOfPicture(const std::string& name) {
@@ -224,7 +228,7 @@ void UiPainter::buttonFace(ImDrawList& dl, const UiElement& e, bool enabled, boo
 // The scene has no object for a completed level, so its mark comes from the stored flag.
 void UiPainter::completedMark(ImDrawList& dl, const UiBox& box, const std::string& picture) {
     int level = levelOfPicture(picture);
-    if (level == 0 || engine::prefs().getInt(pref_keys::levelFlag(level - 1)) != 1) {
+    if (level == 0 || engine::prefs().getInt(kLevelFlagPrefix + std::to_string(level - 1)) != 1) {
         return;
     }
     float r = box.w * 0.2f;
