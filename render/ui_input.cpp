@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "engine/parts/text_editing.hpp"
+
 namespace render {
 
 namespace {
@@ -65,24 +67,15 @@ void UiInput::pointerUp(int id, float x, float y, const std::vector<UiElement>& 
 
 void UiInput::typeText(const std::string& utf8) {
     if (engine::InputField* field = focused()) {
-        field->setText(field->text + utf8);
+        field->setText(engine::TextEditing::appended(field->text, utf8, field->characterLimit));
     }
 }
 
 void UiInput::backspace() {
     engine::InputField* field = focused();
-    if (field == nullptr || field->text.empty()) {
-        return;
+    if (field != nullptr && !field->text.empty()) {
+        field->setText(engine::TextEditing::backspaced(field->text));
     }
-    std::string text = field->text;
-    // Drop the last UTF-8 character: continuation bytes first, then its lead byte.
-    while (!text.empty() && (static_cast<unsigned char>(text.back()) & 0xC0) == 0x80) {
-        text.pop_back();
-    }
-    if (!text.empty()) {
-        text.pop_back();
-    }
-    field->setText(text);
 }
 
 bool UiInput::pressFirst(const std::vector<UiElement>& layout,

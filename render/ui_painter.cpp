@@ -4,9 +4,13 @@
 #include <cctype>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
+#include <string>
 
+#include "engine/engine.hpp"
 #include "engine/parts/image.hpp"
 #include "engine/parts/text_label.hpp"
+#include "engine/preference_store.hpp"
 #include "render/hud_widgets.hpp"
 #include "render/icon_painter.hpp"
 #include "render/ui_colors.hpp"
@@ -45,6 +49,19 @@ Color defaultButtonColor(const engine::Object& obj) {
         return UiColors::rgb(52, 140, 226);
     }
     return UiColors::rgb(255, 168, 32);
+}
+
+// The key of a level's completion flag as the game stores it (gameplay/pref_keys.hpp, which a
+// back end may not include): the prefix followed by the 0-based level index.
+constexpr const char* kLevelFlagPrefix = "VornStudio";
+
+// The level a level picture ("level3") stands for, 1-based; 0 for any other picture.
+int levelOfPicture(const std::string& name) {
+    if (name.rfind("level", 0) != 0 || name.size() <= 5) {
+        return 0;
+    }
+    int level = std::atoi(name.c_str() + 5);
+    return level >= 1 && level <= 10 ? level : 0;
 }
 
 bool isBitmapPicture(const std::string& name) {
@@ -204,7 +221,22 @@ void UiPainter::buttonFace(ImDrawList& dl, const UiElement& e, bool enabled, boo
                    e.box.w - 2 * inset, e.box.h - 2 * inset};
         Color tint = enabled ? img->color : UiColors::disabled(img->color);
         picture(dl, img->picture.name, face, std::max(0.0f, rounding - inset), tint, *e.object);
+        completedMark(dl, e.box, img->picture.name);
     }
+}
+
+// The scene has no object for a completed level, so its mark comes from the stored flag.
+void UiPainter::completedMark(ImDrawList& dl, const UiBox& box, const std::string& picture) {
+    int level = levelOfPicture(picture);
+    if (level == 0 || engine::prefs().getInt(kLevelFlagPrefix + std::to_string(level - 1)) != 1) {
+        return;
+    }
+    float r = box.w * 0.2f;
+    ImVec2 centre(box.x + box.w - r * 0.55f, box.y + r * 0.55f);
+    dl.AddCircleFilled(ImVec2(centre.x, centre.y + r * 0.12f), r, IM_COL32(0, 0, 0, 110));
+    dl.AddCircleFilled(centre, r, IM_COL32(255, 255, 255, 255));
+    dl.AddCircleFilled(centre, r * 0.84f, UiColors::pack(UiColors::rgb(60, 180, 60)));
+    IconPainter::draw(dl, "icon_check", centre, r * 1.3f, IM_COL32_WHITE);
 }
 
 void UiPainter::buttonContent(ImDrawList& dl, const UiElement& e, const UiBox& body, bool enabled) {
@@ -264,10 +296,17 @@ void UiPainter::field(ImDrawList& dl, const UiElement& e, const UiInput& input, 
     style.color = empty ? IM_COL32(140, 140, 150, 255) : IM_COL32(30, 34, 44, 255);
     style.bold = !empty;
     std::string shown = empty ? f->placeholder : f->text;
-    if (focused && std::fmod(time, 1.0) < 0.55) {
-        shown += empty ? "" : "|";
+    bool caret = focused && std::fmod(time, 1.0) < 0.55;
+    if (caret && !empty) {
+        shown += "|";
     }
     UiText::draw(dl, m_fonts, shown, inner, style);
+    if (caret && empty) {
+        // Over the placeholder the caret stands at the start, where typing begins.
+        float half = style.pixels * 0.5f;
+        dl.AddLine(ImVec2(inner.x, inner.centreY() - half), ImVec2(inner.x, inner.centreY() + half),
+                   IM_COL32(30, 34, 44, 255), std::max(2.0f, e.box.h * 0.03f));
+    }
 }
 
 void UiPainter::paint(ImDrawList& dl, const std::vector<UiElement>& layout, const UiInput& input,

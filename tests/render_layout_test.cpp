@@ -1,9 +1,11 @@
-// The UI layout: where a UiRect lands under its canvas scaler, and that the driving HUD keeps
-// its corners at the screen shapes of phones and tablets.
+// The UI layout: where a UiRect lands under its canvas scaler, that the driving HUD keeps its
+// corners at the screen shapes of phones and tablets, and that each front-end screen fits them.
 
 #include <gtest/gtest.h>
 
 #include "engine/parts/hud_widget.hpp"
+#include "engine/parts/image.hpp"
+#include "engine/parts/input_field.hpp"
 #include "engine/parts/text_label.hpp"
 #include "frontend/level_selection.hpp"
 #include "render/hud_widgets.hpp"
@@ -171,6 +173,85 @@ TEST(UiLayoutOrder, ParentsComeBeforeChildrenAndHiddenBranchesAreLeftOut) {
     ASSERT_NE(play, nullptr);
     EXPECT_LT(panel, play) << "a parent draws before its children";
     EXPECT_TRUE(play->box.inside(panel->box));
+}
+
+// The front end is laid out for the shapes of phones (16:9, 19.5:9) and tablets (4:3).
+const ScreenShape kFrontEndShapes[] = {
+    {"16:9", 1280, 720}, {"19.5:9", 1560, 720}, {"4:3", 960, 720}};
+
+// What the player looks at or presses: buttons, fields and pictures, but not backdrops that
+// fill the screen or a label written over one of them.
+bool isControl(const render::UiElement& e, const UiBox& screen) {
+    if (e.object->get<engine::Button>() != nullptr ||
+        e.object->get<engine::InputField>() != nullptr) {
+        return true;
+    }
+    return e.object->get<engine::Image>() != nullptr &&
+           (e.box.w < screen.w * 0.95f || e.box.h < screen.h * 0.95f);
+}
+
+// A plain picture behind siblings that lie within it, like a dialog's frame, is their backing.
+bool framedBy(const render::UiElement& inner, const render::UiElement& frame) {
+    return frame.object->get<engine::Button>() == nullptr && inner.box.inside(frame.box);
+}
+
+// With only `shown` active among `panels`, every control under it lies on the screen and no
+// two sibling controls overlap, at every front-end screen shape.
+void checkScreen(runtime::Runtime& rt, const std::vector<std::string>& panels,
+                 const std::string& shown) {
+    for (const std::string& path : panels) {
+        engine::Object* panel = rt.find(path);
+        ASSERT_NE(panel, nullptr) << path;
+        panel->setActiveSilently(path == shown);
+    }
+    engine::Object* root = rt.find(shown);
+    auto roots = [&](const std::function<void(engine::Object&)>& visit) { rt.forEachRoot(visit); };
+    for (const ScreenShape& shape : kFrontEndShapes) {
+        const UiBox screen{0, 0, shape.width, shape.height};
+        std::vector<const render::UiElement*> controls;
+        for (const auto& e : UiLayout::layout(roots, shape.width, shape.height)) {
+            bool under = false;
+            for (const engine::Object* o = e.object->parent(); o != nullptr; o = o->parent()) {
+                under = under || o == root;
+            }
+            if (under && isControl(e, screen)) {
+                controls.push_back(&e);
+            }
+        }
+        ASSERT_GE(controls.size(), 2u) << shown << " at " << shape.name;
+        for (size_t i = 0; i < controls.size(); ++i) {
+            const auto* a = controls[i];
+            EXPECT_TRUE(a->box.inside(screen)) << shape.name << ": " << a->object->path();
+            for (size_t j = i + 1; j < controls.size(); ++j) {
+                const auto* b = controls[j];
+                if (a->object->parent() == b->object->parent() && !framedBy(*a, *b) &&
+                    !framedBy(*b, *a)) {
+                    EXPECT_FALSE(a->box.overlaps(b->box)) << shape.name << ": " << a->object->path()
+                                                          << " overlaps " << b->object->path();
+                }
+            }
+        }
+    }
+}
+
+TEST(FrontEndLayout, TheSplashFitsEveryScreenShape) {
+    testing_support::TestRuntime t;
+    t.start("Splash");
+    const std::vector<std::string> panels = {"Canvas/logo", "Canvas/loading"};
+    for (const std::string& shown : panels) {
+        checkScreen(t.rt(), panels, shown);
+    }
+}
+
+TEST(FrontEndLayout, EveryMenuScreenFitsEveryScreenShape) {
+    testing_support::TestRuntime t;
+    t.start("MainMenued");
+    const std::vector<std::string> panels = {"Canvas/menupnl",      "Canvas/LevelPanel",
+                                             "Canvas/ProfilePanel", "Canvas/SettingsDialog",
+                                             "Canvas/modepnl",      "Canvas/ExitDialog"};
+    for (const std::string& shown : panels) {
+        checkScreen(t.rt(), panels, shown);
+    }
 }
 
 }  // namespace

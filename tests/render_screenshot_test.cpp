@@ -1,12 +1,14 @@
-// Screenshots of the window: a fixture scene and the first level come out as real pictures
-// (the sky, the truck where the chase camera puts it, the pedals), under Xvfb when there is
-// no display. Skipped when no OpenGL ES 3 context can be had at all.
+// Screenshots of the window: a fixture scene, the first level and the front end come out as
+// real pictures (the sky, the truck where the chase camera puts it, the pedals, the logo, the
+// menu's buttons, the level locks), under Xvfb when there is no display. Skipped when no
+// OpenGL ES 3 context can be had at all.
 
 #include <gtest/gtest.h>
 
 #include <stb_image.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <set>
 
 #include "support/test_runtime.hpp"
@@ -57,10 +59,25 @@ bool haveCommand(const char* name) {
     return std::system((std::string("command -v ") + name + " >/dev/null 2>&1").c_str()) == 0;
 }
 
+// What a run starts from besides its arguments: stored preferences and a run script.
+struct RunSetup {
+    std::string prefs;
+    std::string script;
+};
+
 // Runs the game (the fixture build on fixture content, or the game on its own) for a shot.
-Shot take(bool fixtures, const std::string& args) {
+Shot take(bool fixtures, const std::string& args, const RunSetup& setup = {}) {
     auto dir = testing_support::freshDirectory("shot");
     fs::path png = dir / "shot.png";
+    std::string extra;
+    if (!setup.prefs.empty()) {
+        fs::create_directories(dir / "data");
+        std::ofstream(dir / "data" / "prefs.json") << setup.prefs;
+    }
+    if (!setup.script.empty()) {
+        std::ofstream(dir / "script.txt") << setup.script;
+        extra = " --script " + (dir / "script.txt").string();
+    }
     // Under the sanitizers, leak checks of a window run would report the GL driver's and
     // D-Bus's own allocations, which the game cannot free.
     std::string command = "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 ";
@@ -71,8 +88,8 @@ Shot take(bool fixtures, const std::string& args) {
         command += "xvfb-run -a -s '-screen 0 1280x720x24' ";
     }
     command += std::string(fixtures ? WILDCARGO_FIXTURE_BINARY : WILDCARGO_BINARY) +
-               " --data-dir " + (dir / "data").string() + " --screenshot " + png.string() + " " +
-               args + " 2>&1";
+               " --data-dir " + (dir / "data").string() + " --screenshot " + png.string() + extra +
+               " " + args + " 2>&1";
     testing_support::CommandResult run = testing_support::runCommand(command);
     Shot shot;
     shot.status = run.status;
@@ -150,6 +167,80 @@ TEST(Screenshot, AHeadlessRunSaysItWritesNoPicture) {
     EXPECT_EQ(shot.status, 0) << shot.output;
     EXPECT_NE(shot.output.find("--screenshot needs the window"), std::string::npos) << shot.output;
     EXPECT_FALSE(shot.picture);
+}
+
+bool dark(Picture::Pixel p) {
+    return p.r < 0.2f && p.g < 0.25f && p.b < 0.2f;
+}
+bool orange(Picture::Pixel p) {
+    return p.r > 0.8f && p.g > 0.35f && p.g < 0.85f && p.b < 0.35f;
+}
+bool green(Picture::Pixel p) {
+    return p.g > p.r + 0.2f && p.g > p.b + 0.2f;
+}
+bool lockYellow(Picture::Pixel p) {
+    return p.r > 0.8f && p.g > 0.6f && p.b < 0.4f;
+}
+bool white(Picture::Pixel p) {
+    return p.r > 0.9f && p.g > 0.9f && p.b > 0.9f;
+}
+
+// A returning player's stored profile, optionally with completed levels.
+std::string savedProfile(const std::string& moreInts = "") {
+    return R"({"ints":{"GetInfo":1,"UserInfo":1)" + moreInts +
+           R"(},"strings":{"UserName":"Sam"},"version":1})";
+}
+
+TEST(FrontEndScreenshot, TheSplashShowsTheLogoThenTheLoadingPanel) {
+    Shot logo = take(false, "--until 2");
+    SKIP_WITHOUT_WINDOW(logo);
+    ASSERT_TRUE(logo.picture) << logo.output;
+    EXPECT_GT(logo.picture->share(0.35f, 0.25f, 0.65f, 0.4f, orange), 0.3f) << "the logo's sunset";
+    EXPECT_GT(logo.picture->share(0, 0, 0.1f, 0.1f, dark), 0.9f) << "the dark backdrop";
+
+    Shot loading = take(false, "--until 5");
+    ASSERT_TRUE(loading.picture) << loading.output;
+    EXPECT_LT(loading.picture->share(0.35f, 0.25f, 0.65f, 0.4f, orange), 0.05f)
+        << "the logo has gone";
+    EXPECT_GT(loading.picture->share(0.47f, 0.69f, 0.53f, 0.74f, white), 0.08f)
+        << "the counting label";
+}
+
+TEST(FrontEndScreenshot, TheMenuShowsItsPlayButtonAndPlayerCard) {
+    Shot shot = take(false, "--scene MainMenued --until 1.5", {savedProfile(), ""});
+    SKIP_WITHOUT_WINDOW(shot);
+    ASSERT_EQ(shot.status, 0) << shot.output;
+    ASSERT_TRUE(shot.picture) << shot.output;
+    EXPECT_GT(shot.picture->share(0.42f, 0.72f, 0.58f, 0.8f, green), 0.6f) << "the Play button";
+    EXPECT_GT(shot.picture->share(0.02f, 0.04f, 0.22f, 0.13f, dark), 0.3f) << "the player card";
+}
+
+TEST(FrontEndScreenshot, TheLevelPanelShowsLocksAndMarksCompletedLevels) {
+    RunSetup setup{savedProfile(R"(,"VornStudio0":1)"),
+                   "at 1 click Canvas/menupnl/Play\n+0.5 click Canvas/modepnl/Career\n"};
+    Shot shot = take(false, "--scene MainMenued --until 3", setup);
+    SKIP_WITHOUT_WINDOW(shot);
+    ASSERT_EQ(shot.status, 0) << shot.output;
+    ASSERT_TRUE(shot.picture) << shot.output;
+    const Picture& pic = *shot.picture;
+    EXPECT_GT(pic.share(0.24f, 0.36f, 0.27f, 0.395f, green), 0.4f) << "level 1's completed mark";
+    EXPECT_LT(pic.share(0.39f, 0.36f, 0.415f, 0.395f, green), 0.05f)
+        << "level 2, open but not completed, has no mark";
+    EXPECT_GT(pic.share(0.63f, 0.44f, 0.66f, 0.5f, lockYellow), 0.25f) << "level 4's lock";
+    EXPECT_GT(pic.share(0.77f, 0.7f, 0.81f, 0.76f, lockYellow), 0.25f) << "level 10's lock";
+}
+
+TEST(FrontEndScreenshot, AFreshStartOpensTheProfilePanelWithItsNameField) {
+    Shot shot = take(false, "--scene MainMenued --until 1.5");
+    SKIP_WITHOUT_WINDOW(shot);
+    ASSERT_EQ(shot.status, 0) << shot.output;
+    ASSERT_TRUE(shot.picture) << shot.output;
+    const Picture& pic = *shot.picture;
+    EXPECT_GT(pic.share(0.62f, 0.36f, 0.68f, 0.4f, white), 0.8f) << "the empty name field";
+    EXPECT_GT(pic.share(0.41f, 0.36f, 0.5f, 0.4f,
+                        [](Picture::Pixel p) { return p.r < 0.7f && p.r > 0.4f; }),
+              0.05f)
+        << "its grey placeholder";
 }
 
 }  // namespace

@@ -90,13 +90,13 @@ TEST_F(MenuClicks, TypingFillsTheFocusedFieldUpToItsLimit) {
     EXPECT_EQ(field->text, "") << "no field has focus yet";
     click("Canvas/Panel/Name");
     ui.typeText("Zoë the farmer, from the hills");
-    EXPECT_EQ(field->text, "Zoë the far") << "clipped to 12 characters (bytes, as stored)";
+    EXPECT_EQ(field->text, "Zoë the farm") << "clipped to 12 characters, ë counting as one";
     ui.backspace();
     ui.backspace();
-    EXPECT_EQ(field->text, "Zoë the f");
+    EXPECT_EQ(field->text, "Zoë the fa");
     click("Canvas/Panel/Play");
     ui.typeText("x");
-    EXPECT_EQ(field->text, "Zoë the f") << "pressing elsewhere ends typing";
+    EXPECT_EQ(field->text, "Zoë the fa") << "pressing elsewhere ends typing";
 }
 
 TEST_F(MenuClicks, NamedPressFindsTheTopmostEnabledButton) {

@@ -1,19 +1,12 @@
 #include "engine/parts/input_field.hpp"
 
 #include "engine/object.hpp"
+#include "engine/parts/text_editing.hpp"
 
 namespace engine {
 
 void InputField::setText(const std::string& value) {
-    text = value;
-    if (characterLimit > 0 && static_cast<int>(text.size()) > characterLimit) {
-        // Cut on a character boundary, not inside a UTF-8 sequence.
-        size_t cut = static_cast<size_t>(characterLimit);
-        while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) {
-            --cut;
-        }
-        text.resize(cut);
-    }
+    text = TextEditing::clipped(value, characterLimit);
     if (tracing()) {
         TraceFields fields = object().traceHeader();
         fields["text"] = text;

@@ -11,7 +11,7 @@ class InputField : public Part {
 
     WC_FIELD(std::string, text);
     WC_FIELD(std::string, placeholder);
-    WC_FIELD(int, characterLimit) = 0;  // 0: no limit
+    WC_FIELD(int, characterLimit) = 0;  // in characters; 0: no limit
 
     // Sets the text as if typed, clipped to the character limit.
     void setText(const std::string& value);

@@ -91,7 +91,7 @@ def level_button(index):
     others start locked."""
     name = f"Level{index + 1}"
     col, row = index % 5, index // 5
-    parts = [rect((0.5, 0.5), (-440 + 220 * col, -60 + 220 * row), (180, 180)),
+    parts = [rect((0.5, 0.5), (-560 + 280 * col, -40 + 280 * row), (240, 240)),
              {"kind": "Image", "picture": f"level{index + 1}", "cornerRadius": 24}]
     if index == 0:
         parts.append({"kind": "Button", "onClick": [call("LevelSelection.SelectLevel", 0)]})
@@ -99,8 +99,8 @@ def level_button(index):
     parts.append({"kind": "Button", "enabled": False,
                   "onClick": [call("LevelSelection.SelectLevel", index)]})
     return node(name, parts=parts, children=[
-        node("Lock", parts=[rect((0.5, 0.5), (0, 0), (180, 180)), image([0, 0, 0, 0.55], 24)],
-             children=[node("Icon", parts=picture("lock", (0.5, 0.5), (0, 0), (90, 90)))])])
+        node("Lock", parts=[rect((0.5, 0.5), (0, 0), (240, 240)), image([0, 0, 0, 0.55], 24)],
+             children=[node("Icon", parts=picture("lock", (0.5, 0.5), (0, 0), (120, 120)))])])
 
 
 def level_panel():
