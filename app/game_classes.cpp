@@ -3,6 +3,7 @@
 #include "ads/ads_manager.hpp"
 #include "engine/parts/builtin_parts.hpp"
 #include "frontend/countingprogress.hpp"
+#include "frontend/loading_bar.hpp"
 #include "frontend/level_selection.hpp"
 #include "frontend/main_menu_vorn.hpp"
 #include "frontend/startgame.hpp"
@@ -16,6 +17,7 @@ void registerGameClasses(engine::ClassRegistry& registry) {
     engine::registerBuiltinParts(registry);
     registry.add<startgame>();
     registry.add<countingprogress>();
+    registry.add<LoadingBar>();
     registry.add<MainMenu_Vorn>();
     registry.add<LevelSelection>();
     registry.add<UserProfileInfo>();

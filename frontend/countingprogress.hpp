@@ -20,4 +20,6 @@ class countingprogress : public engine::Behaviour {
     WC_FIELD(float, speed) = 0;
 
     void update() override;
+    // The count so far, in percent, for a bar that shows it.
+    float progress() const { return currentValue; }
 };

@@ -168,7 +168,12 @@ void UiPainter::image(ImDrawList& dl, const UiElement& e) {
     const auto* img = e.object->get<engine::Image>();
     float rounding = img->cornerRadius * e.scale;
     if (img->picture.name.empty()) {
-        dl.AddRectFilled(lo(e.box), hi(e.box), UiColors::pack(img->color), rounding);
+        UiBox shown = e.box;
+        shown.w *= std::clamp(std::isfinite(img->fillAmount) ? img->fillAmount : 1.0f, 0.0f, 1.0f);
+        if (shown.w > 0) {
+            dl.AddRectFilled(lo(shown), hi(shown), UiColors::pack(img->color),
+                             std::min(rounding, shown.w / 2));
+        }
         return;
     }
     if (!picture(dl, img->picture.name, e.box, rounding, img->color, *e.object)) {

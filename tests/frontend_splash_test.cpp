@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/parts/image.hpp"
+#include "frontend/countingprogress.hpp"
 #include "frontend_fixture.hpp"
 
 using frontend_test::FrontendRun;
@@ -130,4 +132,21 @@ TEST(SplashLoading, SplashLabelReadsDoneJustBeforeTheMenuLoads) {
     ASSERT_EQ(doneAt.size(), 1u);
     EXPECT_GT(doneAt[0], 9.0);
     EXPECT_LT(doneAt[0], 10.0);
+}
+
+// The bar under the percentage fills as the label counts: empty while the logo shows, the
+// label's share at any time after, and full (never more) once the count passes 100.
+TEST(SplashLoading, TheBarFillsAsTheLabelCounts) {
+    FrontendRun run;
+    run.start("Splash");
+    auto& fill = *run.object("Canvas/loading/Bar/Fill").get<engine::Image>();
+    auto& counter = *run.object("Canvas/loading").get<countingprogress>();
+    run.runUntil(3.0);
+    EXPECT_EQ(fill.fillAmount, 0);
+    run.runUntil(6.0);
+    EXPECT_GT(fill.fillAmount, 0.2f);
+    EXPECT_NEAR(fill.fillAmount, counter.progress() / 100, 0.01);
+    counter.speed = 1000;
+    run.runUntil(7.0);
+    EXPECT_EQ(fill.fillAmount, 1);
 }

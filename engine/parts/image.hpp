@@ -12,6 +12,8 @@ class Image : public Part {
     WC_FIELD(Picture, picture);
     WC_FIELD(Color, color){1, 1, 1, 1};
     WC_FIELD(float, cornerRadius) = 0;
+    // The share of the image shown, filled from the left (a progress bar): 0 to 1.
+    WC_FIELD(float, fillAmount) = 1;
 
     // An `image` trace line only when the shown picture changes.
     void setPicture(const Picture& value);

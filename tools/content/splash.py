@@ -26,12 +26,16 @@ def loading_panel():
     return node("loading", active=False, parts=[
         rect((0.5, 0.5), (0, 0), (1920, 1080)),
         {"kind": "countingprogress", "ProgressIndicator": f"{p}/Percent",
-         "speed": LOADING_SPEED}], children=[
+         "speed": LOADING_SPEED},
+        {"kind": "LoadingBar", "counter": p, "fill": f"{p}/Bar/Fill"}], children=[
         node("Truck", parts=[rect((0.5, 0.5), (0, -120), (420, 240)),
                              {"kind": "Image", "picture": "truck"}]),
         label("Caption", "Loading...", (0.5, 0.5), (0, 70), (800, 80), 52),
         node("Bar", parts=[rect((0.5, 0.5), (0, 160), (900, 36)),
-                           image([1, 1, 1, 0.25], 18)]),
+                           image([1, 1, 1, 0.25], 18)], children=[
+            node("Fill", parts=[rect((0.5, 0.5), (0, 0), (900, 36)),
+                                {**image([1, 0.72, 0.2, 1], 18), "fillAmount": 0}]),
+        ]),
         node("Percent", parts=[rect((0.5, 0.5), (0, 230), (400, 70)), text("0%", 44)]),
     ])
 
