@@ -29,7 +29,7 @@ T parseNumber(const std::string& flag, const std::string& text, T min, T max, co
 // Plain decimal only ("12", "3.75"): no sign, exponent, hex, inf or nan.
 bool isDecimal(const std::string& text) {
     size_t digits = text.find_first_not_of("0123456789");
-    if (digits == 0 || text.empty()) {
+    if (text.empty() || digits == 0) {
         return false;
     }
     if (digits == std::string::npos) {
@@ -42,10 +42,12 @@ bool isDecimal(const std::string& text) {
 double parseSeconds(const std::string& flag, const std::string& text) {
     constexpr auto kMax = runtime::RunScript::kMaxSeconds;
     double value = 0;
-    if (isDecimal(text)) {
-        std::from_chars(text.data(), text.data() + text.size(), value);
+    bool ok = isDecimal(text);
+    if (ok) {
+        auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+        ok = ec == std::errc() && value <= static_cast<double>(kMax);
     }
-    if (!isDecimal(text) || value > static_cast<double>(kMax)) {
+    if (!ok) {
         throw UsageError(flag + ": expected a number of seconds from 0 to " + std::to_string(kMax) +
                          ", got '" + text + "'");
     }

@@ -128,6 +128,8 @@ TEST(CommandLine, UntilIsPlainDecimalSeconds) {
     for (const char* ok : {"0", "12.5", "10000000", "0.000001"}) {
         EXPECT_NO_THROW(app::parseCommandLine({"--until", ok})) << ok;
     }
+    std::string overflowing = "1" + std::string(400, '0');
+    EXPECT_THROW(app::parseCommandLine({"--until", overflowing}), app::UsageError);
     for (const char* bad : {"", "1e3", "0x10", "inf", "nan", "+1", "-0", " 1", "1 ", "1.", ".5",
                             "10000000.01", "3e12"}) {
         EXPECT_THROW(app::parseCommandLine({"--until", bad}), app::UsageError) << bad;
