@@ -1,7 +1,8 @@
 #include "app/command_line.hpp"
 
 #include <charconv>
-#include <cmath>
+
+#include "runtime/run_script.hpp"
 
 namespace app {
 
@@ -25,16 +26,30 @@ T parseNumber(const std::string& flag, const std::string& text, T min, T max, co
     return value;
 }
 
-double parseSeconds(const std::string& flag, const std::string& text) {
-    size_t used = 0;
-    double value = 0;
-    try {
-        value = std::stod(text, &used);
-    } catch (const std::exception&) {
-        used = 0;
+// Plain decimal only ("12", "3.75"): no sign, exponent, hex, inf or nan.
+bool isDecimal(const std::string& text) {
+    size_t digits = text.find_first_not_of("0123456789");
+    if (text.empty() || digits == 0) {
+        return false;
     }
-    if (used != text.size() || text.empty() || !std::isfinite(value) || value < 0) {
-        throw UsageError(flag + ": expected a number of seconds (0 or more), got '" + text + "'");
+    if (digits == std::string::npos) {
+        return true;
+    }
+    return text[digits] == '.' && digits + 1 < text.size() &&
+           text.find_first_not_of("0123456789", digits + 1) == std::string::npos;
+}
+
+double parseSeconds(const std::string& flag, const std::string& text) {
+    constexpr auto kMax = runtime::RunScript::kMaxSeconds;
+    double value = 0;
+    bool ok = isDecimal(text);
+    if (ok) {
+        auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+        ok = ec == std::errc() && value <= static_cast<double>(kMax);
+    }
+    if (!ok) {
+        throw UsageError(flag + ": expected a number of seconds from 0 to " + std::to_string(kMax) +
+                         ", got '" + text + "'");
     }
     return value;
 }
@@ -67,6 +82,9 @@ Options parseCommandLine(const std::vector<std::string>& args) {
             o.noAds = true;
         } else if (flag == "--data-dir") {
             o.dataDir = value();
+            if (o.dataDir.empty()) {
+                throw UsageError(flag + ": expected a directory, got an empty name");
+            }
         } else if (flag == "--memory") {
             o.memoryMB = parseNumber<int>(flag, value(), 0, 1 << 30, "megabytes (0 or more)");
         } else if (flag == "--offline") {

@@ -1,5 +1,6 @@
 #include "app/game.hpp"
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -152,7 +153,8 @@ void runHeadless(runtime::Runtime& rt, engine::Micros until, bool frameStats) {
     render::FrameStats stats;
     engine::Micros realLimit = until * 4 + engine::toMicros(10);
     engine::GameClock& clock = rt.engine().clock;
-    while (clock.now() <= until && clock.unscaledNow() <= realLimit && !rt.quitRequested()) {
+    while (clock.now() <= until && clock.unscaledNow() <= realLimit && !rt.quitRequested() &&
+           !rt.traceWriter().failed()) {
         auto begin = Clock::now();
         rt.step();
         stats.add(std::chrono::duration<double, std::milli>(Clock::now() - begin).count());
@@ -160,33 +162,9 @@ void runHeadless(runtime::Runtime& rt, engine::Micros until, bool frameStats) {
     std::cout << stats.summary() << "\n";
 }
 
-}  // namespace
-
-int runGame(const std::vector<std::string>& args, void (*registerExtra)(engine::ClassRegistry&)) {
-    Options options;
-    runtime::RunScript script;
-    if (auto status = readArguments(args, options, script)) {
-        return *status;
-    }
-    if (options.describeClasses) {
-        return printClasses(registerExtra);
-    }
-    // Declared before the runtime so that the GL context outlives the renderer it holds.
-    std::unique_ptr<WindowRun> window = openWindow(options, script);
-
-    engine::ClassRegistry registry;
-    registerGameClasses(registry);
-    if (registerExtra != nullptr) {
-        registerExtra(registry);
-    }
-    std::unique_ptr<runtime::Runtime> running;
-    try {
-        running = std::make_unique<runtime::Runtime>(registry, configFor(options));
-    } catch (const runtime::TraceError& e) {
-        std::cerr << "wildcargo: --trace: " << e.what() << "\n";
-        return kExitUsage;
-    }
-    runtime::Runtime& rt = *running;
+// Plays the run on a started runtime; the status it ends with.
+int play(runtime::Runtime& rt, const Options& options, WindowRun* window,
+         runtime::RunScript script) {
     if (window != nullptr) {
         // The player's input goes first, so that the autopilot's, added later, wins while on.
         window->attach(rt);
@@ -227,6 +205,43 @@ int runGame(const std::vector<std::string>& args, void (*registerExtra)(engine::
         return autoplayResult().value_or(kExitFailed);
     }
     return status;
+}
+
+}  // namespace
+
+int runGame(const std::vector<std::string>& args, void (*registerExtra)(engine::ClassRegistry&)) {
+    Options options;
+    runtime::RunScript script;
+    if (auto status = readArguments(args, options, script)) {
+        return *status;
+    }
+    if (options.describeClasses) {
+        return printClasses(registerExtra);
+    }
+    // Declared before the runtime so that the GL context outlives the renderer it holds.
+    std::unique_ptr<WindowRun> window = openWindow(options, script);
+
+    engine::ClassRegistry registry;
+    registerGameClasses(registry);
+    if (registerExtra != nullptr) {
+        registerExtra(registry);
+    }
+    std::unique_ptr<runtime::Runtime> running;
+    try {
+        running = std::make_unique<runtime::Runtime>(registry, configFor(options));
+    } catch (const runtime::TraceError& e) {
+        std::cerr << "wildcargo: --trace: " << e.what() << "\n";
+        return kExitUsage;
+    }
+    std::atomic<bool> traceFailed = false;
+    running->traceWriter().onFailure([&traceFailed](const std::string& message) {
+        traceFailed = true;
+        std::cerr << "wildcargo: --trace: " << message << "\n";
+    });
+    int status = play(*running, options, window.get(), std::move(script));
+    // Shutting down writes the last lines, so the trace is judged only once it is closed.
+    running.reset();
+    return traceFailed ? kExitUsage : status;
 }
 
 }  // namespace app

@@ -3,6 +3,9 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <cerrno>
+#include <thread>
+
 #include "engine/engine.hpp"
 
 extern char** environ;
@@ -33,13 +36,28 @@ void App::openURL(const std::string& url) {
     if (m_headless) {
         return;
     }
-    // No shell: the address is one argument of xdg-open, whatever it contains.
-    pid_t pid = 0;
-    std::string program = "xdg-open";
-    char* argv[] = {program.data(), const_cast<char*>(url.c_str()), nullptr};
-    if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ) != 0) {
+    if (spawnReaped("xdg-open", url) < 0) {
         log().error("could not start xdg-open for " + url);
     }
+}
+
+int App::spawnReaped(const std::string& program, const std::string& argument) {
+    // No shell: the argument is passed as it is, whatever it contains.
+    pid_t pid = 0;
+    std::string name = program;
+    std::string arg = argument;
+    char* argv[] = {name.data(), arg.data(), nullptr};
+    if (posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ) != 0) {
+        return -1;
+    }
+    // A waiter per child reaps it whenever it ends, without holding up the frame.
+    std::thread([pid] {
+        pid_t waited = -1;
+        do {
+            waited = waitpid(pid, nullptr, 0);
+        } while (waited < 0 && errno == EINTR);
+    }).detach();
+    return pid;
 }
 
 void App::quit() {

@@ -22,6 +22,10 @@ class App {
 
     static bool isWebAddress(const std::string& url);
 
+    // Starts `program` (looked up on PATH) with one argument, no shell; the child is reaped
+    // when it ends. Returns its process id, or -1 when it could not be started.
+    static int spawnReaped(const std::string& program, const std::string& argument);
+
   private:
     bool m_quit = false;
     bool m_background = false;

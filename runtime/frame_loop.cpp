@@ -1,5 +1,7 @@
 #include "runtime/frame_loop.hpp"
 
+#include <limits>
+
 #include "engine/preference_store.hpp"
 
 namespace runtime {
@@ -40,10 +42,24 @@ void FrameLoop::step() {
     eng.clock.advance(frameLength());
 }
 
+namespace {
+
+// Real time may run up to four times game time (time scale), plus a margin; saturates.
+engine::Micros realTimeLimit(engine::Micros gameTime) {
+    constexpr engine::Micros kMargin = engine::toMicros(10);
+    constexpr engine::Micros kMax = std::numeric_limits<engine::Micros>::max();
+    if (gameTime <= 0) {
+        return kMargin;
+    }
+    return gameTime > (kMax - kMargin) / 4 ? kMax : gameTime * 4 + kMargin;
+}
+
+}  // namespace
+
 void FrameLoop::stepUntil(engine::Micros time) {
-    engine::Micros realLimit = time * 4 + engine::toMicros(10);
+    engine::Micros realLimit = realTimeLimit(time);
     while (m_.engine.clock.now() <= time && m_.engine.clock.unscaledNow() <= realLimit &&
-           !m_.engine.app.quitRequested()) {
+           !m_.engine.app.quitRequested() && !m_.trace.failed()) {
         step();
     }
 }

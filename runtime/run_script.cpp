@@ -3,9 +3,11 @@
 #include <cerrno>
 #include <charconv>
 #include <climits>
-#include <cstdio>
 #include <cstring>
-#include <memory>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace runtime {
 namespace {
@@ -14,11 +16,24 @@ constexpr std::string_view kCommandList =
     "call, click, type, contact, network, memory, background, foreground, autopilot, adsim or "
     "quit";
 constexpr int64_t kMicrosPerSecond = 1'000'000;
+constexpr int64_t kMaxMicros = RunScript::kMaxSeconds * kMicrosPerSecond;
 
 struct Token {
     std::string text;      // with quotes and escapes removed
     std::string_view raw;  // as written, for error messages
     bool quoted = false;
+};
+
+struct FileDescriptor {
+    explicit FileDescriptor(int opened) : fd(opened) {}
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    ~FileDescriptor() {
+        if (fd >= 0) {
+            ::close(fd);
+        }
+    }
+    int fd;
 };
 
 bool isSpace(char c) {
@@ -325,6 +340,11 @@ class LineParser {
         return i;
     }
 
+    [[noreturn]] void failTooLarge(std::string_view raw) {
+        fail("time " + show(raw) + " is too large (at most " +
+             std::to_string(RunScript::kMaxSeconds) + " s)");
+    }
+
     // Consumes an optional `at T` / `+D` prefix and returns the line's time.
     int64_t parseTime(int64_t clock) {
         const Token& first = m_tokens[0];
@@ -337,8 +357,8 @@ class LineParser {
             int64_t at = 0;
             Seconds result = value != nullptr && !value->quoted ? parseSeconds(value->text, at)
                                                                 : Seconds::Malformed;
-            if (result == Seconds::TooLarge) {
-                fail("time " + show(value->raw) + " is too large");
+            if (result == Seconds::TooLarge || at > kMaxMicros) {
+                failTooLarge(value->raw);
             }
             if (result != Seconds::Ok) {
                 std::string message = "expected a time in seconds after 'at' (like 12 or 3.75)";
@@ -364,8 +384,8 @@ class LineParser {
             if (result == Seconds::Malformed) {
                 fail("expected seconds after '+' (like +2 or +0.5), got " + show(first.raw));
             }
-            if (result == Seconds::TooLarge || delay > INT64_MAX - clock) {
-                fail("time " + show(first.raw) + " is too large");
+            if (result == Seconds::TooLarge || delay > kMaxMicros - clock) {
+                failTooLarge(first.raw);
             }
             return clock + delay;
         }
@@ -506,24 +526,38 @@ RunScript RunScript::parse(std::string_view source, const std::string& fileName)
 }
 
 RunScript RunScript::load(const std::string& path) {
-    auto cannotRead = [&path](int error) {
-        return ScriptError(path + ": cannot read (" + std::strerror(error) + ")");
+    auto refuse = [&path](const std::string& reason) {
+        return ScriptError(path + ": cannot read (" + reason + ")");
     };
-    struct Closer {
-        void operator()(std::FILE* f) const { std::fclose(f); }
-    };
-    std::unique_ptr<std::FILE, Closer> file(std::fopen(path.c_str(), "rb"));
-    if (!file) {
-        throw cannotRead(errno);
+    // Non-blocking, so that a FIFO with no writer is refused rather than waited on.
+    FileDescriptor file{::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
+    struct stat info {};
+    if (file.fd < 0 || ::fstat(file.fd, &info) != 0) {
+        throw refuse(std::strerror(errno));
+    }
+    if (S_ISDIR(info.st_mode)) {
+        throw refuse(std::strerror(EISDIR));
+    }
+    if (!S_ISREG(info.st_mode)) {
+        throw refuse("not a regular file");
     }
     std::string source;
     char buffer[64 * 1024];
-    size_t got = 0;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) {
-        source.append(buffer, got);
-    }
-    if (std::ferror(file.get())) {
-        throw cannotRead(errno);  // e.g. EISDIR: opening a directory succeeds, reading fails
+    for (;;) {
+        ssize_t got = ::read(file.fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            throw refuse(std::strerror(errno));
+        }
+        if (got == 0) {
+            break;
+        }
+        if (source.size() + static_cast<size_t>(got) > static_cast<size_t>(kMaxFileBytes)) {
+            throw refuse("larger than " + std::to_string(kMaxFileBytes >> 20) + " MiB");
+        }
+        source.append(buffer, static_cast<size_t>(got));
     }
     return parse(source, path);
 }

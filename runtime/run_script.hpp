@@ -50,6 +50,12 @@ class ScriptError : public std::runtime_error {
 // The timed commands that drive a headless run (`--headless --script FILE`), parsed up front so
 // that a typo is reported before the game starts rather than minutes into the run.
 struct RunScript {
+    // The latest game time a run reaches, for script lines and --until alike: far beyond any
+    // session, and small enough that frame and time arithmetic cannot overflow.
+    static constexpr int64_t kMaxSeconds = 10'000'000;
+    // A run script is a page of commands; anything larger is not one.
+    static constexpr int64_t kMaxFileBytes = 1 << 20;
+
     std::vector<ScriptCommand> commands;  // in file order; times never decrease
 
     // Time of the last command, 0 for an empty script.
@@ -58,7 +64,8 @@ struct RunScript {
     // Throws ScriptError naming `fileName` and the line at the first malformed line.
     static RunScript parse(std::string_view source, const std::string& fileName);
 
-    // Reads and parses `path`; an unreadable file throws ScriptError "PATH: cannot read (reason)".
+    // Reads and parses `path`, a regular file of at most kMaxFileBytes; an unreadable file throws
+    // ScriptError "PATH: cannot read (reason)".
     static RunScript load(const std::string& path);
 };
 

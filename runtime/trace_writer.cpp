@@ -13,6 +13,9 @@ TraceWriter::~TraceWriter() {
 void TraceWriter::open(const std::string& path, const engine::GameClock& clock) {
     close();
     m_clock = &clock;
+    m_path = path == "-" ? "standard output" : path;
+    m_failed = false;
+    m_failure.clear();
     if (path == "-") {
         m_out = stdout;
         return;
@@ -36,9 +39,9 @@ void TraceWriter::enableCaptureOnly(const engine::GameClock& clock,
 void TraceWriter::close() {
     std::lock_guard lock(m_mutex);
     if (m_out != nullptr && !m_captureOnly) {
-        std::fflush(m_out);
+        checkStream(m_failed || std::fflush(m_out) == 0);
         if (m_ownsFile) {
-            std::fclose(m_out);
+            checkStream(std::fclose(m_out) == 0);
         }
     }
     m_out = nullptr;
@@ -59,16 +62,35 @@ void TraceWriter::write(std::string_view ev, engine::TraceFields fields) {
     if (m_capture != nullptr) {
         m_capture->push_back(text);
     }
-    if (m_out != nullptr && !m_captureOnly) {
-        std::fputs(text.c_str(), m_out);
-        std::fputc('\n', m_out);
+    if (m_out != nullptr && !m_captureOnly && !m_failed) {
+        checkStream(std::fputs(text.c_str(), m_out) != EOF && std::fputc('\n', m_out) != EOF);
     }
 }
 
 void TraceWriter::flush() {
     std::lock_guard lock(m_mutex);
-    if (m_out != nullptr && !m_captureOnly) {
-        std::fflush(m_out);
+    if (m_out != nullptr && !m_captureOnly && !m_failed) {
+        checkStream(std::fflush(m_out) == 0);
+    }
+}
+
+// Called with m_mutex held.
+void TraceWriter::checkStream(bool ok) {
+    if (ok || m_failed) {
+        return;
+    }
+    m_failure = m_path + ": cannot write the trace (" + std::strerror(errno) + ")";
+    m_failed = true;
+    if (m_report) {
+        m_report(m_failure);
+    }
+}
+
+void TraceWriter::onFailure(std::function<void(const std::string&)> report) {
+    std::lock_guard lock(m_mutex);
+    m_report = std::move(report);
+    if (m_failed && m_report) {
+        m_report(m_failure);
     }
 }
 

@@ -2,7 +2,9 @@
 // Writes the trace as JSON Lines: every line has `t` (game seconds), `f` (frame) and `ev`,
 // then the fields of the effect, in the order they were given.
 
+#include <atomic>
 #include <cstdio>
+#include <functional>
 #include <mutex>
 #include <stdexcept>
 #include <string>
@@ -29,6 +31,11 @@ class TraceWriter : public engine::TraceSink {
     void open(const std::string& path, const engine::GameClock& clock);
     void close();
 
+    // After a failed write, flush or close nothing more is written; `report` is told once,
+    // with "PATH: cannot write the trace (reason)", and the run is expected to end.
+    void onFailure(std::function<void(const std::string&)> report);
+    bool failed() const { return m_failed; }
+
     bool enabled() const override { return m_out != nullptr; }
     void write(std::string_view ev, engine::TraceFields fields) override;
     void flush();
@@ -38,7 +45,13 @@ class TraceWriter : public engine::TraceSink {
     void enableCaptureOnly(const engine::GameClock& clock, std::vector<std::string>* lines);
 
   private:
+    void checkStream(bool ok);
+
     std::mutex m_mutex;
+    std::string m_path;
+    std::atomic<bool> m_failed = false;
+    std::string m_failure;
+    std::function<void(const std::string&)> m_report;
     std::FILE* m_out = nullptr;
     bool m_ownsFile = false;
     bool m_captureOnly = false;

@@ -98,6 +98,44 @@ TEST(CommandLine, ACorruptPreferenceFileAtStartUpIsOnTheTrace) {
     EXPECT_TRUE(found) << run.out;
 }
 
+// Hostile values: each is refused before the run starts (or, for the trace, ends it) with a
+// message naming the flag or file.
+TEST(CommandLine, HostileArgumentsEndTheRunWithAMessage) {
+    struct Case {
+        const char* name;
+        std::string args;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"huge until", "--scene Probe --until 1e13", "--until: expected a number of seconds"},
+        {"until past the limit", "--scene Probe --until 10000000.5", "from 0 to 10000000"},
+        {"script time past the limit", "--scene Probe --script " + writeScript("at 10000001 quit"),
+         "run.txt:1: time '10000001' is too large"},
+        {"empty data dir", "--data-dir ''", "--data-dir: expected a directory"},
+        {"device as script", "--script /dev/zero", "/dev/zero: cannot read (not a regular file)"},
+        {"full trace device", "--scene Probe --until 1 --trace /dev/full",
+         "--trace: /dev/full: cannot write the trace"},
+    };
+    for (const Case& c : cases) {
+        RunResult run = runGame(c.args);
+        EXPECT_EQ(run.status, 2) << c.name << "\n" << run.out;
+        EXPECT_NE(run.out.find(c.message), std::string::npos) << c.name << "\n" << run.out;
+    }
+}
+
+// --until takes plain decimal seconds up to the run limit, nothing that merely parses as a double.
+TEST(CommandLine, UntilIsPlainDecimalSeconds) {
+    for (const char* ok : {"0", "12.5", "10000000", "0.000001"}) {
+        EXPECT_NO_THROW(app::parseCommandLine({"--until", ok})) << ok;
+    }
+    std::string overflowing = "1" + std::string(400, '0');
+    EXPECT_THROW(app::parseCommandLine({"--until", overflowing}), app::UsageError);
+    for (const char* bad : {"", "1e3", "0x10", "inf", "nan", "+1", "-0", " 1", "1 ", "1.", ".5",
+                            "10000000.01", "3e12"}) {
+        EXPECT_THROW(app::parseCommandLine({"--until", bad}), app::UsageError) << bad;
+    }
+}
+
 TEST(CommandLine, ParsesEveryFlag) {
     app::Options o = app::parseCommandLine(
         {"--headless",  "--script",     "s.txt",        "--trace",      "-",

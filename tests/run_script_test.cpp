@@ -1,6 +1,7 @@
 #include "runtime/run_script.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -309,7 +310,7 @@ TEST(RunScriptErrors, MalformedLines) {
         {"+5.25 quit\n# c\nat 5.2 quit", 3, "previous command's time (5.25 s)"},
         {"at 99999999999999999999 quit", 1, "time '99999999999999999999' is too large"},
         {"at 9223372036854 quit", 1, "is too large"},
-        {"+9000000000000 quit\n+9000000000000 quit", 2, "time '+9000000000000' is too large"},
+        {"+6000000 quit\n+6000000 quit", 2, "time '+6000000' is too large"},
         // Line counting: comments, blank lines and CRLF endings all count.
         {"# c\r\n\r\nclick A\r\n\r\nclik", 5, "unknown command 'clik'"},
         {"quit\n\n\n\nquit 1", 5, "unexpected '1'"},
@@ -397,3 +398,63 @@ TEST_F(RunScriptLoad, UnreadablePathSaysWhy) {
 }
 
 }  // namespace
+
+// Script times stop at RunScript::kMaxSeconds, whether written with `at` or reached by `+`.
+TEST(RunScriptErrors, TimesStopAtTheRunLimit) {
+    struct Case {
+        const char* source;
+        int line;  // 0: accepted
+    };
+    const Case cases[] = {
+        {"at 10000000 quit", 0},
+        {"at 9999999.5 quit\n+0.5 quit", 0},
+        {"at 10000000.000001 quit", 1},
+        {"at 10000001 quit", 1},
+        {"+5000000 quit\n+5000000.000001 quit", 2},
+        {"at 10000000 quit\n+0.000001 quit", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.source);
+        if (c.line == 0) {
+            EXPECT_EQ(RunScript::parse(c.source, "run.txt").lastMicros(), 10'000'000'000'000);
+            continue;
+        }
+        std::string message = errorOf(c.source);
+        EXPECT_EQ(message.rfind("run.txt:" + std::to_string(c.line) + ": time '", 0), 0u)
+            << message;
+        EXPECT_NE(message.find("is too large (at most 10000000 s)"), std::string::npos) << message;
+    }
+}
+
+// Only regular files are read, and only up to the size cap: a device or a FIFO with no writer
+// is refused at once instead of being read forever or waited on.
+TEST_F(RunScriptLoad, RefusesWhatIsNotAScriptFile) {
+    std::string fifo = (m_dir / "fifo").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::string comment = "# " + std::string(1000, 'x') + "\n";
+    std::string big;
+    while (big.size() + comment.size() <= RunScript::kMaxFileBytes) {
+        big += comment;
+    }
+    std::string atCap = write(
+        "at_cap.txt", big + std::string(RunScript::kMaxFileBytes - big.size() - 5, '#') + "\nquit");
+    EXPECT_EQ(RunScript::load(atCap).commands.size(), 1u);
+    struct Case {
+        std::string path;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"/dev/zero", "not a regular file"},
+        {fifo, "not a regular file"},
+        {write("big.txt", big + std::string(RunScript::kMaxFileBytes + 1 - big.size(), '#')),
+         "larger than 1 MiB"},
+    };
+    for (const Case& c : cases) {
+        try {
+            RunScript::load(c.path);
+            ADD_FAILURE() << c.path << " was read";
+        } catch (const ScriptError& e) {
+            EXPECT_EQ(std::string(e.what()), c.path + ": cannot read (" + c.reason + ")");
+        }
+    }
+}
