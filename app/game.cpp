@@ -151,10 +151,7 @@ void runHeadless(runtime::Runtime& rt, engine::Micros until, bool frameStats) {
     }
     using Clock = std::chrono::steady_clock;
     render::FrameStats stats;
-    engine::Micros realLimit = until * 4 + engine::toMicros(10);
-    engine::GameClock& clock = rt.engine().clock;
-    while (clock.now() <= until && clock.unscaledNow() <= realLimit && !rt.quitRequested() &&
-           !rt.traceWriter().failed()) {
+    while (rt.runsOn(until)) {
         auto begin = Clock::now();
         rt.step();
         stats.add(std::chrono::duration<double, std::milli>(Clock::now() - begin).count());

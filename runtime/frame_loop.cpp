@@ -56,10 +56,13 @@ engine::Micros realTimeLimit(engine::Micros gameTime) {
 
 }  // namespace
 
+bool FrameLoop::runsOn(engine::Micros time) const {
+    return m_.engine.clock.now() <= time && m_.engine.clock.unscaledNow() <= realTimeLimit(time) &&
+           !m_.engine.app.quitRequested() && !m_.trace.failed();
+}
+
 void FrameLoop::stepUntil(engine::Micros time) {
-    engine::Micros realLimit = realTimeLimit(time);
-    while (m_.engine.clock.now() <= time && m_.engine.clock.unscaledNow() <= realLimit &&
-           !m_.engine.app.quitRequested() && !m_.trace.failed()) {
+    while (runsOn(time)) {
         step();
     }
 }

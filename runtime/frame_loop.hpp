@@ -37,6 +37,8 @@ class FrameLoop {
     // Steps while game time has not passed `time`, unless quit is asked for first. A time
     // scale left at 0 does not hang the run: real (unscaled) time bounds it too.
     void stepUntil(engine::Micros time);
+    // Whether stepUntil(time) would run another frame now.
+    bool runsOn(engine::Micros time) const;
     // The length of the coming frame: whole microseconds that add up to exact seconds.
     engine::Micros frameLength() const;
 

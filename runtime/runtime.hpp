@@ -77,6 +77,7 @@ class Runtime : public World {
     // Runs one frame in the documented order, then advances game time by one frame.
     void step() { m_loop.step(); }
     void stepUntil(engine::Micros time) { m_loop.stepUntil(time); }
+    bool runsOn(engine::Micros time) const { return m_loop.runsOn(time); }
     bool quitRequested() const { return m_engine.app.quitRequested(); }
     engine::Micros frameLength() const { return m_loop.frameLength(); }
 
