@@ -68,8 +68,8 @@ void Mixer::advance(const Input& input, size_t frames) {
             continue;
         }
         const auto length = static_cast<double>(clip->frames());
-        double position = std::max(source->playhead * clip->sampleRate, 0.0) +
-                          step * static_cast<double>(frames);
+        double position =
+            std::max(source->playhead * clip->sampleRate, 0.0) + step * static_cast<double>(frames);
         if (position < length) {
             source->playhead = position / clip->sampleRate;
         } else {

@@ -175,7 +175,7 @@ void TriggerTracker::refreshMoved() {
 // Of the box pairs between two reporting objects, the one that speaks for them is the first by
 // (trigger order, other order); each pair of boxes is seen once per way round it can count.
 std::pair<TriggerTracker::Key, TriggerTracker::Touch>* TriggerTracker::findTouch(Touches& touches,
-                                                                                  const Key& key) {
+                                                                                 const Key& key) {
     auto it = std::lower_bound(touches.begin(), touches.end(), key,
                                [](const auto& entry, const Key& k) { return entry.first < k; });
     return it != touches.end() && it->first == key ? &*it : nullptr;
