@@ -208,8 +208,9 @@ void checkScreen(runtime::Runtime& rt, const std::vector<std::string>& panels,
     auto roots = [&](const std::function<void(engine::Object&)>& visit) { rt.forEachRoot(visit); };
     for (const ScreenShape& shape : kFrontEndShapes) {
         const UiBox screen{0, 0, shape.width, shape.height};
+        const auto layout = UiLayout::layout(roots, shape.width, shape.height);
         std::vector<const render::UiElement*> controls;
-        for (const auto& e : UiLayout::layout(roots, shape.width, shape.height)) {
+        for (const auto& e : layout) {
             bool under = false;
             for (const engine::Object* o = e.object->parent(); o != nullptr; o = o->parent()) {
                 under = under || o == root;
