@@ -4,7 +4,6 @@
 #include <cctype>
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 
 #include "engine/engine.hpp"
@@ -49,19 +48,6 @@ Color defaultButtonColor(const engine::Object& obj) {
         return UiColors::rgb(52, 140, 226);
     }
     return UiColors::rgb(255, 168, 32);
-}
-
-// The key of a level's completion flag as the game stores it (gameplay/pref_keys.hpp, which a
-// back end may not include): the prefix followed by the 0-based level index.
-constexpr const char* kLevelFlagPrefix = "VornStudio";
-
-// The level a level picture ("level3") stands for, 1-based; 0 for any other picture.
-int levelOfPicture(const std::string& name) {
-    if (name.rfind("level", 0) != 0 || name.size() <= 5) {
-        return 0;
-    }
-    int level = std::atoi(name.c_str() + 5);
-    return level >= 1 && level <= 10 ? level : 0;
 }
 
 bool isBitmapPicture(const std::string& name) {
@@ -226,14 +212,14 @@ void UiPainter::buttonFace(ImDrawList& dl, const UiElement& e, bool enabled, boo
                    e.box.w - 2 * inset, e.box.h - 2 * inset};
         Color tint = enabled ? img->color : UiColors::disabled(img->color);
         picture(dl, img->picture.name, face, std::max(0.0f, rounding - inset), tint, *e.object);
-        completedMark(dl, e.box, img->picture.name);
+        completedMark(dl, e.box, *e.object->get<engine::Button>());
     }
 }
 
-// The scene has no object for a completed level, so its mark comes from the stored flag.
-void UiPainter::completedMark(ImDrawList& dl, const UiBox& box, const std::string& picture) {
-    int level = levelOfPicture(picture);
-    if (level == 0 || engine::prefs().getInt(kLevelFlagPrefix + std::to_string(level - 1)) != 1) {
+// The scene has no object for a completed level, so its mark comes from the stored flag that
+// the button names.
+void UiPainter::completedMark(ImDrawList& dl, const UiBox& box, const engine::Button& button) {
+    if (button.doneFlag.empty() || engine::prefs().getInt(button.doneFlag) != 1) {
         return;
     }
     float r = box.w * 0.2f;

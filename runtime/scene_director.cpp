@@ -109,11 +109,9 @@ void SceneDirector::destroyQueued() {
         m_tree.release({obj});
         if (obj->parent() != nullptr) {
             obj->parent()->detachChild(*obj);
+        } else if (m_scene && obj->domain() == engine::TreeDomain::Scene) {
+            std::erase(m_scene->roots, keep);
         } else {
-            auto& roots = obj->domain() == engine::TreeDomain::Survivor || !m_scene
-                              ? m_survivors
-                              : m_scene->roots;
-            std::erase(roots, keep);
             std::erase(m_survivors, keep);
         }
     }

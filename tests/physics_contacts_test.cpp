@@ -10,41 +10,18 @@
 #include "engine/behaviour.hpp"
 #include "engine/parts/box_collider.hpp"
 #include "engine/parts/waypoint_follower.hpp"
-#include "support/test_runtime.hpp"
+#include "support/contact_zones.hpp"
 
+using testing_support::ContactLog;
 using testing_support::TestRuntime;
 
 namespace {
 
-class ContactLog : public engine::Behaviour {
-  public:
-    std::vector<std::string> events;
-
-    void onTriggerEnter(engine::Object& other) override {
-        events.push_back("enter " + other.name());
-    }
-    void onTriggerExit(engine::Object& other) override { events.push_back("exit " + other.name()); }
-};
-
 using Events = std::vector<std::string>;
 
-// PhysicsZones with the car standing at z = -20 unless its follower is switched on: zone A
-// spans z 8..12, zone B 38..42; the car is 4 m long.
-struct Zones {
-    TestRuntime test{testing_support::fixtureContent()};
-    ContactLog* car;
-    ContactLog* zoneA;
-    ContactLog* zoneB;
-
-    Zones() {
-        test.start("PhysicsZones");
-        car = &obj("Car").add<ContactLog>();
-        zoneA = &obj("ZoneA").add<ContactLog>();
-        zoneB = &obj("ZoneB").add<ContactLog>();
-    }
-    engine::Object& obj(const char* path) { return *test.rt().find(path); }
-    void drive() { obj("Car").get<engine::WaypointFollower>()->setEnabled(true); }
-    void runFor(double seconds) { test.runUntil(engine::time().seconds() + seconds); }
+// The car stands at z = -20 until it is driven.
+struct Zones : testing_support::ContactZones {
+    Zones() : ContactZones(/*driving=*/false) {}
 };
 
 const engine::Vec3 kAtCar{0, 1, -20};

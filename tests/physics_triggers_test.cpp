@@ -8,52 +8,18 @@
 #include "engine/behaviour.hpp"
 #include "engine/parts/box_collider.hpp"
 #include "engine/parts/waypoint_follower.hpp"
-#include "support/test_runtime.hpp"
+#include "support/contact_zones.hpp"
 
 using testing_support::TestRuntime;
 
 namespace {
 
-// Records what its object hears, with the time.
-class ContactLog : public engine::Behaviour {
-  public:
-    std::vector<std::string> events;
-    std::vector<double> times;
-    std::function<void(engine::Object& self)> onEnter;
-
-    void onTriggerEnter(engine::Object& other) override {
-        record("enter " + other.name());
-        if (onEnter) {
-            onEnter(object());
-        }
-    }
-    void onTriggerExit(engine::Object& other) override { record("exit " + other.name()); }
-
-  private:
-    void record(std::string event) {
-        events.push_back(std::move(event));
-        times.push_back(engine::time().seconds());
-    }
-};
-
+using testing_support::ContactLog;
 using Events = std::vector<std::string>;
 
-// The car runs from z = -20 to 60 and back at 20 m/s once its follower is on: 8 s a lap,
-// through zone A (z 8..12) and zone B (z 38..42). It is 4 m long.
-struct Zones {
-    TestRuntime test{testing_support::fixtureContent()};
-    ContactLog* car;
-    ContactLog* zoneA;
-    ContactLog* zoneB;
-
-    Zones() {
-        test.start("PhysicsZones");
-        car = &obj("Car").add<ContactLog>();
-        zoneA = &obj("ZoneA").add<ContactLog>();
-        zoneB = &obj("ZoneB").add<ContactLog>();
-        obj("Car").get<engine::WaypointFollower>()->setEnabled(true);
-    }
-    engine::Object& obj(const char* path) { return *test.rt().find(path); }
+// The car shuttles from the start.
+struct Zones : testing_support::ContactZones {
+    Zones() : ContactZones(/*driving=*/true) {}
 };
 
 }  // namespace

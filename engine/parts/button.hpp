@@ -25,6 +25,9 @@ class Button : public Part {
     WC_FIELD(std::string, text);  // caption drawn on the button
     WC_FIELD(Picture, icon);
     WC_CUSTOM_FIELD(std::vector<ClickAction>, onClick, bindClicks);
+    // A stored integer (a preference key) that reads 1 once this button's goal is reached,
+    // such as a level's completion flag; the window marks the button then. Empty for none.
+    WC_FIELD(std::string, doneFlag);
 
     // Interactable is the enabled flag: a disabled button looks disabled and ignores presses.
     bool interactable() const { return enabled(); }

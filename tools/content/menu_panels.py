@@ -93,10 +93,13 @@ def level_button(index):
     col, row = index % 5, index // 5
     parts = [rect((0.5, 0.5), (-560 + 280 * col, -40 + 280 * row), (240, 240)),
              {"kind": "Image", "picture": f"level{index + 1}", "cornerRadius": 24}]
+    # The window marks a level done when its completion flag reads 1.
+    done = f"VornStudio{index}"
     if index == 0:
-        parts.append({"kind": "Button", "onClick": [call("LevelSelection.SelectLevel", 0)]})
+        parts.append({"kind": "Button", "doneFlag": done,
+                      "onClick": [call("LevelSelection.SelectLevel", 0)]})
         return node(name, parts=parts)
-    parts.append({"kind": "Button", "enabled": False,
+    parts.append({"kind": "Button", "enabled": False, "doneFlag": done,
                   "onClick": [call("LevelSelection.SelectLevel", index)]})
     return node(name, parts=parts, children=[
         node("Lock", parts=[rect((0.5, 0.5), (0, 0), (240, 240)), image([0, 0, 0, 0.55], 24)],
