@@ -2,6 +2,7 @@
 // The services behind engine/: one Engine per run, installed by the runtime. Behaviours reach
 // them through the accessors below.
 
+#include "engine/ad_display.hpp"
 #include "engine/app.hpp"
 #include "engine/audio_listener.hpp"
 #include "engine/device.hpp"
@@ -37,6 +38,7 @@ class Engine {
     App app;
     AudioListener listener;
     RenderSettings render;
+    AdDisplay adDisplay;
     PreferenceStore* prefs = nullptr;
     SceneManager* scenes = nullptr;
     SceneTree* tree = nullptr;
@@ -69,6 +71,9 @@ inline AudioListener& listener() {
 }
 inline RenderSettings& renderSettings() {
     return Engine::current().render;
+}
+inline AdDisplay& adDisplay() {
+    return Engine::current().adDisplay;
 }
 PreferenceStore& prefs();
 SceneManager& scenes();
