@@ -8,6 +8,7 @@
 #include "engine/device.hpp"
 #include "engine/game_clock.hpp"
 #include "engine/log.hpp"
+#include "engine/main_thread_queue.hpp"
 #include "engine/random.hpp"
 #include "engine/render_settings.hpp"
 #include "engine/scheduler.hpp"
@@ -39,6 +40,7 @@ class Engine {
     AudioListener listener;
     RenderSettings render;
     AdDisplay adDisplay;
+    MainThreadQueue mainThread;
     PreferenceStore* prefs = nullptr;
     SceneManager* scenes = nullptr;
     SceneTree* tree = nullptr;
@@ -71,6 +73,9 @@ inline AudioListener& listener() {
 }
 inline RenderSettings& renderSettings() {
     return Engine::current().render;
+}
+inline MainThreadQueue& mainThread() {
+    return Engine::current().mainThread;
 }
 inline AdDisplay& adDisplay() {
     return Engine::current().adDisplay;

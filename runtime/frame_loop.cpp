@@ -31,6 +31,7 @@ void FrameLoop::step() {
     for (auto& s : m_systems) {
         s->callbacks(m_.world);
     }
+    eng.mainThread.runDue(eng.clock.now());
     m_.scenes.endOfFrame();
     for (auto& s : m_systems) {
         s->render(m_.world);
