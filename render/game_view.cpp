@@ -3,8 +3,8 @@
 #include <imgui.h>
 
 #include <algorithm>
-#include <cctype>
 
+#include "engine/parts/image.hpp"
 #include "engine/parts/route.hpp"
 #include "engine/parts/vehicle_controller.hpp"
 #include "render/hud_widgets.hpp"
@@ -31,33 +31,17 @@ MaterialLibrary loadMaterials(runtime::World& rt) {
     return lib;
 }
 
-bool named(const engine::Object& obj, const char* name) {
-    const std::string& n = obj.name();
-    return std::equal(n.begin(), n.end(), name, name + std::char_traits<char>::length(name),
-                      [](char a, char b) { return std::tolower(a) == std::tolower(b); });
-}
-
-const engine::Object* findNamed(const engine::Object& root, const char* name) {
-    if (named(root, name)) {
-        return &root;
-    }
-    for (const auto& child : root.children()) {
-        if (const engine::Object* found = findNamed(*child, name)) {
-            return found;
+// An active, opaque image as large as the screen on a canvas hides the whole 3D view.
+bool screenCovered(const std::vector<UiElement>& layout, float width, float height) {
+    UiBox screen{0, 0, width, height};
+    for (const UiElement& e : layout) {
+        const auto* img = e.object->get<engine::Image>();
+        if (img != nullptr && img->picture.name.empty() && img->shownAlpha() >= 1 &&
+            img->fillAmount >= 1 && img->cornerRadius <= 0 && screen.inside(e.box)) {
+            return true;
         }
     }
-    return nullptr;
-}
-
-// The cab view: an object named "CabView" in the rig of the camera that renders.
-const engine::Object* cabViewFor(const engine::Camera& camera) {
-    const engine::Object* rig = &camera.object();
-    for (int up = 0; up < 3 && rig != nullptr; ++up, rig = rig->parent()) {
-        if (const engine::Object* cab = findNamed(*rig, "CabView")) {
-            return cab;
-        }
-    }
-    return nullptr;
+    return false;
 }
 
 const engine::Route* activeRoute(runtime::World& rt) {
@@ -108,7 +92,6 @@ void GameView::sceneLoaded(runtime::World&, runtime::Scene&) {
     m_layout.clear();
     m_drive.releaseAll();
     m_ui.unfocus();
-    m_cabView = false;
 }
 
 void GameView::draw(int pixelW, int pixelH, float screenW, float screenH, float seconds) {
@@ -118,23 +101,18 @@ void GameView::draw(int pixelW, int pixelH, float screenW, float screenH, float 
     auto roots = [&](const std::function<void(engine::Object&)>& visit) {
         m_rt.forEachRoot(visit);
     };
-    SceneSnapshot snapshot = SceneCollector::collect(roots);
-    if (const engine::Camera* camera = m_rt.tree().mainCamera()) {
-        snapshot.camera = {camera, camera->object().position(), camera->object().rotation()};
-    }
-    ViewPose cab;
-    const ViewPose* view = nullptr;
-    if (m_cabView && snapshot.camera.camera != nullptr) {
-        if (const engine::Object* cabObj = cabViewFor(*snapshot.camera.camera)) {
-            cab = {cabObj->position(), cabObj->rotation()};
-            view = &cab;
+    m_layout = UiLayout::layout(roots, m_screenW, m_screenH);
+    SceneSnapshot snapshot;
+    if (!screenCovered(m_layout, m_screenW, m_screenH)) {
+        snapshot = SceneCollector::collect(roots);
+        if (const engine::Camera* camera = m_rt.tree().mainCamera()) {
+            snapshot.camera = {camera, camera->object().position(), camera->object().rotation()};
         }
     }
     engine::Engine& eng = m_rt.engine();
     m_scene->render(snapshot, eng.render, eng.device.qualityLevel(), pixelW, pixelH,
-                    eng.clock.seconds(), view);
+                    eng.clock.seconds(), nullptr);
 
-    m_layout = UiLayout::layout(roots, m_screenW, m_screenH);
     HudState hud;
     hud.time = eng.clock.seconds();
     hud.scheme = scheme();
@@ -154,8 +132,7 @@ void GameView::draw(int pixelW, int pixelH, float screenW, float screenH, float 
     ImGui::NewFrame();
     m_painter->paint(*ImGui::GetBackgroundDrawList(), m_layout, m_ui, hud);
     ImGui::Render();
-    if (!std::getenv("WC_X_NOUI"))
-        m_backend->render(*ImGui::GetDrawData(), pixelW, pixelH);
+    m_backend->render(*ImGui::GetDrawData(), pixelW, pixelH);
 }
 
 void GameView::pointerTilt(float x) {
@@ -193,9 +170,6 @@ void GameView::pressPause() {
 
 void GameView::input(runtime::World& rt) {
     for (engine::Button* button : m_ui.takePresses()) {
-        if (HudWidgets::roleOf(button->object()) == HudRole::ViewButton) {
-            toggleCabView();
-        }
         button->press();
     }
     m_driver.apply(rt, m_drive, scheme());
