@@ -228,11 +228,11 @@ def pause_panel():
         button(p, "Home", "Home", (0.5, 0.5), (200, 0), (300, 90),
                [call("GamePlayVorn.Home_Button")]),
         label("ControlsTitle", "Controls", (0.5, 0.5), (0, 100), (600, 60), 36),
-        button(p, "Buttons", "Buttons", (0.5, 0.5), (-260, 190), (230, 80),
+        button(p, "Buttons", "Buttons", (0.5, 0.5), (-260, 190), (230, 90),
                [call("GamePlayVorn.Arrow_Control")], font=30),
-        button(p, "Wheel", "Wheel", (0.5, 0.5), (0, 190), (230, 80),
+        button(p, "Wheel", "Wheel", (0.5, 0.5), (0, 190), (230, 90),
                [call("GamePlayVorn.Stering_Control")], font=30),
-        button(p, "Tilt", "Tilt", (0.5, 0.5), (260, 190), (230, 80),
+        button(p, "Tilt", "Tilt", (0.5, 0.5), (260, 190), (230, 90),
                [call("GamePlayVorn.Tilt_Control")], font=30),
     ], size=(900, 620))
 
