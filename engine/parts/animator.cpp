@@ -7,8 +7,8 @@
 namespace engine {
 
 const std::vector<std::string>& Animator::motionNames() {
-    // fade is drawn by the UI; the others pose the object's named children (Leg*, Head*, Arm*,
-    // Leaf*, Hook*) in the 3D view.
+    // fade is drawn by the UI; the 3D view shows the others' objects in their rest pose (their
+    // waypoint followers move them).
     static const std::vector<std::string> names = {"idle", "walk", "graze", "wave", "talk",
                                                    "gate", "lift", "slide", "fade"};
     return names;
