@@ -7,6 +7,7 @@
 #include "engine/parts/image.hpp"
 #include "engine/parts/route.hpp"
 #include "engine/parts/vehicle_controller.hpp"
+#include "engine/preference_store.hpp"
 #include "render/hud_widgets.hpp"
 #include "render/imgui_gl_backend.hpp"
 #include "render/picture_library.hpp"
@@ -44,6 +45,15 @@ bool screenCovered(const std::vector<UiElement>& layout, float width, float heig
     return false;
 }
 
+// Beside the stored preferences, in the data directory.
+std::filesystem::path textureCacheDir(runtime::World& rt) {
+    const engine::PreferenceStore* prefs = rt.engine().prefs;
+    if (prefs == nullptr) {
+        return {};
+    }
+    return prefs->file().parent_path() / "cache" / "textures";
+}
+
 const engine::Route* activeRoute(runtime::World& rt) {
     for (const engine::Route* route : rt.tree().active<engine::Route>()) {
         if (route->enabled()) {
@@ -68,7 +78,7 @@ GameView::GameView(runtime::World& rt) : m_rt(rt), m_materials(loadMaterials(rt)
         rt.engine().log.error(fontProblem);
     }
     m_backend = std::make_unique<ImGuiGlBackend>();
-    m_scene = std::make_unique<SceneRenderer>(m_materials, rt.engine().log);
+    m_scene = std::make_unique<SceneRenderer>(m_materials, rt.engine().log, textureCacheDir(rt));
     m_pictures = std::make_unique<PictureLibrary>(
         rt.contentDir(), std::string(UiFonts::kFontDir) + "/DejaVuSans-Bold.ttf", rt.engine().log);
     m_painter = std::make_unique<UiPainter>(*m_fonts, *m_pictures);

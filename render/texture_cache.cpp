@@ -45,7 +45,7 @@ GLuint TextureCache::material(const MaterialDef& def) {
     }
     auto it = m_materials.find(def.name);
     if (it == m_materials.end()) {
-        it = m_materials.emplace(def.name, upload(TextureSynth::generate(def, m_size), true)).first;
+        it = m_materials.emplace(def.name, upload(m_disk.material(def, m_size), true)).first;
     }
     return it->second;
 }
