@@ -41,12 +41,29 @@ void appendColor(std::ostringstream& out, const engine::Color& c) {
 }  // namespace
 
 TextureDiskCache::TextureDiskCache(std::filesystem::path directory)
-    : m_directory(std::move(directory)), m_build(buildIdentity()) {}
+    : m_root(std::move(directory)), m_build(buildIdentity()) {
+    if (!m_root.empty()) {
+        std::ostringstream hex;
+        hex << std::hex << fnv1a(m_build);
+        m_directory = m_root / hex.str();
+    }
+}
+
+// Only the running build's folder is kept: each rebuild would otherwise leave a full set.
+void TextureDiskCache::dropOtherBuilds() {
+    m_pruned = true;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(m_root, ec)) {
+        if (entry.path() != m_directory && entry.is_directory(ec)) {
+            std::filesystem::remove_all(entry.path(), ec);
+        }
+    }
+}
 
 std::string TextureDiskCache::keyOf(const MaterialDef& def, int size) const {
     std::ostringstream out;
     out.precision(9);
-    out << m_build << '|' << def.name << '|' << static_cast<int>(def.texture) << '|' << size << '|';
+    out << def.name << '|' << static_cast<int>(def.texture) << '|' << size << '|';
     appendColor(out, def.color);
     appendColor(out, def.color2);
     std::ostringstream hex;
@@ -63,6 +80,9 @@ RgbaImage TextureDiskCache::material(const MaterialDef& def, int size) {
         return std::move(*kept);
     }
     RgbaImage made = TextureSynth::generate(def, size);
+    if (!m_pruned) {
+        dropOtherBuilds();
+    }
     write(file, made);
     return made;
 }

@@ -24,7 +24,8 @@ TEST(TextureDiskCache, ASecondStartReadsBackWhatTheFirstMade) {
     fs::path dir = testing_support::freshDirectory("texcache");
     render::MaterialDef def = grass();
     render::RgbaImage made = render::TextureDiskCache(dir).material(def, 64);
-    fs::path file = dir / (render::TextureDiskCache(dir).keyOf(def, 64) + ".tex");
+    render::TextureDiskCache reader(dir);
+    fs::path file = reader.directory() / (reader.keyOf(def, 64) + ".tex");
     ASSERT_TRUE(fs::exists(file));
 
     // Overwritten with a different picture of the right shape: what is read is the file.
@@ -44,6 +45,17 @@ TEST(TextureDiskCache, ASecondStartReadsBackWhatTheFirstMade) {
     fs::resize_file(file, 100);
     EXPECT_EQ(render::TextureDiskCache(dir).material(def, 64).pixels, made.pixels);
     EXPECT_EQ(fs::file_size(file), 12 + made.pixels.size());
+    fs::remove_all(dir);
+}
+
+TEST(TextureDiskCache, AnotherBuildsFolderIsRemovedWhenThisOneWrites) {
+    fs::path dir = testing_support::freshDirectory("texcache-builds");
+    fs::create_directories(dir / "0123abcd");
+    std::ofstream(dir / "0123abcd" / "old.tex") << "stale";
+    render::TextureDiskCache cache(dir);
+    cache.material(grass(), 16);
+    EXPECT_FALSE(fs::exists(dir / "0123abcd"));
+    EXPECT_TRUE(fs::exists(cache.directory() / (cache.keyOf(grass(), 16) + ".tex")));
     fs::remove_all(dir);
 }
 
