@@ -1,0 +1,77 @@
+#include "render/ad_banner_layout.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace render {
+
+float AdBannerLayout::dpScale(float width, float height) {
+    float longSide = std::max(width, height), shortSide = std::min(width, height);
+    return std::max(std::min(longSide / kLongSideDp, shortSide / kShortSideDp), 1e-3f);
+}
+
+float AdBannerLayout::adaptiveHeightDp(float widthDp) {
+    return std::clamp(std::round(widthDp * kAdaptiveShare), kAdaptiveMinDp, kAdaptiveMaxDp);
+}
+
+DpSize AdBannerLayout::sizeDp(engine::AdBannerSize size, float width, float height) {
+    float screenDp = width / dpScale(width, height);
+    switch (size) {
+        case engine::AdBannerSize::Standard320x50:
+            return {320, 50};
+        case engine::AdBannerSize::MediumRectangle300x250:
+            return {300, 250};
+        case engine::AdBannerSize::AdaptiveFullWidth:
+            return {screenDp, adaptiveHeightDp(screenDp)};
+        case engine::AdBannerSize::Adaptive500: {
+            float w = std::min(kCustomAdaptiveWidthDp, screenDp);
+            return {w, adaptiveHeightDp(w)};
+        }
+    }
+    return {320, 50};
+}
+
+UiBox AdBannerLayout::box(const engine::BannerOnScreen& banner, float width, float height) {
+    using engine::AdScreenPosition;
+    float dp = dpScale(width, height);
+    DpSize size = sizeDp(banner.size, width, height);
+    UiBox b{0, 0, std::min(size.w * dp, width), std::min(size.h * dp, height)};
+    float left = 0, centre = (width - b.w) / 2, right = width - b.w;
+    float top = 0, middle = (height - b.h) / 2, bottom = height - b.h;
+    switch (banner.position) {
+        case AdScreenPosition::Top:
+            b.x = centre, b.y = top;
+            break;
+        case AdScreenPosition::Bottom:
+            b.x = centre, b.y = bottom;
+            break;
+        case AdScreenPosition::TopLeft:
+            b.x = left, b.y = top;
+            break;
+        case AdScreenPosition::TopRight:
+            b.x = right, b.y = top;
+            break;
+        case AdScreenPosition::BottomLeft:
+            b.x = left, b.y = bottom;
+            break;
+        case AdScreenPosition::BottomRight:
+            b.x = right, b.y = bottom;
+            break;
+        case AdScreenPosition::Center:
+            b.x = centre, b.y = middle;
+            break;
+    }
+    return b;
+}
+
+std::vector<UiBox> AdBannerLayout::boxes(const std::vector<engine::BannerOnScreen>& banners,
+                                         float width, float height) {
+    std::vector<UiBox> out;
+    out.reserve(banners.size());
+    for (const engine::BannerOnScreen& b : banners) {
+        out.push_back(box(b, width, height));
+    }
+    return out;
+}
+
+}  // namespace render
