@@ -49,6 +49,14 @@ bool AdOverlayLayout::modal(const engine::AdDisplay& display) {
     return display.fullScreen.has_value() || display.consentFormShown;
 }
 
+bool AdOverlayLayout::onBanner(const engine::AdDisplay& display, float x, float y, float width,
+                               float height) {
+    return std::any_of(display.banners.begin(), display.banners.end(),
+                       [&](const engine::BannerOnScreen& b) {
+                           return AdBannerLayout::box(b, width, height).contains(x, y);
+                       });
+}
+
 std::vector<AdButton> AdOverlayLayout::buttons(const engine::AdDisplay& display, float width,
                                                float height) {
     if (display.consentFormShown) {

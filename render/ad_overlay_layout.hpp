@@ -37,6 +37,9 @@ class AdOverlayLayout {
     static ConsentDialogBoxes consent(float width, float height);
     // While a full-screen ad or the consent form is up, no press reaches the game under it.
     static bool modal(const engine::AdDisplay& display);
+    // Whether a press at (x, y) lands on a banner, which takes it from the game under it.
+    static bool onBanner(const engine::AdDisplay& display, float x, float y, float width,
+                         float height);
     // The buttons a press can reach: the consent form's when it shows (it is drawn on top),
     // else the full-screen ad's close button once the ad is closable.
     static std::vector<AdButton> buttons(const engine::AdDisplay& display, float width,

@@ -194,7 +194,9 @@ void GameView::pointerMove(int id, float x, float y) {
 }
 
 void GameView::pointerDown(int id, float x, float y) {
-    if (m_adInput.pointerDown(id, x, y, adButtons()) || adModal()) {
+    const engine::AdDisplay& ads = m_rt.engine().adDisplay;
+    if (m_adInput.pointerDown(id, x, y, adButtons()) || adModal() ||
+        AdOverlayLayout::onBanner(ads, x, y, m_screenW, m_screenH)) {
         return;
     }
     if (m_drive.pointerDown(id, x, y, HudWidgets::driveBoxes(m_layout, scheme()))) {

@@ -103,6 +103,17 @@ TEST(AdBannerLayout, EveryBannerSitsAtItsPositionOnEveryShape) {
     }
 }
 
+TEST(AdOverlayLayout, ABannerTakesThePressesOnItAndNoOthers) {
+    engine::AdDisplay d;
+    d.banners.push_back(bannerOf(AdBannerSize::Standard320x50, AdScreenPosition::BottomLeft));
+    // 640 × 100 at the bottom left of 1280 × 720.
+    EXPECT_TRUE(render::AdOverlayLayout::onBanner(d, 10, 715, 1280, 720));
+    EXPECT_TRUE(render::AdOverlayLayout::onBanner(d, 639, 621, 1280, 720));
+    EXPECT_FALSE(render::AdOverlayLayout::onBanner(d, 641, 700, 1280, 720));
+    EXPECT_FALSE(render::AdOverlayLayout::onBanner(d, 10, 619, 1280, 720));
+    EXPECT_FALSE(render::AdOverlayLayout::modal(d)) << "a banner leaves the rest of the game";
+}
+
 TEST(AdOverlayLayout, OverlayButtonsLieOnTheScreenAndApart) {
     for (const Shape& s : kShapes) {
         const UiBox screen{0, 0, s.width, s.height};
