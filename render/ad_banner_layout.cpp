@@ -35,33 +35,26 @@ UiBox AdBannerLayout::box(const engine::BannerOnScreen& banner, float width, flo
     using engine::AdScreenPosition;
     float dp = dpScale(width, height);
     DpSize size = sizeDp(banner.size, width, height);
-    UiBox b{0, 0, std::min(size.w * dp, width), std::min(size.h * dp, height)};
-    float left = 0, centre = (width - b.w) / 2, right = width - b.w;
-    float top = 0, middle = (height - b.h) / 2, bottom = height - b.h;
+    float w = std::min(size.w * dp, width), h = std::min(size.h * dp, height);
+    float left = 0, centre = (width - w) / 2, right = width - w;
+    float top = 0, middle = (height - h) / 2, bottom = height - h;
     switch (banner.position) {
         case AdScreenPosition::Top:
-            b.x = centre, b.y = top;
-            break;
+            return {centre, top, w, h};
         case AdScreenPosition::Bottom:
-            b.x = centre, b.y = bottom;
-            break;
+            return {centre, bottom, w, h};
         case AdScreenPosition::TopLeft:
-            b.x = left, b.y = top;
-            break;
+            return {left, top, w, h};
         case AdScreenPosition::TopRight:
-            b.x = right, b.y = top;
-            break;
+            return {right, top, w, h};
         case AdScreenPosition::BottomLeft:
-            b.x = left, b.y = bottom;
-            break;
+            return {left, bottom, w, h};
         case AdScreenPosition::BottomRight:
-            b.x = right, b.y = bottom;
-            break;
+            return {right, bottom, w, h};
         case AdScreenPosition::Center:
-            b.x = centre, b.y = middle;
-            break;
+            return {centre, middle, w, h};
     }
-    return b;
+    return {centre, bottom, w, h};
 }
 
 std::vector<UiBox> AdBannerLayout::boxes(const std::vector<engine::BannerOnScreen>& banners,
