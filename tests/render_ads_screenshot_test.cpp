@@ -14,6 +14,17 @@
 #include "render/window.hpp"
 #include "support/test_runtime.hpp"
 
+#if defined(__SANITIZE_ADDRESS__)
+#define WC_LEAK_CHECKS 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define WC_LEAK_CHECKS 1
+#endif
+#endif
+#ifdef WC_LEAK_CHECKS
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace {
 
 struct Pixel {
@@ -62,6 +73,21 @@ bool acceptGreen(Pixel p) {
 bool pedalGreen(Pixel p) {
     return p.g > p.r + 0.2f;
 }
+
+// The GL driver keeps allocations for the life of the process (some from modules it has
+// unloaded by exit), which the sanitizer build's leak checker would report; the window runs of
+// the other screenshot tests turn it off too. This covers what the test's thread allocates.
+class LeakChecksOff {
+  public:
+#ifdef WC_LEAK_CHECKS
+    LeakChecksOff() {
+        __lsan_disable();
+    }
+    ~LeakChecksOff() {
+        __lsan_enable();
+    }
+#endif
+};
 
 class AdsInTheWindow : public ::testing::Test {
   protected:
@@ -124,6 +150,7 @@ class AdsInTheWindow : public ::testing::Test {
         ads().fullScreen = ad;
     }
 
+    LeakChecksOff m_leakChecksOff;
     testing_support::TestRuntime m_game{testing_support::fixtureContent()};
     std::unique_ptr<render::Window> m_window;
     std::unique_ptr<render::GameView> m_view;
