@@ -7,6 +7,7 @@
 
 #include "engine/parts/route.hpp"
 #include "engine/parts/vehicle_controller.hpp"
+#include "engine/preference_store.hpp"
 #include "render/hud_widgets.hpp"
 #include "render/imgui_gl_backend.hpp"
 #include "render/picture_library.hpp"
@@ -153,6 +154,8 @@ void GameView::draw(int pixelW, int pixelH, float screenW, float screenH, float 
     io.DeltaTime = std::max(seconds, 1e-4f);
     ImGui::NewFrame();
     m_painter->paint(*ImGui::GetBackgroundDrawList(), m_layout, m_ui, hud);
+    m_saveNotice.update(eng.prefs != nullptr && eng.prefs->saveFailing());
+    m_saveNotice.paint(*ImGui::GetForegroundDrawList(), m_screenW);
     ImGui::Render();
     if (!std::getenv("WC_X_NOUI"))
         m_backend->render(*ImGui::GetDrawData(), pixelW, pixelH);

@@ -10,6 +10,7 @@
 
 #include "render/drive_input.hpp"
 #include "render/material_library.hpp"
+#include "render/save_notice.hpp"
 #include "render/truck_driver.hpp"
 #include "render/ui_input.hpp"
 #include "render/ui_layout.hpp"
@@ -72,6 +73,7 @@ class GameView : public runtime::System {
     std::vector<UiElement> m_layout;
     float m_screenW = 1, m_screenH = 1;
     bool m_cabView = false;
+    SaveNotice m_saveNotice;
     TruckDriver m_driver;
 };
 

@@ -55,6 +55,8 @@ class SceneLoader {
     std::filesystem::path m_contentDir;
     std::vector<std::string> m_buildOrder;
     std::set<std::string> m_materials;
+    // What is wrong with the index or the materials table; every load reports it.
+    std::vector<std::string> m_contentProblems;
 };
 
 }  // namespace runtime
