@@ -140,6 +140,9 @@ std::optional<int> openFirstScene(runtime::Runtime& rt, const Options& options) 
         if (first.empty()) {
             if (rt.loader().buildOrder().empty()) {
                 std::cerr << "wildcargo: content/scenes/index.json: expected a list \"scenes\"\n";
+                for (const std::string& problem : rt.loader().contentProblems()) {
+                    std::cerr << problem << "\n";
+                }
                 return kExitContent;
             }
             first = rt.loader().buildOrder().front();

@@ -49,6 +49,8 @@ class SceneLoader {
 
     const std::filesystem::path& contentDir() const { return m_contentDir; }
     const std::set<std::string>& materials() const { return m_materials; }
+    // What is wrong with scenes/index.json or materials.json, one line each; loads fail with it.
+    const std::vector<std::string>& contentProblems() const { return m_contentProblems; }
 
   private:
     const engine::ClassRegistry& m_registry;
