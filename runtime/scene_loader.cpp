@@ -28,18 +28,18 @@ const std::set<std::string> kPartKeys = {"kind", "enabled", "order"};
 const std::set<std::string> kObjectKeys = {"name",  "tag",   "active",   "position", "rotation",
                                            "scale", "parts", "children", "include",  "comment"};
 
-// Object paths name one object each, so siblings must have distinct names.
+// Object paths name one object each, so siblings must have distinct names. A duplicate is still
+// kept in the tree: its parts wait in the load's pending list, and the load fails all the same.
 class SiblingNames {
   public:
     explicit SiblingNames(LoadContext& ctx) : m_ctx(ctx) {}
-    bool add(const engine::Object& obj, const std::string& file, const std::string& pointer) {
+    void check(const engine::Object& obj, const std::string& file, const std::string& pointer) {
         if (m_names.insert(obj.name()).second) {
-            return true;
+            return;
         }
         m_ctx.problem(file, pointer + "/name",
                       "expected a name no sibling has, so that its path is unique; " +
                           engine::quotedExcerpt(obj.name()) + " is taken");
-        return false;
     }
 
   private:
@@ -190,9 +190,8 @@ class ObjectBuilder {
             for (size_t i = 0; i < children.size(); ++i) {
                 std::string at = pointer + "/children/" + std::to_string(i);
                 if (auto child = build(children[i], file, at)) {
-                    if (names.add(*child, file, at)) {
-                        obj.addChild(std::move(child));
-                    }
+                    names.check(*child, file, at);
+                    obj.addChild(std::move(child));
                 }
             }
             --m_ctx.objectDepth;
@@ -407,9 +406,8 @@ std::unique_ptr<Scene> SceneLoader::loadFile(
             for (size_t i = 0; i < objects.size(); ++i) {
                 std::string at = "/objects/" + std::to_string(i);
                 if (auto root = builder.build(objects[i], shown, at)) {
-                    if (names.add(*root, shown, at)) {
-                        ctx.roots.push_back(root);
-                    }
+                    names.check(*root, shown, at);
+                    ctx.roots.push_back(root);
                 }
             }
             bindFields(ctx);
