@@ -161,7 +161,8 @@ std::string writeAll(int fd, const std::string& name, const std::string& text) {
 // taken (a directory), a unique name beside it is used; `path` then holds that name.
 std::string writeFresh(std::filesystem::path& path, const std::string& text) {
     constexpr int kFlags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
-    if (::unlink(path.c_str()) != 0 && errno != ENOENT && errno != EISDIR && errno != EPERM) {
+    if (::unlink(path.c_str()) != 0 && errno != ENOENT && errno != ENOTDIR && errno != EISDIR &&
+        errno != EPERM) {
         return "removing a stale " + path.filename().string() + ": " + errnoText(errno);
     }
     int fd = ::open(path.c_str(), kFlags, 0644);
