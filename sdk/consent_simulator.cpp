@@ -20,7 +20,6 @@ ConsentSimulator::ConsentSimulator(engine::Engine& engine, std::filesystem::path
       m_file(std::move(dataDir) / "consent.json"),
       m_headless(headless),
       m_settings(std::move(settings)),
-      m_answer(storedAnswer()),
       m_worker(engine.mainThread) {
     m_engine.adServices.consent = this;
     m_engine.adDisplay.answerConsent = [this](bool accepted) {
@@ -44,6 +43,9 @@ void ConsentSimulator::traceStep(const char* op, const std::string& result) {
 
 void ConsentSimulator::requestConsentInfoUpdate(const engine::ConsentRequestParameters&,
                                                 Done onUpdated) {
+    if (!m_answer) {
+        m_answer = storedAnswer();
+    }
     std::optional<engine::ConsentError> error;
     if (m_settings.updateError) {
         error = engine::ConsentError{kErrorInternal, *m_settings.updateError};
