@@ -25,8 +25,14 @@ AdNetworkSimulator::AdNetworkSimulator(engine::Engine& engine, runtime::World& w
       m_settings(std::move(settings)),
       m_worker(engine.mainThread) {
     m_engine.adServices.ads = this;
+    // The player's close button answers only once the ad's display time is over.
     m_engine.adDisplay.closeFullScreen = [this](int handle) {
-        m_engine.mainThread.post([this, handle] { close(handle); });
+        m_engine.mainThread.post([this, handle] {
+            auto due = m_closesAt.find(handle);
+            if (due != m_closesAt.end() && due->second <= m_engine.clock.now()) {
+                close(handle);
+            }
+        });
     };
 }
 
