@@ -10,6 +10,7 @@
 
 #include "ads_fixture.hpp"
 #include "app/campaign_autoplay.hpp"
+#include "frontend/level_selection.hpp"
 
 namespace {
 
@@ -31,6 +32,52 @@ std::map<std::string, std::string> hidePositions() {
     return out;
 }
 
+struct CallTally {
+    int interstitialCalls = 0;
+    int interstitialsShown = 0;
+};
+
+// Every public call's SDK calls (not the network's events, which the frame delivers later)
+// follow it in the trace, in its frame, up to the next call.
+CallTally checkEffects(const std::vector<nlohmann::json>& lines) {
+    const auto shows = showPositions();
+    const auto hides = hidePositions();
+    CallTally tally;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i]["ev"] != "ads") {
+            continue;
+        }
+        std::string op = lines[i]["op"];
+        std::vector<nlohmann::json> effects;
+        for (size_t j = i + 1;
+             j < lines.size() && lines[j]["ev"] != "ads" && lines[j]["f"] == lines[i]["f"]; ++j) {
+            bool event = lines[j]["op"] == "loaded" || lines[j]["op"] == "load_failed" ||
+                         lines[j]["op"] == "impression" || lines[j]["op"] == "closed" ||
+                         lines[j]["op"] == "show_failed";
+            if (lines[j]["ev"] == "adsdk" && !event) {
+                effects.push_back(lines[j]);
+            }
+        }
+        if (auto show = shows.find(op); show != shows.end()) {
+            EXPECT_FALSE(effects.empty()) << op << " at " << lines[i]["t"];
+            if (!effects.empty()) {
+                EXPECT_TRUE(effects[0]["op"] == "create_banner" || effects[0]["op"] == "show")
+                    << op;
+                EXPECT_EQ(effects[0]["pos"], show->second) << op << " at " << lines[i]["t"];
+            }
+        } else if (auto hide = hides.find(op); hide != hides.end()) {
+            for (const auto& effect : effects) {
+                EXPECT_EQ(effect["op"], "hide") << op;
+                EXPECT_EQ(effect["pos"], hide->second) << op;
+            }
+        } else if (op == "showAdmobInterstitial") {
+            ++tally.interstitialCalls;
+            tally.interstitialsShown += !effects.empty() && effects[0]["op"] == "show";
+        }
+    }
+    return tally;
+}
+
 }  // namespace
 
 TEST(AdsCallers, TheCampaignsAdsCallsAllHaveTheirEffectsAndTheCampaignCompletes) {
@@ -44,40 +91,28 @@ TEST(AdsCallers, TheCampaignsAdsCallsAllHaveTheirEffectsAndTheCampaignCompletes)
     run.start("", "Splash");
     run.runUntil(2000);
     ASSERT_EQ(autoplay.result(), 0) << out.str();
-
-    const auto shows = showPositions();
-    const auto hides = hidePositions();
-    std::vector<nlohmann::json> lines = run.test.trace();
-    int interstitialCalls = 0;
-    int interstitialsShown = 0;
-    for (size_t i = 0; i < lines.size(); ++i) {
-        if (lines[i]["ev"] != "ads") {
-            continue;
-        }
-        std::string op = lines[i]["op"];
-        // The SDK calls an operation makes follow it in the trace, up to the next public call.
-        std::vector<nlohmann::json> effects;
-        for (size_t j = i + 1;
-             j < lines.size() && lines[j]["ev"] != "ads" && lines[j]["f"] == lines[i]["f"]; ++j) {
-            if (lines[j]["ev"] == "adsdk") {
-                effects.push_back(lines[j]);
-            }
-        }
-        if (auto show = shows.find(op); show != shows.end()) {
-            ASSERT_FALSE(effects.empty()) << op << " at " << lines[i]["t"];
-            EXPECT_TRUE(effects[0]["op"] == "create_banner" || effects[0]["op"] == "show") << op;
-            EXPECT_EQ(effects[0]["pos"], show->second) << op << " at " << lines[i]["t"];
-        } else if (auto hide = hides.find(op); hide != hides.end()) {
-            for (const auto& effect : effects) {
-                EXPECT_EQ(effect["op"], "hide") << op;
-                EXPECT_EQ(effect["pos"], hide->second) << op;
-            }
-        } else if (op == "showAdmobInterstitial") {
-            ++interstitialCalls;
-            interstitialsShown += !effects.empty() && effects[0]["op"] == "show";
-        }
-    }
-    EXPECT_GE(interstitialCalls, 10);
-    EXPECT_GE(interstitialsShown, interstitialCalls / 2) << interstitialsShown;
+    CallTally tally = checkEffects(run.test.trace());
+    EXPECT_GE(tally.interstitialCalls, 10);
+    EXPECT_GE(tally.interstitialsShown, tally.interstitialCalls / 2) << tally.interstitialsShown;
     EXPECT_TRUE(run.errors().empty()) << run.errors().front();
+}
+
+// The calls the campaign does not make: pause and resume, an intro skip, the fail zone.
+TEST(AdsCallers, PauseSkipAndFailCallsHaveTheirEffects) {
+    ads_test::AdsRunOptions options;
+    options.gameContent = true;
+    ads_test::AdsRun run(options);
+    run.test.rt().addSurvivor("prefabs/ads_manager.json");
+    LevelSelection::Level_No = 0;
+    run.start(
+        "at 5 call GamePlayVorn.Pause_Button\n"
+        "at 12 call GamePlayVorn.Resume_Button\n"
+        "at 13 call GamePlayVorn.Skip_Button\n"
+        "at 25 contact Fail\n",
+        "GamePlayed");
+    run.runUntil(32);
+    CallTally tally = checkEffects(run.test.trace());
+    EXPECT_GE(tally.interstitialCalls, 3);
+    EXPECT_GE(tally.interstitialsShown, 2);
+    EXPECT_FALSE(run.sdk("hide", "banner").empty());
 }
