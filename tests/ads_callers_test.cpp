@@ -51,28 +51,32 @@ CallTally checkEffects(const std::vector<nlohmann::json>& lines) {
         std::vector<nlohmann::json> effects;
         for (size_t j = i + 1;
              j < lines.size() && lines[j]["ev"] != "ads" && lines[j]["f"] == lines[i]["f"]; ++j) {
-            bool event = lines[j]["op"] == "loaded" || lines[j]["op"] == "load_failed" ||
-                         lines[j]["op"] == "impression" || lines[j]["op"] == "closed" ||
-                         lines[j]["op"] == "show_failed";
-            if (lines[j]["ev"] == "adsdk" && !event) {
+            if (lines[j]["ev"] != "adsdk") {
+                continue;
+            }
+            std::string sdkOp = lines[j].value("op", "");
+            bool event = sdkOp == "loaded" || sdkOp == "load_failed" || sdkOp == "impression" ||
+                         sdkOp == "closed" || sdkOp == "show_failed";
+            if (!event) {
                 effects.push_back(lines[j]);
             }
         }
         if (auto show = shows.find(op); show != shows.end()) {
             EXPECT_FALSE(effects.empty()) << op << " at " << lines[i]["t"];
             if (!effects.empty()) {
-                EXPECT_TRUE(effects[0]["op"] == "create_banner" || effects[0]["op"] == "show")
-                    << op;
-                EXPECT_EQ(effects[0]["pos"], show->second) << op << " at " << lines[i]["t"];
+                std::string first = effects[0].value("op", "");
+                EXPECT_TRUE(first == "create_banner" || first == "show") << op;
+                EXPECT_EQ(effects[0].value("pos", ""), show->second)
+                    << op << " at " << lines[i]["t"];
             }
         } else if (auto hide = hides.find(op); hide != hides.end()) {
             for (const auto& effect : effects) {
-                EXPECT_EQ(effect["op"], "hide") << op;
-                EXPECT_EQ(effect["pos"], hide->second) << op;
+                EXPECT_EQ(effect.value("op", ""), "hide") << op;
+                EXPECT_EQ(effect.value("pos", ""), hide->second) << op;
             }
         } else if (op == "showAdmobInterstitial") {
             ++tally.interstitialCalls;
-            tally.interstitialsShown += !effects.empty() && effects[0]["op"] == "show";
+            tally.interstitialsShown += !effects.empty() && effects[0].value("op", "") == "show";
         }
     }
     return tally;
