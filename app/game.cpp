@@ -8,6 +8,7 @@
 #include <iostream>
 #include <optional>
 
+#include "app/ad_services.hpp"
 #include "app/autoplay.hpp"
 #include "app/campaign_autoplay.hpp"
 #include "app/class_description.hpp"
@@ -71,6 +72,29 @@ std::optional<int> readArguments(const std::vector<std::string>& args, Options& 
     } catch (const UsageError& e) {
         std::cerr << "wildcargo: " << e.what() << "\n" << usageText();
         return kExitUsage;
+    } catch (const runtime::ScriptError& e) {
+        std::cerr << "wildcargo: " << e.what() << "\n";
+        return kExitUsage;
+    }
+    return std::nullopt;
+}
+
+// The ads configuration, unless the run has no ads; the adsim lines of the script are checked
+// against it before anything starts.
+std::optional<int> readAdsConfiguration(const Options& options, const runtime::RunScript& script,
+                                        std::optional<sdk::AdConfig>& config) {
+    if (options.noAds) {
+        return std::nullopt;
+    }
+    try {
+        config = readAdConfig(options.adsConfig, contentDir());
+        checkAdSimCommands(script, options.script, *config);
+    } catch (const sdk::AdConfigUnreadable& e) {
+        std::cerr << "wildcargo: --ads-config: " << e.what() << "\n";
+        return kExitUsage;
+    } catch (const sdk::AdConfigError& e) {
+        std::cerr << "wildcargo: the ads configuration could not be loaded:\n" << e.what() << "\n";
+        return kExitContent;
     } catch (const runtime::ScriptError& e) {
         std::cerr << "wildcargo: " << e.what() << "\n";
         return kExitUsage;
@@ -189,13 +213,16 @@ void runHeadless(runtime::Runtime& rt, engine::Micros until, bool frameStats) {
 }
 
 // Plays the run on a started runtime; the status it ends with.
-int play(runtime::Runtime& rt, const Options& options, WindowRun* window,
-         runtime::RunScript script) {
+int play(runtime::Runtime& rt, const Options& options, WindowRun* window, runtime::RunScript script,
+         const std::optional<sdk::AdConfig>& adConfig) {
     if (window != nullptr) {
         // The player's input goes first, so that the autopilot's, added later, wins while on.
         window->attach(rt);
     }
     installSystems(rt);
+    if (adConfig) {
+        installAdServices(rt, *adConfig);
+    }
     if (window == nullptr) {
         // Headless: the same sound system on the null output, so sources play and end alike.
         audio::installAudio(rt, /*withDevice=*/false);
@@ -244,6 +271,10 @@ int runGame(const std::vector<std::string>& args, void (*registerExtra)(engine::
     if (options.describeClasses) {
         return printClasses(registerExtra);
     }
+    std::optional<sdk::AdConfig> adConfig;
+    if (auto status = readAdsConfiguration(options, script, adConfig)) {
+        return *status;
+    }
     // Declared before the runtime so that the GL context outlives the renderer it holds.
     std::unique_ptr<WindowRun> window = openWindow(options, script);
 
@@ -264,7 +295,7 @@ int runGame(const std::vector<std::string>& args, void (*registerExtra)(engine::
         traceFailed = true;
         std::cerr << "wildcargo: --trace: " << message << "\n";
     });
-    int status = play(*running, options, window.get(), std::move(script));
+    int status = play(*running, options, window.get(), std::move(script), adConfig);
     bool saved = running->engine().prefs->flush();
     // Shutting down writes the last lines, so the trace is judged only once it is closed.
     running.reset();

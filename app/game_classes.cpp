@@ -1,6 +1,7 @@
 #include "app/game_classes.hpp"
 
 #include "ads/ads_manager.hpp"
+#include "ads/ump_manager.hpp"
 #include "engine/parts/builtin_parts.hpp"
 #include "frontend/countingprogress.hpp"
 #include "frontend/level_selection.hpp"
@@ -24,6 +25,7 @@ void registerGameClasses(engine::ClassRegistry& registry) {
     registry.add<GamePlayVorn>();
     registry.add<PlayerVORN>();
     registry.add<AdsManager>();
+    registry.add<UmpManager>();
 }
 
 }  // namespace app

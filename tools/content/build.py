@@ -37,7 +37,7 @@ ROOT = HERE.parent.parent
 def outputs():
     files = {"content/materials.json": jsonfmt.dumps(materials.library())}
     prefabs = {}
-    for module in (prefabs_animals, prefabs_props, prefabs_truck):
+    for module in (prefabs_animals, prefabs_props, prefabs_truck, splash):
         prefabs.update(module.prefabs())
     for name, obj in prefabs.items():
         files[f"content/prefabs/{name}.json"] = jsonfmt.dumps(obj)
