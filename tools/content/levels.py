@@ -226,7 +226,7 @@ def _end_buildings(L):
 
 def _start_buildings(L):
     if L.index in (3,):
-        return [("barn", L.start_s + 6, -24, 90)]
+        return [("barn", L.start_s + 6, -34, 90)]
     if L.index in (6, 7):
         return [("house", L.start_s + 4, 24, -90), ("barn", L.start_s - 8, 28, -90)]
     return []

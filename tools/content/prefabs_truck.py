@@ -4,6 +4,7 @@ to 1.5), the back door at z = -5.0 and the loading ramp reaching the ground at z
 
 import math
 
+from geom import look
 from nodes import audio, box_collider, camera, include, node, prim
 
 FLOOR = 1.22
@@ -11,6 +12,10 @@ CARGO_BACK = -5.0
 CARGO_FRONT = 1.5
 RAMP_FOOT = -8.5
 CARGO_MIDDLE = (CARGO_BACK + CARGO_FRONT) / 2
+
+# The chase view: where the camera rides and the point of the truck it looks at (truck space).
+CHASE_EYE = (-3.4, 8.2, -12.5)
+CHASE_TARGET = (0.0, 1.4, 0.2)
 
 
 def _wheels():
@@ -144,7 +149,9 @@ def truck():
         {"kind": "PlayerVORN", "GameVorn": "GameManager", "plyer": "Truck"},
     ], children=[
         # The chase camera rides with the truck; the view button swaps it to the driver's eye.
-        node("DriveCamera", active=False, pos=(0, 5.4, -14.0), rot=(13, 0, 0),
+        # It sits high and off to the road's side, so that the view takes in the cab and looks
+        # down into the cargo box.
+        node("DriveCamera", active=False, pos=CHASE_EYE, rot=look(CHASE_EYE, CHASE_TARGET),
              parts=[camera(10, fov=60, far=1200)]),
         node("CabView", pos=(-0.55, 2.6, 3.7), rot=(4, 0, 0)),
         _headlights(),

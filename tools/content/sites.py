@@ -237,8 +237,8 @@ def zoo_arrival():
     keys = []
     # From behind the arriving truck toward the zoo gate, swinging round to the keepers.
     for t, eye, target in ((0, (drop[0] + 14, 6, drop[2] + 20), gate),
-                           (4, (drop[0] - 14, 8, drop[2] + 8), add(gate, (0, -1, 8))),
-                           (8, (drop[0] + 12, 4, drop[2] - 6), add(gate, (-3, -1.5, 4)))):
+                           (4, (drop[0] - 19, 8, drop[2] + 10), add(gate, (0, -1, 8))),
+                           (8, (drop[0] + 12, 4, drop[2] - 20), add(gate, (-3, -1.5, 4)))):
         keys.append((t, eye, look(eye, target)))
     return node("ZooArrival", active=False, parts=[timeline(path, keys, [
         (1.0, "World/Zoo/Welcome", True)])], children=[

@@ -1,0 +1,108 @@
+"""Where a scene camera may not be: inside a solid collider or inside the box of a visible
+mesh. Boxes are oriented as the loader places them (Euler angles applied Z, X, Y) and grown by
+a margin, so that a camera resting on a wall's face still counts as inside it."""
+
+import math
+
+MARGIN = 0.3          # metres of air a camera keeps from any surface it could see through
+SWEEP_STEP = 1.0      # metres between the points checked along a camera's move
+SOLID_SHAPES = ("box", "sphere", "cylinder", "cone")
+
+
+def _axis(deg, axis):
+    c, s = math.cos(math.radians(deg)), math.sin(math.radians(deg))
+    if axis == "x":
+        return ((1, 0, 0), (0, c, -s), (0, s, c))
+    if axis == "y":
+        return ((c, 0, s), (0, 1, 0), (-s, 0, c))
+    return ((c, -s, 0), (s, c, 0), (0, 0, 1))
+
+
+def _mat(a, b):
+    return tuple(tuple(sum(a[i][k] * b[k][j] for k in range(3)) for j in range(3))
+                 for i in range(3))
+
+
+def _apply(m, p):
+    return tuple(m[i][0] * p[0] + m[i][1] * p[1] + m[i][2] * p[2] for i in range(3))
+
+
+def _transpose(m):
+    return tuple(tuple(m[j][i] for j in range(3)) for i in range(3))
+
+
+IDENTITY = ((1, 0, 0), (0, 1, 0), (0, 0, 1))
+
+
+def euler(angles):
+    x, y, z = (list(angles) + [0, 0, 0])[:3]
+    return _mat(_axis(y, "y"), _mat(_axis(x, "x"), _axis(z, "z")))
+
+
+class Box:
+    """An oriented box: centre, rotation and half extents, with the path it came from."""
+
+    def __init__(self, path, centre, rotation, half):
+        self.path = path
+        self.centre = centre
+        self.inverse = _transpose(rotation)
+        self.half = half
+        self.reach = math.sqrt(sum(h * h for h in half))
+
+    def contains(self, p, margin=MARGIN):
+        d = [p[i] - self.centre[i] for i in range(3)]
+        if d[0] * d[0] + d[1] * d[1] + d[2] * d[2] > (self.reach + margin) ** 2:
+            return False
+        local = _apply(self.inverse, d)
+        return all(abs(local[i]) < self.half[i] + margin for i in range(3))
+
+
+def boxes(objects, origin=(0.0, 0.0, 0.0), rotation=IDENTITY, prefix=""):
+    """The boxes of solid colliders and visible meshes under `objects` (expanded, as the
+    loader builds them), placed under a parent pose."""
+    out = []
+    for obj in objects:
+        path = f"{prefix}/{obj['name']}" if prefix else obj["name"]
+        local = obj.get("position", [0, 0, 0])
+        pos = tuple(origin[i] + _apply(rotation, local)[i] for i in range(3))
+        rot = _mat(rotation, euler(obj.get("rotation", [0, 0, 0])))
+        scale = obj.get("scale", 1)
+        scale = [scale] * 3 if isinstance(scale, (int, float)) else scale
+        for part in obj.get("parts", []):
+            if part["kind"] == "BoxCollider" and not part.get("isTrigger"):
+                centre = tuple(pos[i] + _apply(rot, part.get("center", [0, 0, 0]))[i]
+                               for i in range(3))
+                out.append(Box(path, centre, rot, [s / 2 for s in part["size"]]))
+            elif part["kind"] == "MeshRenderer" and part.get("shape") in SOLID_SHAPES:
+                out.append(Box(path, pos, rot, [abs(s) / 2 for s in scale]))
+        out += boxes(obj.get("children", []), pos, rot, path)
+    return out
+
+
+def sweep(keys, cut=0.1):
+    """(t, point) along a camera's keys: each key, and points a metre apart along each move
+    between keys (a cut, two keys closer than `cut` seconds, has no move)."""
+    points = []
+    for i, key in enumerate(keys):
+        points.append((key["t"], tuple(key["position"])))
+        if i + 1 == len(keys):
+            break
+        nxt = keys[i + 1]
+        if nxt["t"] - key["t"] < cut:
+            continue
+        a, b = key["position"], nxt["position"]
+        steps = int(math.dist(a, b) / SWEEP_STEP)
+        for k in range(1, steps):
+            f = k / steps
+            points.append((key["t"] + (nxt["t"] - key["t"]) * f,
+                           tuple(a[j] + (b[j] - a[j]) * f for j in range(3))))
+    return points
+
+
+def blocked(points, solids):
+    """The first (t, point, box) where a camera point lies inside a box, or None."""
+    for t, p in points:
+        for box in solids:
+            if box.contains(p):
+                return t, p, box
+    return None
