@@ -134,9 +134,10 @@ def cameras_clear(world, level, cameras, truck=None, truck_pose=None):
     if truck is not None:
         pos, yaw = truck_pose
         solids += clearance.boxes([truck], pos, clearance.euler((0, yaw, 0)), "Truck")
+    grid = clearance.Grid(solids)
     problems = []
     for path, points in cameras:
-        hit = clearance.blocked(points, solids)
+        hit = clearance.blocked(points, grid)
         if hit:
             t, p, box = hit
             problems.append(f"{path}: camera at t = {t:.1f} s, "
@@ -171,8 +172,9 @@ def level_cameras(expanded, truck):
         raise ContentError("; ".join(problems))
 
 
-def check_all(gameplay, prefabs, world, roots):
+def check_all(gameplay, prefabs, world, roots, more=None):
     files = {f"prefabs/{k}.json": v for k, v in prefabs.items()}
+    files.update(more or {})
     files["levels/world.json"] = world
     for r in roots:
         files[f"levels/{r['name'].lower()}.json"] = r

@@ -34,9 +34,15 @@ def _transpose(m):
 IDENTITY = ((1, 0, 0), (0, 1, 0), (0, 0, 1))
 
 
+_EULER = {}
+
+
 def euler(angles):
-    x, y, z = (list(angles) + [0, 0, 0])[:3]
-    return _mat(_axis(y, "y"), _mat(_axis(x, "x"), _axis(z, "z")))
+    key = tuple((list(angles) + [0, 0, 0])[:3])
+    if key not in _EULER:
+        x, y, z = key
+        _EULER[key] = _mat(_axis(y, "y"), _mat(_axis(x, "x"), _axis(z, "z")))
+    return _EULER[key]
 
 
 class Box:
@@ -99,10 +105,36 @@ def sweep(keys, cut=0.1):
     return points
 
 
-def blocked(points, solids):
-    """The first (t, point, box) where a camera point lies inside a box, or None."""
-    for t, p in points:
+CELL = 16.0
+
+
+class Grid:
+    """Boxes bucketed by the ground cells (CELL metres) that their reach covers, so that a
+    point is tried only against the boxes near it."""
+
+    def __init__(self, solids, margin=MARGIN):
+        self.cells = {}
+        self.huge = []
         for box in solids:
+            r = box.reach + margin
+            if r > 4 * CELL:
+                self.huge.append(box)
+                continue
+            for i in range(int((box.centre[0] - r) // CELL), int((box.centre[0] + r) // CELL) + 1):
+                for k in range(int((box.centre[2] - r) // CELL),
+                               int((box.centre[2] + r) // CELL) + 1):
+                    self.cells.setdefault((i, k), []).append(box)
+
+    def near(self, p):
+        return self.cells.get((int(p[0] // CELL), int(p[2] // CELL)), []) + self.huge
+
+
+def blocked(points, solids):
+    """The first (t, point, box) where a camera point lies inside a box, or None. `solids`
+    is a list of boxes or a Grid of them."""
+    grid = solids if isinstance(solids, Grid) else Grid(solids)
+    for t, p in points:
+        for box in grid.near(p):
             if box.contains(p):
                 return t, p, box
     return None

@@ -29,9 +29,10 @@ def _action(a):
     return f"deactivate `{a['deactivate']}`"
 
 
-def document(gameplay, prefabs, world, roots):
+def document(gameplay, prefabs, world, roots, more=None):
     import checks
     files = {f"prefabs/{k}.json": v for k, v in prefabs.items()}
+    files.update(more or {})
     files["levels/world.json"] = world
     for r in roots:
         files[f"levels/{r['name'].lower()}.json"] = r
