@@ -171,8 +171,8 @@ THEMES = {"market": market, "farmyard": farmyard, "dairy": dairy, "safari": safa
 
 
 def view_point(f):
-    eye = f.p(-24, 14, 9)
-    return node("ViewPoint", pos=eye, rot=look(eye, f.p(8, 0, 1.5)))
+    eye = f.p(-18, 4, 8)
+    return node("ViewPoint", pos=eye, rot=look(eye, f.p(8, 0, 1.0)))
 
 
 def dressing(L):
