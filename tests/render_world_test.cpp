@@ -202,7 +202,7 @@ TEST(WorldScreenshot, EachDropSiteLooksUnlikeTheOthers) {
     for (size_t a = 0; a < sites.size(); ++a) {
         for (size_t b = a + 1; b < sites.size(); ++b) {
             float d = distance(looks[a], looks[b]);
-            EXPECT_GT(d, 0.025f) << sites[a] << " and " << sites[b] << " look alike (" << d << ")";
+            EXPECT_GT(d, 0.06f) << sites[a] << " and " << sites[b] << " look alike (" << d << ")";
         }
     }
     fs::remove_all(content);

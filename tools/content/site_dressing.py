@@ -170,6 +170,16 @@ THEMES = {"market": market, "farmyard": farmyard, "dairy": dairy, "safari": safa
           "forest": forest, "reserve": reserve, "ranch": ranch, "pasture": pasture, "zoo": zoo}
 
 
+YARDS = {"market": "brick", "farmyard": "dirt", "dairy": "dairy_tiles", "safari": "red_earth",
+         "forest": "wood_chips", "reserve": "sand", "ranch": "packed_clay",
+         "pasture": "meadow_flowers", "zoo": "gravel"}
+
+
+def yard(f, site):
+    """The site's own ground round the drop, under the road's end and either side of it."""
+    return f.box("Yard", YARDS[site], 6, 0, -0.04, (44.0, 0.04, 44.0))
+
+
 def view_point(f):
     eye = f.p(-18, 4, 8)
     return node("ViewPoint", pos=eye, rot=look(eye, f.p(8, 0, 1.0)))
@@ -179,7 +189,8 @@ def dressing(L):
     """The dressing file of level L's drop site: (file name, root object)."""
     site = SITE_OF_LEVEL[L.index]
     f = Frame(L)
-    return site, node(f"Site_{site}", children=THEMES[site](f) + [view_point(f)])
+    return site, node(f"Site_{site}", children=[yard(f, site)] + THEMES[site](f) +
+                      [view_point(f)])
 
 
 def files(levels):

@@ -44,6 +44,14 @@ MATERIALS = {
     "log": _m(0.46, 0.30, 0.16, texture="bark", tiling=(1, 1)),
     "forest_sign": _m(0.48, 0.30, 0.12),
     "adobe": _m(0.84, 0.56, 0.34),
+    # The drop sites' yards.
+    "dairy_tiles": _m(0.92, 0.94, 0.96, texture="checks", tiling=(0.5, 0.5),
+                      color2=(0.55, 0.70, 0.90)),
+    "red_earth": _m(0.62, 0.36, 0.22, texture="dirt", tiling=(0.1, 0.1)),
+    "wood_chips": _m(0.40, 0.27, 0.15, texture="dirt", tiling=(0.3, 0.3)),
+    "packed_clay": _m(0.78, 0.60, 0.40, texture="dirt", tiling=(0.1, 0.1)),
+    "meadow_flowers": _m(0.40, 0.62, 0.26, texture="spots", tiling=(2, 2),
+                         color2=(0.98, 0.92, 0.40)),
     # The horizon: far hills lighter and bluer than near ones, dark tree lines.
     "hill_near": _m(0.36, 0.50, 0.28, texture="grass", tiling=(0.02, 0.02)),
     "hill_far": _m(0.46, 0.56, 0.46),
