@@ -14,8 +14,8 @@ FENCE_SIDE = DITCH_IN + DITCH_WIDTH + 1.5    # just beyond the ditch
 POLE_SIDE = -(WIDTH / 2 + 4.0)               # on the left verge, short of the ditch
 POST_SIDE = WIDTH / 2 + 0.8                   # white marker posts at the road's edge
 VERGE_NEAR, VERGE_FAR = WIDTH / 2 + 2.5, DITCH_IN - 1.0
-POLE_STEP = 48.0
-POST_STEP = 36.0
+POLE_STEP = 60.0
+POST_STEP = 48.0
 
 
 def _clear(p, avoid):
@@ -23,24 +23,31 @@ def _clear(p, avoid):
 
 
 def fence_runs(L, avoid, keep):
-    """Fence sections (4 m, prefabs/fence.json) along both sides, in runs broken where the
-    level's places are and every so often for a field gate."""
+    """Rail fence sections (8 m, prefabs/rail_fence.json) in runs that change side now and
+    then, broken where the level's places are and every so often for a field gate."""
     out = []
     rng = random.Random(2000 + L.index)
-    for side in (-1, 1):
-        s = 20.0
-        while s < L.road.length - 20:
-            run = rng.uniform(60, 140)
-            end = min(L.road.length - 20, s + run)
-            while s < end:
-                p = L.road.point(s, side * FENCE_SIDE)
-                if _clear(p, avoid) and keep(s):
-                    yaw = L.road.heading(s) + 90
-                    out.append(include("prefabs/fence.json", name=f"Fence{len(out):03d}",
-                                       pos=p, rot=yaw_rot(yaw)))
-                s += 4.0
-            s += rng.uniform(12, 40)
+    side = 1
+    s = 20.0
+    while s < L.road.length - 20:
+        end = min(L.road.length - 20, s + rng.uniform(80, 180))
+        while s < end:
+            p = L.road.point(s, side * FENCE_SIDE)
+            if _clear(p, avoid) and keep(s):
+                out.append(include("prefabs/rail_fence.json", name=f"Fence{len(out):03d}",
+                                   pos=p, rot=yaw_rot(L.road.heading(s) + 90)))
+            s += 8.0
+        s += rng.uniform(20, 60)
+        side = -side if rng.random() < 0.6 else side
     return node("Fences", children=out)
+
+
+def rail_fence():
+    """An 8 m section along X starting at its origin's post: the next section's post closes it."""
+    return node("RailFence", children=[
+        prim("Post", "box", "pole_wood", (-4.0, 0.6, 0), (0.14, 1.2, 0.14)),
+        prim("RailLow", "box", "pole_wood", (0, 0.45, 0), (8.0, 0.09, 0.06)),
+        prim("RailHigh", "box", "pole_wood", (0, 0.95, 0), (8.0, 0.09, 0.06))])
 
 
 def poles(L, avoid):
@@ -194,6 +201,6 @@ def _sign(direction):
 
 
 def prefabs():
-    return {"telegraph_pole": telegraph_pole(), "marker_post": marker_post(),
+    return {"rail_fence": rail_fence(), "telegraph_pole": telegraph_pole(), "marker_post": marker_post(),
             "verge_bush": verge_bush(), "grass_tuft": grass_tuft(), "stone": stone(),
             "sign_left": _sign(-1), "sign_right": _sign(1)}
