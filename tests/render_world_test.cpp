@@ -111,7 +111,7 @@ Shot take(const std::string& args, const fs::path& content = {}) {
     ASSERT_TRUE((shot).picture) << (shot).output
 
 bool cabRed(Pixel p) {
-    return p.r > 0.5f && p.g < 0.22f && p.b < 0.22f;
+    return p.r > 0.18f && p.r > 2.5f * p.g && p.r > 2.5f * p.b;  // lit or in shade
 }
 bool white(Pixel p) {
     return p.r > 0.8f && p.g > 0.8f && p.b > 0.8f;
@@ -137,10 +137,11 @@ TEST(WorldScreenshot, TheChaseViewShowsTheCabAndTheZebraInTheBed) {
     Shot shot = take("--scene GamePlayed --level 9 --autoplay --until 33");
     SKIP_WITHOUT_WINDOW(shot);
     const Picture& pic = *shot.picture;
-    EXPECT_GT(pic.share(0.42f, 0.3f, 0.56f, 0.5f, cabRed), 0.05f) << "the cab's red paint";
+    // The cab's left side, ahead of the cargo box and left of it from the camera's side.
+    EXPECT_GT(pic.share(0.46f, 0.46f, 0.5f, 0.58f, cabRed), 0.08f) << "the cab's red paint";
     // The bed, seen from above: the zebra's white and black stripes between the side rails.
-    EXPECT_GT(pic.share(0.48f, 0.4f, 0.58f, 0.58f, white), 0.01f) << "the zebra's white";
-    EXPECT_GT(pic.share(0.48f, 0.4f, 0.58f, 0.58f, black), 0.03f) << "the zebra's stripes";
+    EXPECT_GT(pic.share(0.5f, 0.48f, 0.56f, 0.6f, white), 0.02f) << "the zebra's white";
+    EXPECT_GT(pic.share(0.5f, 0.48f, 0.56f, 0.6f, black), 0.02f) << "the zebra's stripes";
 }
 
 TEST(WorldScreenshot, TheCageIntroKeepsItsCameraOutOfTheBarn) {

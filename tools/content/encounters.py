@@ -3,7 +3,7 @@ scene cameras, and the closing scenes of levels 2 and 4."""
 
 import framing
 from geom import add, at, look
-from layout import CROSSING_S, LEVELS
+from layout import LEVELS
 from nodes import animator, camera, follower, include, node, prim, timeline, yaw_rot
 from intros import walker
 

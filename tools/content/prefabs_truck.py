@@ -14,8 +14,9 @@ RAMP_FOOT = -8.5
 CARGO_MIDDLE = (CARGO_BACK + CARGO_FRONT) / 2
 
 # The chase view: where the camera rides and the point of the truck it looks at (truck space).
-CHASE_EYE = (-3.4, 8.2, -12.5)
-CHASE_TARGET = (0.0, 1.4, 0.2)
+CHASE_EYE = (-3.6, 6.9, -12.5)
+CHASE_TARGET = (0.0, 2.4, 2.5)
+CHASE_FOV = 75.0   # wide enough to keep the sky in view over the high, downward look
 
 
 def _wheels():
@@ -152,7 +153,7 @@ def truck():
         # It sits high and off to the road's side, so that the view takes in the cab and looks
         # down into the cargo box.
         node("DriveCamera", active=False, pos=CHASE_EYE, rot=look(CHASE_EYE, CHASE_TARGET),
-             parts=[camera(10, fov=60, far=1200)]),
+             parts=[camera(10, fov=CHASE_FOV, far=1200)]),
         node("CabView", pos=(-0.55, 2.6, 3.7), rot=(4, 0, 0)),
         _headlights(),
         _back_door(),

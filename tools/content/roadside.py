@@ -3,7 +3,6 @@ marker posts at the road's edge, bushes and rocks on the verges, and direction s
 two roads part. All of it is decoration without colliders, kept off the road and out of the
 ditches, and repeated from a few prefabs so that the renderer can draw it in batches."""
 
-import math
 import random
 
 from geom import dist2d

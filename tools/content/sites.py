@@ -3,8 +3,8 @@ the forest station (levels 5 and 9), the sanctuary (levels 6 and 10) and the zoo
 10), plus the scene cameras that several levels share."""
 
 import framing
-from geom import add, at, look
-from layout import (CROSSING_S, CROSSING_ZONE_S, LEVELS, RIVER_HALF_LENGTH, RIVER_WIDTH,
+from geom import add, look
+from layout import (CROSSING_ZONE_S, LEVELS, RIVER_HALF_LENGTH, RIVER_WIDTH,
                     RIVER_Z, SANCTUARY, STATION, ZOO_GATE_Z)
 from nodes import (animator, box_collider, camera, include, node, prim, solid, timeline,
                    trigger_zone, yaw_rot)
