@@ -16,8 +16,10 @@
 #include "app/systems.hpp"
 #include "app/window_run.hpp"
 #include "audio/install_audio.hpp"
+#include "engine/preference_store.hpp"
 #include "frontend/level_selection.hpp"
 #include "gameplay/player_tag.hpp"
+#include "physics/vehicle_tuning.hpp"
 #include "render/frame_stats.hpp"
 #include "runtime/runtime.hpp"
 
@@ -107,13 +109,40 @@ runtime::RuntimeConfig configFor(const Options& options) {
     return config;
 }
 
+// Every tuning file in the content folder is checked before anything drives on it.
+std::optional<int> checkTunings(const fs::path& content) {
+    std::vector<std::string> problems;
+    std::error_code ec;
+    for (fs::directory_iterator it(content / "vehicles", ec), end; !ec && it != end;
+         it.increment(ec)) {
+        if (it->path().extension() == ".json") {
+            std::string shown = (content.filename() / "vehicles" / it->path().filename()).string();
+            physics::VehicleTuning::load(it->path(), shown, problems);
+        }
+    }
+    if (problems.empty()) {
+        return std::nullopt;
+    }
+    std::cerr << "wildcargo: the vehicle tuning could not be loaded:\n";
+    for (const std::string& p : problems) {
+        std::cerr << p << "\n";
+    }
+    return kExitContent;
+}
+
 // The first scene of the build order, or --scene with the objects the splash scene would keep.
 std::optional<int> openFirstScene(runtime::Runtime& rt, const Options& options) {
+    if (auto status = checkTunings(rt.config().contentDir)) {
+        return status;
+    }
     try {
         std::string first = options.scene;
         if (first.empty()) {
             if (rt.loader().buildOrder().empty()) {
                 std::cerr << "wildcargo: content/scenes/index.json: expected a list \"scenes\"\n";
+                for (const std::string& problem : rt.loader().contentProblems()) {
+                    std::cerr << problem << "\n";
+                }
                 return kExitContent;
             }
             first = rt.loader().buildOrder().front();
@@ -236,9 +265,17 @@ int runGame(const std::vector<std::string>& args, void (*registerExtra)(engine::
         std::cerr << "wildcargo: --trace: " << message << "\n";
     });
     int status = play(*running, options, window.get(), std::move(script));
+    bool saved = running->engine().prefs->flush();
     // Shutting down writes the last lines, so the trace is judged only once it is closed.
     running.reset();
-    return traceFailed ? kExitUsage : status;
+    if (traceFailed) {
+        return kExitUsage;
+    }
+    if (!saved && status == kExitDone) {
+        std::cerr << "wildcargo: progress could not be saved (the log says why)\n";
+        return kExitUnsaved;
+    }
+    return status;
 }
 
 }  // namespace app

@@ -11,6 +11,7 @@
 #include "render/ad_overlay_input.hpp"
 #include "render/drive_input.hpp"
 #include "render/material_library.hpp"
+#include "render/save_notice.hpp"
 #include "render/truck_driver.hpp"
 #include "render/ui_input.hpp"
 #include "render/ui_layout.hpp"
@@ -49,7 +50,6 @@ class GameView : public runtime::System {
     bool typing() const { return m_ui.focused() != nullptr; }
     void stopTyping() { m_ui.unfocus(); }
     DriveInput& drive() { return m_drive; }
-    void toggleCabView() { m_cabView = !m_cabView; }
     // What the last frame's 3D view drew.
     const SceneRenderer& sceneRenderer() const { return *m_scene; }
 
@@ -78,7 +78,7 @@ class GameView : public runtime::System {
     DriveInput m_drive;
     std::vector<UiElement> m_layout;
     float m_screenW = 1, m_screenH = 1;
-    bool m_cabView = false;
+    SaveNotice m_saveNotice;
     TruckDriver m_driver;
 };
 

@@ -18,16 +18,16 @@ def _axis(deg, axis):
     return ((c, -s, 0), (s, c, 0), (0, 0, 1))
 
 
-def _mat(a, b):
+def mat(a, b):
     return tuple(tuple(sum(a[i][k] * b[k][j] for k in range(3)) for j in range(3))
                  for i in range(3))
 
 
-def _apply(m, p):
+def apply(m, p):
     return tuple(m[i][0] * p[0] + m[i][1] * p[1] + m[i][2] * p[2] for i in range(3))
 
 
-def _transpose(m):
+def transpose(m):
     return tuple(tuple(m[j][i] for j in range(3)) for i in range(3))
 
 
@@ -41,8 +41,16 @@ def euler(angles):
     key = tuple((list(angles) + [0, 0, 0])[:3])
     if key not in _EULER:
         x, y, z = key
-        _EULER[key] = _mat(_axis(y, "y"), _mat(_axis(x, "x"), _axis(z, "z")))
+        _EULER[key] = mat(_axis(y, "y"), mat(_axis(x, "x"), _axis(z, "z")))
     return _EULER[key]
+
+
+def angles(m):
+    """Euler angles (x, y, z) in degrees of a rotation matrix, in the loader's Z, X, Y order."""
+    x = math.degrees(math.asin(max(-1.0, min(1.0, -m[1][2]))))
+    y = math.degrees(math.atan2(m[0][2], m[2][2]))
+    z = math.degrees(math.atan2(m[1][0], m[1][1]))
+    return (x, y, z)
 
 
 class Box:
@@ -51,7 +59,7 @@ class Box:
     def __init__(self, path, centre, rotation, half):
         self.path = path
         self.centre = centre
-        self.inverse = _transpose(rotation)
+        self.inverse = transpose(rotation)
         self.half = half
         self.reach = math.sqrt(sum(h * h for h in half))
 
@@ -59,7 +67,7 @@ class Box:
         d = [p[i] - self.centre[i] for i in range(3)]
         if d[0] * d[0] + d[1] * d[1] + d[2] * d[2] > (self.reach + margin) ** 2:
             return False
-        local = _apply(self.inverse, d)
+        local = apply(self.inverse, d)
         return all(abs(local[i]) < self.half[i] + margin for i in range(3))
 
 
@@ -70,13 +78,13 @@ def boxes(objects, origin=(0.0, 0.0, 0.0), rotation=IDENTITY, prefix=""):
     for obj in objects:
         path = f"{prefix}/{obj['name']}" if prefix else obj["name"]
         local = obj.get("position", [0, 0, 0])
-        pos = tuple(origin[i] + _apply(rotation, local)[i] for i in range(3))
-        rot = _mat(rotation, euler(obj.get("rotation", [0, 0, 0])))
+        pos = tuple(origin[i] + apply(rotation, local)[i] for i in range(3))
+        rot = mat(rotation, euler(obj.get("rotation", [0, 0, 0])))
         scale = obj.get("scale", 1)
         scale = [scale] * 3 if isinstance(scale, (int, float)) else scale
         for part in obj.get("parts", []):
             if part["kind"] == "BoxCollider" and not part.get("isTrigger"):
-                centre = tuple(pos[i] + _apply(rot, part.get("center", [0, 0, 0]))[i]
+                centre = tuple(pos[i] + apply(rot, part.get("center", [0, 0, 0]))[i]
                                for i in range(3))
                 out.append(Box(path, centre, rot, [s / 2 for s in part["size"]]))
             elif part["kind"] == "MeshRenderer" and part.get("shape") in SOLID_SHAPES:

@@ -4,6 +4,7 @@ to 1.5), the back door at z = -5.0 and the loading ramp reaching the ground at z
 
 import math
 
+import clearance
 from geom import look
 from nodes import audio, box_collider, camera, include, node, prim
 
@@ -16,6 +17,7 @@ CARGO_MIDDLE = (CARGO_BACK + CARGO_FRONT) / 2
 # The chase view: where the camera rides and the point of the truck it looks at (truck space).
 CHASE_EYE = (-3.6, 6.9, -12.5)
 CHASE_TARGET = (0.0, 2.4, 2.5)
+CHASE_ROT = tuple(look(CHASE_EYE, CHASE_TARGET))
 CHASE_FOV = 75.0   # wide enough to keep the sky in view over the high, downward look
 
 
@@ -140,6 +142,18 @@ def cargo():
     ])
 
 
+def _cab_view(rig_pos, rig_rot, eye, eye_pitch):
+    """The driver's eye, placed at `eye` (looking ahead, pitched by `eye_pitch`) in the truck's
+    frame but held inside the chase rig, so that it is shown and hidden with it."""
+    to_rig = clearance.transpose(clearance.euler(rig_rot))
+    d = (eye[0] - rig_pos[0], eye[1] - rig_pos[1], eye[2] - rig_pos[2])
+    local = clearance.apply(to_rig, d)
+    turn = clearance.mat(to_rig, clearance.euler((eye_pitch, 0, 0)))
+    return node("CabView", active=False, pos=tuple(round(c, 3) for c in local),
+                rot=tuple(round(c, 3) for c in clearance.angles(turn)),
+                parts=[camera(11, fov=65, far=1200)])
+
+
 def truck():
     """The player's truck as the gameplay scene drives it."""
     return include("prefabs/truck_body.json", name="Truck", tag="Player", parts=[
@@ -147,14 +161,15 @@ def truck():
         box_collider((2.5, 1.8, 9.6), (0, 1.7, -0.25)),
         {"kind": "VehicleController", "drivingControls": "Canvas/DriveControls",
          "tuning": "truck"},
-        {"kind": "PlayerVORN", "GameVorn": "GameManager", "plyer": "Truck"},
+        {"kind": "PlayerVORN", "GameVorn": "GameManager", "plyer": "Truck",
+         "CabView": "Truck/DriveCamera/CabView"},
     ], children=[
         # The chase camera rides with the truck; the view button swaps it to the driver's eye.
         # It sits high and off to the road's side, so that the view takes in the cab and looks
         # down into the cargo box.
-        node("DriveCamera", active=False, pos=CHASE_EYE, rot=look(CHASE_EYE, CHASE_TARGET),
-             parts=[camera(10, fov=CHASE_FOV, far=1200)]),
-        node("CabView", pos=(-0.55, 2.6, 3.7), rot=(4, 0, 0)),
+        node("DriveCamera", active=False, pos=CHASE_EYE, rot=CHASE_ROT,
+             parts=[camera(10, fov=CHASE_FOV, far=1200)],
+             children=[_cab_view(CHASE_EYE, CHASE_ROT, (-0.55, 2.6, 3.7), 4)]),
         _headlights(),
         _back_door(),
         _ramp(),
