@@ -166,10 +166,12 @@ class CheckedSax {
     std::string pointer() const {
         std::string out;
         for (const Frame& f : m_frames) {
-            if (f.array) {
-                out += f.index == 0 ? std::string() : "/" + std::to_string(f.index - 1);
-            } else if (!f.key.empty() || !f.keys.empty()) {
-                out += "/" + pointerToken(f.key);
+            if (f.array && f.index != 0) {
+                out += '/';
+                out += std::to_string(f.index - 1);
+            } else if (!f.array && (!f.key.empty() || !f.keys.empty())) {
+                out += '/';
+                out += pointerToken(f.key);
             }
         }
         return out;

@@ -202,8 +202,8 @@ void setAdConfigKey(AdConfig& config, const std::string& key, const std::string&
     std::string pointer;
     for (size_t start = 0; start <= key.size();) {
         size_t dot = key.find('.', start);
-        pointer +=
-            "/" + key.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
+        pointer += '/';
+        pointer.append(key, start, dot == std::string::npos ? std::string::npos : dot - start);
         if (dot == std::string::npos) {
             break;
         }
