@@ -84,15 +84,35 @@ def panel(name, children, size=(900, 560), active=False, backdrop=DIM, frame=FRA
         node("Frame", parts=[rect((0.5, 0.5), (0, 0), size), image(frame, 28)])] + children)
 
 
-def blackout(name, fading=False, caption=None):
+def blackout(name, fading=False):
     parts = [rect((0.5, 0.5), (0, 0), (1920, 1080)), image([0, 0, 0, 1])]
     if fading:
         parts.append(animator("fade"))
-    children = [label("Caption", caption, (0.5, 0.5), (0, 0), (800, 100), 48)] if caption else None
-    return node(name, active=False, parts=parts, children=children)
+    return node(name, active=False, parts=parts)
 
 
 C = "Canvas"
+
+# The loading screen after Restart, Home or Next stays up for 2 to 6.5 s: a backdrop with the
+# truck and a bar that fills at 16 % a second, so it never reads as a black screen.
+LOADING_BACKDROP = [0.08, 0.14, 0.10, 1.0]
+LOADING_SPEED = 16
+
+
+def loading_screen():
+    p = f"{C}/loadingpnl"
+    return node("loadingpnl", active=False, parts=[
+        rect((0.5, 0.5), (0, 0), (1920, 1080)), image(LOADING_BACKDROP),
+        {"kind": "countingprogress", "ProgressIndicator": f"{p}/Percent",
+         "speed": LOADING_SPEED},
+        {"kind": "LoadingBar", "counter": p, "fill": f"{p}/Bar/Fill"}], children=[
+        node("Truck", parts=[rect((0.5, 0.5), (0, -120), (420, 240)), picture_image("truck")]),
+        label("Caption", "Loading...", (0.5, 0.5), (0, 70), (800, 80), 52),
+        node("Bar", parts=[rect((0.5, 0.5), (0, 160), (900, 36)), image([1, 1, 1, 0.25], 18)],
+             children=[node("Fill", parts=[rect((0.5, 0.5), (0, 0), (900, 36)),
+                                           {**image([1, 0.72, 0.2, 1], 18), "fillAmount": 0}])]),
+        label("Percent", "0%", (0.5, 0.5), (0, 230), (400, 70), 44),
+    ])
 
 
 def top_bar():
@@ -327,8 +347,8 @@ def canvas(dialogs, caption_titles):
     children += [
         prompts(), weather_panel(), paint_panel(), victory_panel(), complete_panel(),
         fail_panel(), pause_panel(), wifi_panel(),
-        blackout("Black_Pannel"), blackout("blkpnlanim", fading=True),
-        blackout("loadingpnl", caption="Loading..."),
+        blackout("Black_Pannel", fading=True), blackout("blkpnlanim", fading=True),
+        loading_screen(),
     ]
     return node(C, parts=[{"kind": "Canvas", "sortOrder": 0},
                           {"kind": "CanvasScaler", "referenceWidth": 1920,
