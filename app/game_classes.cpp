@@ -10,6 +10,7 @@
 #include "frontend/startgame.hpp"
 #include "frontend/user_profile_info.hpp"
 #include "gameplay/game_play_vorn.hpp"
+#include "truck/chase_camera.hpp"
 #include "truck/player_vorn.hpp"
 
 namespace app {
@@ -24,6 +25,7 @@ void registerGameClasses(engine::ClassRegistry& registry) {
     registry.add<UserProfileInfo>();
     registry.add<GamePlayVorn>();
     registry.add<PlayerVORN>();
+    registry.add<ChaseCamera>();
     registry.add<AdsManager>();
     registry.add<UmpManager>();
 }

@@ -19,6 +19,7 @@ CHASE_EYE = (-3.6, 6.9, -12.5)
 CHASE_TARGET = (0.0, 2.4, 2.5)
 CHASE_ROT = tuple(look(CHASE_EYE, CHASE_TARGET))
 CHASE_FOV = 75.0   # wide enough to keep the sky in view over the high, downward look
+CHASE_SMOOTHING = 0.3  # seconds the eye takes to swing most of the way round after a turn
 
 
 def _wheels():
@@ -168,7 +169,9 @@ def truck():
         # It sits high and off to the road's side, so that the view takes in the cab and looks
         # down into the cargo box.
         node("DriveCamera", active=False, pos=CHASE_EYE, rot=CHASE_ROT,
-             parts=[camera(10, fov=CHASE_FOV, far=1200)],
+             parts=[camera(10, fov=CHASE_FOV, far=1200),
+                    {"kind": "ChaseCamera", "offset": list(CHASE_EYE), "lookAt": list(CHASE_TARGET),
+                     "smoothing": CHASE_SMOOTHING, "rigidWhile": "Truck/DriveCamera/CabView"}],
              children=[_cab_view(CHASE_EYE, CHASE_ROT, (-0.55, 2.6, 3.7), 4)]),
         _headlights(),
         _back_door(),
