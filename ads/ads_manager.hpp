@@ -185,6 +185,9 @@ class AdsManager : public engine::Behaviour {
 
     // An ad on screen is never destroyed: its destroy waits for its close.
     void releaseFullScreen(engine::AdHandle ad);
+    void reloadFullScreen(engine::AdHandle& slot, engine::AdFormat format, const std::string& unit,
+                          void (AdsManager::*watch)(engine::AdHandle), bool logFailure = false);
+    void watchRewarded(engine::AdHandle ad, void (AdsManager::*reload)());
     void showFullScreen(engine::AdHandle ad, bool rewarded);
     void leftScreen(engine::AdHandle ad);
     std::set<engine::AdHandle> m_onScreen;

@@ -43,37 +43,59 @@ void AdsManager::leftScreen(engine::AdHandle ad) {
     }
 }
 
+// Drops the ad `slot` holds and loads `unit` into it; `watch` registers the new ad's events.
+// A failed load leaves the slot empty (and is logged where `logFailure` asks for it).
+void AdsManager::reloadFullScreen(engine::AdHandle& slot, engine::AdFormat format,
+                                  const std::string& unit,
+                                  void (AdsManager::*watch)(engine::AdHandle), bool logFailure) {
+    if (slot != engine::kNoAd) {
+        releaseFullScreen(slot);
+        slot = engine::kNoAd;
+    }
+    std::weak_ptr<AdsManager*> self = m_self;
+    engine::adsSdk().load(
+        format, unit, CreateAdRequest(),
+        [self, this, &slot, watch, format, logFailure](
+            engine::AdHandle ad, const std::optional<engine::AdError>& error) {
+            if (self.expired()) {
+                return;
+            }
+            if (error || ad == engine::kNoAd) {
+                if (logFailure) {
+                    engine::log().error(
+                        std::string(engine::adFormatName(format)) +
+                        " ad failed to load: " + (error ? error->message : std::string("no ad")));
+                }
+                return;
+            }
+            slot = ad;
+            (this->*watch)(ad);
+        });
+}
+
+// A rewarded format's close frees the screen and loads the next ad with `reload`.
+void AdsManager::watchRewarded(engine::AdHandle ad, void (AdsManager::*reload)()) {
+    engine::AdsSdk& sdk = engine::adsSdk();
+    sdk.onImpression(ad, guard([this] { isAdAlreadyShowing = true; }));
+    sdk.onClosed(ad, guard([this, ad, reload] {
+                     leftScreen(ad);
+                     wentToBackground = false;
+                     isAdAlreadyShowing = false;
+                     (this->*reload)();
+                 }));
+}
+
 void AdsManager::loadAdmobRewardedInterstitial() {
     if (gated()) {
         return;
     }
-    if (rewardedInterstitialAD != engine::kNoAd) {
-        releaseFullScreen(rewardedInterstitialAD);
-        rewardedInterstitialAD = engine::kNoAd;
-    }
-    const std::string unit =
-        ShowTestAds ? kRewardedInterstitialTestUnit : admobRewardedInterstitialID;
-    std::weak_ptr<AdsManager*> self = m_self;
-    engine::adsSdk().load(
-        engine::AdFormat::RewardedInterstitial, unit, CreateAdRequest(),
-        [self, this](engine::AdHandle ad, const std::optional<engine::AdError>& error) {
-            if (self.expired() || error || ad == engine::kNoAd) {
-                return;
-            }
-            rewardedInterstitialAD = ad;
-            RegisterRewardedInterEventHandlers(ad);
-        });
+    reloadFullScreen(rewardedInterstitialAD, engine::AdFormat::RewardedInterstitial,
+                     ShowTestAds ? kRewardedInterstitialTestUnit : admobRewardedInterstitialID,
+                     &AdsManager::RegisterRewardedInterEventHandlers);
 }
 
 void AdsManager::RegisterRewardedInterEventHandlers(engine::AdHandle ad) {
-    engine::AdsSdk& sdk = engine::adsSdk();
-    sdk.onImpression(ad, guard([this] { isAdAlreadyShowing = true; }));
-    sdk.onClosed(ad, guard([this, ad] {
-                     leftScreen(ad);
-                     wentToBackground = false;
-                     isAdAlreadyShowing = false;
-                     loadAdmobRewardedInterstitial();
-                 }));
+    watchRewarded(ad, &AdsManager::loadAdmobRewardedInterstitial);
 }
 
 bool AdsManager::checkIfAdmobRewardedInterstitialIsLoaded() {
@@ -101,32 +123,13 @@ void AdsManager::LoadVideoAD() {
     if (gated()) {
         return;
     }
-    if (videoAD != engine::kNoAd) {
-        releaseFullScreen(videoAD);
-        videoAD = engine::kNoAd;
-    }
-    const std::string unit = ShowTestAds ? kRewardedTestUnit : admobRewardedVideoID;
-    std::weak_ptr<AdsManager*> self = m_self;
-    engine::adsSdk().load(
-        engine::AdFormat::Rewarded, unit, CreateAdRequest(),
-        [self, this](engine::AdHandle ad, const std::optional<engine::AdError>& error) {
-            if (self.expired() || error || ad == engine::kNoAd) {
-                return;
-            }
-            videoAD = ad;
-            RegisterRewardedVideoEventHandlers(ad);
-        });
+    reloadFullScreen(videoAD, engine::AdFormat::Rewarded,
+                     ShowTestAds ? kRewardedTestUnit : admobRewardedVideoID,
+                     &AdsManager::RegisterRewardedVideoEventHandlers);
 }
 
 void AdsManager::RegisterRewardedVideoEventHandlers(engine::AdHandle ad) {
-    engine::AdsSdk& sdk = engine::adsSdk();
-    sdk.onImpression(ad, guard([this] { isAdAlreadyShowing = true; }));
-    sdk.onClosed(ad, guard([this, ad] {
-                     leftScreen(ad);
-                     wentToBackground = false;
-                     isAdAlreadyShowing = false;
-                     LoadVideoAD();
-                 }));
+    watchRewarded(ad, &AdsManager::LoadVideoAD);
 }
 
 bool AdsManager::CheckIfAdmobRewardedVideoIsReady() {
@@ -185,26 +188,9 @@ void AdsManager::LoadAppOpenAd() {
     if (gated()) {
         return;
     }
-    if (thisAppOpenAd != engine::kNoAd) {
-        releaseFullScreen(thisAppOpenAd);
-        thisAppOpenAd = engine::kNoAd;
-    }
-    const std::string unit = ShowTestAds ? kAppOpenTestUnit : appOpenAdID;
-    std::weak_ptr<AdsManager*> self = m_self;
-    engine::adsSdk().load(
-        engine::AdFormat::AppOpen, unit, CreateAdRequest(),
-        [self, this](engine::AdHandle ad, const std::optional<engine::AdError>& error) {
-            if (self.expired()) {
-                return;
-            }
-            if (error || ad == engine::kNoAd) {
-                engine::log().error("app open ad failed to load: " +
-                                    (error ? error->message : std::string("no ad")));
-                return;
-            }
-            thisAppOpenAd = ad;
-            RegisterAppOpenEventHandlers(ad);
-        });
+    reloadFullScreen(thisAppOpenAd, engine::AdFormat::AppOpen,
+                     ShowTestAds ? kAppOpenTestUnit : appOpenAdID,
+                     &AdsManager::RegisterAppOpenEventHandlers, true);
 }
 
 // A closed or failed app-open ad is dropped without a destroy call.
