@@ -166,6 +166,14 @@ MATERIALS = {
 }
 
 
+def _with_looks():
+    import environment
+    MATERIALS.update(environment.materials())
+
+
+_with_looks()
+
+
 def library():
     return {"materials": MATERIALS}
 
