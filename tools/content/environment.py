@@ -353,3 +353,45 @@ def references():
     out += [(f"{ROOT}: Directionallight", "World/Sun"), (f"{ROOT}: headlights",
                                                          "Truck/Headlights")]
     return out
+
+
+def document():
+    """The section of docs/gameplay-scene.md about the looks and the ambient behaviours."""
+    out = ["## Looks and ambient behaviours", "",
+           f"`{ROOT}` carries `WeatherSelection` and `ChangeTruckbodyMaterials`.", "",
+           "| field | bound to |", "|---|---|"]
+    ws = {"Directionallight": "World/Sun", "wind": f"{ROOT}/Effects/Wind",
+          "snow": f"{ROOT}/Effects/Snowfall", "headlights": "Truck/Headlights",
+          "EnvobjectsinDay": f"{ROOT}/Looks/Day (flowers)",
+          "EnvobjectsinSnow": f"{ROOT}/Looks/Snow (snow cover, snowmen, ice)",
+          "roadinnight": f"{ROOT}/Roads/NightStuds", "roadinday": f"{ROOT}/Roads/DayMarkings",
+          "streetlights": "Levels/LevelNN/StreetLights, one per level",
+          "skyboxes": ", ".join(SKYBOXES)}
+    for field, value in ws.items():
+        out.append(f"| `{field}` | `{value}` |")
+    for field, value in list(MATERIAL_LISTS.items()) + list(RENDERERS.items()):
+        out.append(f"| `{field}` | `{value if isinstance(value, str) else ', '.join(value)}` |")
+    for base in PAINT_LISTS:
+        out.append(f"| `{base}`, `{base}_1` ... `{base}_3` | `{base}_1` ... `{base}_4` |")
+    for field, value in PAINT_RENDERERS.items():
+        out.append(f"| `{field}` | `{value}` |")
+    out += ["", "Snowfall and wind are `ParticleField` parts, drawn around the camera that "
+            "renders. Ambient behaviours:", "",
+            "| behaviour | on |", "|---|---|",
+            "| `LightLOD` (target `Truck`) | every `Levels/LevelNN/StreetLights/LampNN` |",
+            f"| `LightAnimation` (a looping flicker) | `{ROOT}/Farm/BarnLamp` |",
+            "| `Scrollwater` | `World/River/Water` |",
+            f"| `wheelrotator` | `{ROOT}/Farm/Windmill/Hub` (z), "
+            f"`{ROOT}/River/WaterWheel/Wheel` (x) |",
+            "| `LookAtCamera` | `Levels/LevelNN/WelcomeSign/Board` |",
+            f"| `RandomSoundsScript` (HUD button `Canvas/Tune`) | `{ROOT}/Farm/MusicPlayer` |",
+            "| `AnimationController` (`Animatorcontrolr` `World/Farm/Gate/Leaves`) | "
+            "`World/Farm/Gate/Opener` |",
+            "| `DogFollow` (after `Levels/Level02/FarmHand`) | `Levels/Level02/Dog` |",
+            "| `CogFollow` (after `Levels/Level08/Shepherd`) | `Levels/Level08/Collie` |", ""]
+    if PENDING:
+        out += ["Not yet in the scene, until the game binary registers the class: " +
+                "; ".join(f"`{k}` on {', '.join(f'`{w}`' for w in v[:3])}"
+                          f"{' ...' if len(v) > 3 else ''}" for k, v in sorted(PENDING.items())),
+                ""]
+    return out
