@@ -15,6 +15,8 @@
 
 namespace engine {
 
+class AnalyticsSdk;
+class CrashReporter;
 class PreferenceStore;
 class Camera;
 class SceneManager;
@@ -45,6 +47,8 @@ class Engine {
     SceneManager* scenes = nullptr;
     SceneTree* tree = nullptr;
     TraceSink* traceSink = nullptr;
+    AnalyticsSdk* analytics = nullptr;       // null: checks answer Missing
+    CrashReporter* crashReporter = nullptr;  // null: caught exceptions are only logged
 
   private:
     Engine* m_previous;
