@@ -201,12 +201,12 @@ def _snowman(name, pos):
 def looks():
     return node("Looks", children=[
         node("Day", children=[
-            _flowers("FarmFlowers", (-30, 0, -15), 9, 24, 11),
+            _flowers("FarmFlowers", (-30, 0, -5), 6, 24, 11),
             _flowers("ZooFlowers", (-30, 0, ZOO_GATE_Z - 18), 7, 18, 12),
         ]),
         node("Snow", active=False, children=[
             _snow_blanket(),
-            _snowman("SnowmanFarm", (-30, 0, -14)),
+            _snowman("SnowmanFarm", (-30, 0, -8)),
             _snowman("SnowmanZoo", (-28, 0, ZOO_GATE_Z - 16)),
             # The river's edges freeze; the middle keeps flowing.
             prim("IceSouth", "box", "ice", (0, -0.02, RIVER_Z - RIVER_WIDTH / 2 + 2.5),
