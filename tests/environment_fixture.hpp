@@ -18,8 +18,12 @@ inline constexpr double kFrame = 1.0 / 60;
 struct EnvRun {
     testing_support::TestRuntime test{testing_support::fixtureContent()};
 
-    EnvRun(int level, const std::string& script, bool withAds = true) {
+    // `memoryMB`, when given, is what the device reports from before the scene loads.
+    EnvRun(int level, const std::string& script, bool withAds = true, int memoryMB = 0) {
         LevelSelection::Level_No = level;
+        if (memoryMB > 0) {
+            test.rt().engine().device.setMemoryMB(memoryMB);
+        }
         if (!script.empty()) {
             test.runScript(script);
         }
