@@ -10,6 +10,7 @@
 #include <atomic>
 #include <chrono>
 #include <fstream>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -213,6 +214,46 @@ TEST(CrashReporter, ARealCrashLeavesOneReportBeforeTheProcessDies) {
         EXPECT_EQ(report["message"], c.message);
         EXPECT_EQ(report["fatal"], true);
         EXPECT_TRUE(report["time"].is_number());
+        fs::remove_all(dir);
+    }
+}
+
+// The game itself: one start event per launch, the flag's failure statuses, and a refused name.
+TEST(AnalyticsCommandLine, TheStatusFlagDecidesWhatTheLaunchSends) {
+    struct Launch {
+        std::string flag;
+        int exit;
+        size_t events;
+        size_t errors;
+    };
+    const Launch launches[] = {
+        {"", 0, 1, 0},
+        {"--analytics-status outdated", 0, 0, 2},
+        {"--analytics-status Outdated", 2, 0, 0},
+    };
+    for (const Launch& l : launches) {
+        fs::path dir = testing_support::freshDirectory("launch");
+        auto result = testing_support::runCommand(
+            std::string(WILDCARGO_BINARY) + " --headless --until 11 --data-dir " + dir.string() +
+            " " + l.flag + " --trace - 2>/dev/null");
+        EXPECT_EQ(result.status, l.exit) << l.flag;
+        size_t events = 0, errors = 0;
+        std::istringstream lines(result.out);
+        for (std::string text; std::getline(lines, text);) {
+            json line = json::parse(text, nullptr, false);
+            if (line.is_discarded()) {
+                continue;
+            }
+            events += line["ev"] == "analytics" ? 1 : 0;
+            errors +=
+                line["ev"] == "log" &&
+                        line["text"] == "Could not resolve all Firebase dependencies: outdated"
+                    ? 1
+                    : 0;
+        }
+        EXPECT_EQ(events, l.events) << l.flag;
+        EXPECT_EQ(errors, l.errors) << l.flag;
+        EXPECT_EQ(fs::exists(dir / "analytics.jsonl"), l.events > 0) << l.flag;
         fs::remove_all(dir);
     }
 }
