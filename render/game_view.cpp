@@ -7,6 +7,9 @@
 
 #include "engine/parts/route.hpp"
 #include "engine/parts/vehicle_controller.hpp"
+#include "render/ad_banner_layout.hpp"
+#include "render/ad_hud_clearance.hpp"
+#include "render/ad_overlay_painter.hpp"
 #include "render/hud_widgets.hpp"
 #include "render/imgui_gl_backend.hpp"
 #include "render/picture_library.hpp"
@@ -88,9 +91,11 @@ GameView::GameView(runtime::World& rt) : m_rt(rt), m_materials(loadMaterials(rt)
     m_pictures = std::make_unique<PictureLibrary>(
         rt.contentDir(), std::string(UiFonts::kFontDir) + "/DejaVuSans-Bold.ttf", rt.engine().log);
     m_painter = std::make_unique<UiPainter>(*m_fonts, *m_pictures);
+    m_adPainter = std::make_unique<AdOverlayPainter>(*m_fonts);
 }
 
 GameView::~GameView() {
+    m_adPainter.reset();
     m_painter.reset();
     m_pictures.reset();
     m_scene.reset();
@@ -135,6 +140,9 @@ void GameView::draw(int pixelW, int pixelH, float screenW, float screenH, float 
                     eng.clock.seconds(), view);
 
     m_layout = UiLayout::layout(roots, m_screenW, m_screenH);
+    const engine::AdDisplay& ads = eng.adDisplay;
+    std::vector<UiBox> bannerBoxes = AdBannerLayout::boxes(ads.banners, m_screenW, m_screenH);
+    AdHudClearance::makeRoom(m_layout, bannerBoxes, scheme(), m_screenW, m_screenH);
     HudState hud;
     hud.time = eng.clock.seconds();
     hud.scheme = scheme();
@@ -153,6 +161,8 @@ void GameView::draw(int pixelW, int pixelH, float screenW, float screenH, float 
     io.DeltaTime = std::max(seconds, 1e-4f);
     ImGui::NewFrame();
     m_painter->paint(*ImGui::GetBackgroundDrawList(), m_layout, m_ui, hud);
+    m_adPainter->paint(*ImGui::GetBackgroundDrawList(), ads, bannerBoxes, m_screenW, m_screenH,
+                       m_adInput.held());
     ImGui::Render();
     if (!std::getenv("WC_X_NOUI"))
         m_backend->render(*ImGui::GetDrawData(), pixelW, pixelH);
@@ -164,7 +174,18 @@ void GameView::pointerTilt(float x) {
     }
 }
 
+bool GameView::adModal() const {
+    return AdOverlayLayout::modal(m_rt.engine().adDisplay);
+}
+
+std::vector<AdButton> GameView::adButtons() const {
+    return AdOverlayLayout::buttons(m_rt.engine().adDisplay, m_screenW, m_screenH);
+}
+
 void GameView::pointerMove(int id, float x, float y) {
+    if (adModal()) {
+        return;
+    }
     m_ui.pointerMove(x, y, m_layout);
     m_drive.pointerMove(id, x, y, HudWidgets::driveBoxes(m_layout, scheme()));
     if (!m_drive.held(DriveControl::Accelerator) && !m_drive.held(DriveControl::Brake)) {
@@ -173,6 +194,11 @@ void GameView::pointerMove(int id, float x, float y) {
 }
 
 void GameView::pointerDown(int id, float x, float y) {
+    const engine::AdDisplay& ads = m_rt.engine().adDisplay;
+    if (m_adInput.pointerDown(id, x, y, adButtons()) || adModal() ||
+        AdOverlayLayout::onBanner(ads, x, y, m_screenW, m_screenH)) {
+        return;
+    }
     if (m_drive.pointerDown(id, x, y, HudWidgets::driveBoxes(m_layout, scheme()))) {
         return;
     }
@@ -180,11 +206,16 @@ void GameView::pointerDown(int id, float x, float y) {
 }
 
 void GameView::pointerUp(int id, float x, float y) {
+    m_adInput.pointerUp(id, x, y, adButtons());
     m_drive.pointerUp(id);
-    m_ui.pointerUp(id, x, y, m_layout);
+    // A button held since before the overlay came up is let go without a press.
+    m_ui.pointerUp(id, x, y, adModal() ? std::vector<UiElement>{} : m_layout);
 }
 
 void GameView::pressPause() {
+    if (adModal()) {
+        return;
+    }
     m_ui.pressFirst(m_layout, [](const engine::Object& obj) {
         HudRole role = HudWidgets::roleOf(obj);
         return role == HudRole::Pause || role == HudRole::Resume;
@@ -192,11 +223,18 @@ void GameView::pressPause() {
 }
 
 void GameView::input(runtime::World& rt) {
+    m_adInput.runPresses(rt.engine().adDisplay);
+    // Presses made before an overlay came up still count.
     for (engine::Button* button : m_ui.takePresses()) {
         if (HudWidgets::roleOf(button->object()) == HudRole::ViewButton) {
             toggleCabView();
         }
         button->press();
+    }
+    if (adModal()) {
+        // Keys and held pedals stop driving the truck while the overlay covers the game.
+        m_drive.releaseAll();
+        m_ui.unfocus();
     }
     m_driver.apply(rt, m_drive, scheme());
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "render/ad_overlay_input.hpp"
 #include "render/drive_input.hpp"
 #include "render/material_library.hpp"
 #include "render/truck_driver.hpp"
@@ -25,6 +26,7 @@ class ImGuiGlBackend;
 class UiFonts;
 class PictureLibrary;
 class UiPainter;
+class AdOverlayPainter;
 
 class GameView : public runtime::System {
   public:
@@ -58,6 +60,9 @@ class GameView : public runtime::System {
   private:
     engine::ControlScheme scheme() const;
     void pointerTilt(float x);
+    // A full-screen ad or the consent form is up: presses reach only its buttons.
+    bool adModal() const;
+    std::vector<AdButton> adButtons() const;
 
     runtime::World& m_rt;
     MaterialLibrary m_materials;
@@ -67,7 +72,9 @@ class GameView : public runtime::System {
     std::unique_ptr<SceneRenderer> m_scene;
     std::unique_ptr<PictureLibrary> m_pictures;
     std::unique_ptr<UiPainter> m_painter;
+    std::unique_ptr<AdOverlayPainter> m_adPainter;
     UiInput m_ui;
+    AdOverlayInput m_adInput;
     DriveInput m_drive;
     std::vector<UiElement> m_layout;
     float m_screenW = 1, m_screenH = 1;

@@ -1,5 +1,6 @@
 // The UI layout: where a UiRect lands under its canvas scaler, that the driving HUD keeps its
-// corners at the screen shapes of phones and tablets, and that each front-end screen fits them.
+// corners at the screen shapes of phones and tablets, that banners never cover its controls,
+// and that each front-end screen fits them.
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,8 @@
 #include "engine/parts/input_field.hpp"
 #include "engine/parts/text_label.hpp"
 #include "frontend/level_selection.hpp"
+#include "render/ad_banner_layout.hpp"
+#include "render/ad_hud_clearance.hpp"
 #include "render/hud_widgets.hpp"
 #include "render/ui_layout.hpp"
 #include "support/test_runtime.hpp"
@@ -138,6 +141,130 @@ TEST(DrivingHudLayout, KeepsItsCornersAtEveryScreenShapeInTheGameplayScene) {
     LevelSelection::Level_No = 0;
     t.start("GamePlayed");
     checkDrivingHud(t.rt());
+}
+
+// The controls a banner must never cover under a scheme: the pedals, the steering it shows and
+// the pause button.
+std::vector<const render::UiElement*> guardedControls(const std::vector<render::UiElement>& layout,
+                                                      engine::ControlScheme scheme) {
+    std::vector<const render::UiElement*> out;
+    for (const auto& e : layout) {
+        HudRole role = render::HudWidgets::roleOf(*e.object);
+        bool shown = render::HudWidgets::controlIn(role, scheme) != render::DriveControl::None;
+        if (shown || role == HudRole::Pause) {
+            out.push_back(&e);
+        }
+    }
+    return out;
+}
+
+const engine::ControlScheme kSchemes[] = {engine::ControlScheme::TouchButtons,
+                                          engine::ControlScheme::Tilt,
+                                          engine::ControlScheme::SteeringWheel};
+const engine::AdBannerSize kBannerSizes[] = {
+    engine::AdBannerSize::Standard320x50, engine::AdBannerSize::MediumRectangle300x250,
+    engine::AdBannerSize::AdaptiveFullWidth, engine::AdBannerSize::Adaptive500};
+const engine::AdScreenPosition kBannerPositions[] = {
+    engine::AdScreenPosition::Top,        engine::AdScreenPosition::Bottom,
+    engine::AdScreenPosition::TopLeft,    engine::AdScreenPosition::TopRight,
+    engine::AdScreenPosition::BottomLeft, engine::AdScreenPosition::BottomRight,
+    engine::AdScreenPosition::Center};
+
+engine::BannerOnScreen banner(engine::AdBannerSize size, engine::AdScreenPosition position) {
+    engine::BannerOnScreen b;
+    b.size = size;
+    b.position = position;
+    return b;
+}
+
+// Every banner at every position, at every shape and under every scheme: the banner stays at
+// its place and the pedals, steering and pause button end up on the screen, clear of it.
+void checkBannersClearTheControls(runtime::Runtime& rt) {
+    engine::Object* controls = rt.find("Canvas/DriveControls");
+    ASSERT_NE(controls, nullptr) << "the scene has no Canvas/DriveControls";
+    controls->setActiveSilently(true);
+    auto roots = [&](const std::function<void(engine::Object&)>& visit) { rt.forEachRoot(visit); };
+    for (const ScreenShape& shape : kShapes) {
+        const UiBox screen{0, 0, shape.width, shape.height};
+        for (engine::ControlScheme scheme : kSchemes) {
+            for (engine::AdBannerSize size : kBannerSizes) {
+                for (engine::AdScreenPosition pos : kBannerPositions) {
+                    UiBox ad =
+                        render::AdBannerLayout::box(banner(size, pos), shape.width, shape.height);
+                    auto layout = UiLayout::layout(roots, shape.width, shape.height);
+                    render::AdHudClearance::makeRoom(layout, {ad}, scheme, shape.width,
+                                                     shape.height);
+                    auto guarded = guardedControls(layout, scheme);
+                    ASSERT_GE(guarded.size(), 3u) << shape.name;
+                    for (const auto* e : guarded) {
+                        EXPECT_FALSE(e->box.overlaps(ad))
+                            << shape.name << ", scheme " << engine::toString(scheme) << ", size "
+                            << static_cast<int>(size) << " at " << static_cast<int>(pos) << ": "
+                            << e->object->path() << " is under the banner";
+                        EXPECT_TRUE(e->box.inside(screen))
+                            << shape.name << ": " << e->object->path() << " left the screen";
+                    }
+                }
+            }
+        }
+    }
+}
+
+TEST(BannerClearance, NoBannerCoversTheDrivingControlsInTheFixture) {
+    testing_support::TestRuntime t(testing_support::fixtureContent());
+    t.start("RenderShowcase");
+    checkBannersClearTheControls(t.rt());
+}
+
+TEST(BannerClearance, NoBannerCoversTheDrivingControlsInTheGameplayScene) {
+    testing_support::TestRuntime t;
+    LevelSelection::Level_No = 0;
+    t.start("GamePlayed");
+    checkBannersClearTheControls(t.rt());
+}
+
+// The game puts a medium rectangle at the bottom left, where the wheel is: the wheel steps
+// aside only while that banner is there; the pedals stay where they were.
+TEST(BannerClearance, TheWheelMovesAsideOnlyWhileABannerCoversIt) {
+    testing_support::TestRuntime t;
+    LevelSelection::Level_No = 0;
+    t.start("GamePlayed");
+    t.rt().find("Canvas/DriveControls")->setActiveSilently(true);
+    auto roots = [&](const std::function<void(engine::Object&)>& visit) {
+        t.rt().forEachRoot(visit);
+    };
+    const float w = 1280, h = 720;
+    const auto scheme = engine::ControlScheme::SteeringWheel;
+    engine::Object* wheel = t.rt().find("Canvas/DriveControls/Wheel/SteeringWheel");
+    engine::Object* gas = t.rt().find("Canvas/DriveControls/Pedals/Accelerator");
+    ASSERT_NE(wheel, nullptr);
+    ASSERT_NE(gas, nullptr);
+    const auto plain = UiLayout::layout(roots, w, h);
+    const UiBox wheelHome = UiLayout::find(plain, wheel)->box;
+    const UiBox gasHome = UiLayout::find(plain, gas)->box;
+
+    auto boxesWith = [&](const std::vector<engine::BannerOnScreen>& banners) {
+        auto layout = UiLayout::layout(roots, w, h);
+        render::AdHudClearance::makeRoom(layout, render::AdBannerLayout::boxes(banners, w, h),
+                                         scheme, w, h);
+        return layout;
+    };
+    const UiBox rect = render::AdBannerLayout::box(
+        banner(engine::AdBannerSize::MediumRectangle300x250, engine::AdScreenPosition::BottomLeft),
+        w, h);
+    auto covered = boxesWith({banner(engine::AdBannerSize::MediumRectangle300x250,
+                                     engine::AdScreenPosition::BottomLeft)});
+    const UiBox moved = UiLayout::find(covered, wheel)->box;
+    EXPECT_TRUE(wheelHome.overlaps(rect)) << "the banner would cover the wheel where it is";
+    EXPECT_GE(moved.x, rect.x + rect.w) << "beside the banner";
+    EXPECT_GT(moved.y, h / 2) << "still low, where the thumb is";
+    EXPECT_FLOAT_EQ(UiLayout::find(covered, gas)->box.x, gasHome.x);
+    EXPECT_FLOAT_EQ(UiLayout::find(covered, gas)->box.y, gasHome.y);
+
+    auto elsewhere = boxesWith(
+        {banner(engine::AdBannerSize::Standard320x50, engine::AdScreenPosition::TopLeft)});
+    EXPECT_FLOAT_EQ(UiLayout::find(elsewhere, wheel)->box.x, wheelHome.x);
+    EXPECT_FLOAT_EQ(UiLayout::find(elsewhere, wheel)->box.y, wheelHome.y);
 }
 
 // The HUD goes by the HudWidget part alone: a renamed control keeps working, and an element
