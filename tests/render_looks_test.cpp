@@ -57,7 +57,8 @@ Measure measure(const unsigned char* rgb, int width, int height) {
 }
 
 // Level 1's intro, `preset` pressed at 1 s (none: the look the scene starts with), the frame
-// taken once the preset has had time to apply.
+// taken once the preset has had time to apply. Below 2048 MB the ads manager is there, so the
+// presets pass their gate, but it never puts an advertisement over the picture.
 LookShot shoot(const std::string& preset) {
     auto dir = testing_support::freshDirectory("look");
     fs::path png = dir / "look.png";
@@ -70,7 +71,7 @@ LookShot shoot(const std::string& preset) {
         command += "xvfb-run -a -s '-screen 0 1280x720x24' ";
     }
     command += std::string(WILDCARGO_BINARY) + " --data-dir " + (dir / "data").string() +
-               " --scene GamePlayed --level 0 --memory 4096 --script " +
+               " --scene GamePlayed --level 0 --memory 2047 --script " +
                (dir / "script.txt").string() + " --screenshot " + png.string() +
                " --until 2.5 2>&1";
     LookShot shot;
