@@ -43,7 +43,8 @@ def document(gameplay, prefabs, world, roots):
            "`content/scenes/GamePlayed.json` holds the roots `GameManager` (the `GamePlayVorn` "
            "controller), `Truck` (`prefabs/truck.json`, with the chase camera `Truck/DriveCamera`), `Sounds`, `World` "
            "(`levels/world.json`: ground, sun, farm, river, forest station, sanctuary, zoo), "
-           "`Environment` (the looks and the paint, see below), `Cutscenes` (scene cameras shared by levels), `Levels` (one file per level, "
+           "`Environment` (the looks and the paint, see below), `Cutscenes` (scene cameras "
+           "shared by levels), `Levels` (one file per level, "
            "`levels/level01.json` ...) and `Canvas` (the HUD). All levels share one world; "
            "only the chosen level's root is active.", "",
            "## Conventions the content relies on", "",

@@ -240,7 +240,7 @@ def water_wheel():
     paddles = [node(f"Paddle{i}", rot=(45 * i, 0, 0), children=[
         prim("Board", "box", "plank", (0, 0, 2.1), (1.6, 0.08, 0.9))]) for i in range(8)]
     return node("River", children=[
-        node("WaterWheel", pos=(40, 0, RIVER_Z - RIVER_WIDTH / 2 + 3), children=[
+        node("WaterWheel", pos=(40, 0, RIVER_Z - RIVER_WIDTH / 2 + 8), children=[
             prim("Axle", "cylinder", "wood_dark", (0, 2.0, 0), (0.3, 2.2, 0.3), (0, 0, 90)),
             prim("PostL", "box", "wood_dark", (-1.2, 1.2, 0), (0.25, 2.4, 0.25)),
             prim("PostR", "box", "wood_dark", (1.2, 1.2, 0), (0.25, 2.4, 0.25)),
