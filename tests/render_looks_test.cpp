@@ -1,7 +1,7 @@
 // The weather looks in the window: the first level's opening shot under the default look and
 // after each preset differs as a player would expect it to, measured on the picture: the night
 // is the darkest, the snow the brightest and the greyest, and every look tells apart from the
-// others. Skipped when no window can be opened.
+// others; and the weather particles on a fixture scene. Skipped when no window can be opened.
 
 #include <gtest/gtest.h>
 
@@ -15,6 +15,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "support/test_runtime.hpp"
 
@@ -56,34 +57,68 @@ Measure measure(const unsigned char* rgb, int width, int height) {
     return m;
 }
 
-// Level 1's intro, `preset` pressed at 1 s (none: the look the scene starts with), the frame
-// taken once the preset has had time to apply. Below 2048 MB the ads manager is there, so the
-// presets pass their gate, but it never puts an advertisement over the picture.
-LookShot shoot(const std::string& preset) {
+struct Frame {
+    std::string output;
+    int width = 0, height = 0;
+    std::vector<unsigned char> rgb;
+};
+
+// Runs the game (or the fixture build on the fixture content) with `script` for one frame.
+Frame run(bool fixtures, const std::string& args, const std::string& script) {
     auto dir = testing_support::freshDirectory("look");
     fs::path png = dir / "look.png";
-    std::ofstream(dir / "script.txt")
-        << (preset.empty() ? std::string("at 1 network on\n")
-                           : "at 1 call WeatherSelection." + preset + "\n");
+    std::ofstream(dir / "script.txt") << script;
     std::string command = "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 ";
+    if (fixtures) {
+        command += "WILDCARGO_CONTENT=" + testing_support::fixtureContent().string() + " ";
+    }
     if (std::getenv("DISPLAY") == nullptr &&
         std::system("command -v xvfb-run >/dev/null 2>&1") == 0) {
         command += "xvfb-run -a -s '-screen 0 1280x720x24' ";
     }
-    command += std::string(WILDCARGO_BINARY) + " --data-dir " + (dir / "data").string() +
-               " --scene GamePlayed --level 0 --memory 2047 --script " +
-               (dir / "script.txt").string() + " --screenshot " + png.string() +
-               " --until 2.5 2>&1";
-    LookShot shot;
-    shot.output = testing_support::runCommand(command).out;
-    int w = 0, h = 0, channels = 0;
-    unsigned char* data = stbi_load(png.string().c_str(), &w, &h, &channels, 3);
+    command += std::string(fixtures ? WILDCARGO_FIXTURE_BINARY : WILDCARGO_BINARY) +
+               " --data-dir " + (dir / "data").string() + " --script " +
+               (dir / "script.txt").string() + " --screenshot " + png.string() + " " + args +
+               " 2>&1";
+    Frame frame;
+    frame.output = testing_support::runCommand(command).out;
+    int channels = 0;
+    unsigned char* data =
+        stbi_load(png.string().c_str(), &frame.width, &frame.height, &channels, 3);
     if (data != nullptr) {
-        shot.measure = measure(data, w, h);
+        frame.rgb.assign(data, data + static_cast<size_t>(frame.width * frame.height * 3));
         stbi_image_free(data);
     }
     fs::remove_all(dir);
+    return frame;
+}
+
+bool headless(const Frame& frame) {
+    return frame.output.find("running headless") != std::string::npos;
+}
+
+// Level 1's intro, `preset` pressed at 1 s (none: the look the scene starts with), the frame
+// taken once the preset has had time to apply. Below 2048 MB the ads manager is there, so the
+// presets pass their gate, but it never puts an advertisement over the picture.
+LookShot shoot(const std::string& preset) {
+    Frame frame = run(false, "--scene GamePlayed --level 0 --memory 2047 --until 2.5",
+                      preset.empty() ? std::string("at 1 network on\n")
+                                     : "at 1 call WeatherSelection." + preset + "\n");
+    LookShot shot;
+    shot.output = frame.output;
+    if (!frame.rgb.empty()) {
+        shot.measure = measure(frame.rgb.data(), frame.width, frame.height);
+    }
     return shot;
+}
+
+// The share of pixels that are near white.
+float whiteShare(const Frame& f) {
+    size_t white = 0;
+    for (size_t i = 0; i + 2 < f.rgb.size(); i += 3) {
+        white += f.rgb[i] > 180 && f.rgb[i + 1] > 180 && f.rgb[i + 2] > 180 ? 1 : 0;
+    }
+    return f.rgb.empty() ? 0 : static_cast<float>(white) / static_cast<float>(f.rgb.size() / 3);
 }
 
 TEST(RenderLooks, NightIsDarkestAndSnowBrightestAndGreyest) {
@@ -128,3 +163,26 @@ TEST(RenderLooks, NightIsDarkestAndSnowBrightestAndGreyest) {
 }
 
 }  // namespace
+
+// Snowflakes over a dark ground: they show, they move with game time, and a field of a style
+// the renderer does not know is reported with its object and left out.
+TEST(RenderLooks, SnowflakesFallAndAnUnknownStyleIsReported) {
+    Frame early = run(true, "--scene RenderParticles --until 1", "");
+    if (headless(early)) {
+        GTEST_SKIP() << "no window could be opened here: " << early.output;
+    }
+    Frame later = run(true, "--scene RenderParticles --until 1.5", "");
+    ASSERT_FALSE(early.rgb.empty()) << early.output;
+    ASSERT_EQ(early.rgb.size(), later.rgb.size()) << later.output;
+    EXPECT_GT(whiteShare(early), 0.01f) << "flakes on the dark ground";
+    size_t moved = 0;
+    for (size_t i = 0; i < early.rgb.size(); ++i) {
+        moved += std::abs(early.rgb[i] - later.rgb[i]) > 60 ? 1 : 0;
+    }
+    EXPECT_GT(static_cast<float>(moved) / static_cast<float>(early.rgb.size()), 0.005f)
+        << "the flakes of half a second later are elsewhere";
+    EXPECT_NE(early.output.find(
+                  "Sparks: ParticleField style \"sparks\": expected flakes or streaks; not drawn"),
+              std::string::npos)
+        << early.output;
+}
