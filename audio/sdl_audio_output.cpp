@@ -1,14 +1,21 @@
 #include "audio/sdl_audio_output.hpp"
 
+#include <algorithm>
+#include <cmath>
+
 namespace audio {
 
 namespace {
 
 constexpr int kRate = 48000;
 constexpr size_t kBytesPerFrame = 2 * sizeof(float);
-// Queued sound kept ahead of the device: covers a late frame at 30 fps without an audible gap,
-// and is what a play call waits before it is heard.
-constexpr double kLeadSeconds = 0.07;
+// Queued sound kept ahead of the device. It must outlast the longest wait between two frames,
+// so it follows the worst recent gap (twice over, plus a margin) and forgets it slowly; the
+// floor covers a late frame at 30 fps, the ceiling bounds how late a play call is heard.
+constexpr double kMinLeadSeconds = 0.07;
+constexpr double kMaxLeadSeconds = 0.5;
+constexpr double kLeadMarginSeconds = 0.02;
+constexpr double kForgetSeconds = 5;
 
 }  // namespace
 
@@ -40,9 +47,21 @@ SdlAudioOutput::~SdlAudioOutput() {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
+double SdlAudioOutput::leadSeconds() {
+    auto now = std::chrono::steady_clock::now();
+    if (m_topUps > 0) {
+        double gap =
+            std::min(std::chrono::duration<double>(now - m_lastTopUp).count(), kMaxLeadSeconds);
+        m_worstGap = std::max(gap, m_worstGap * std::exp(-gap / kForgetSeconds));
+    }
+    m_lastTopUp = now;
+    ++m_topUps;
+    return std::clamp(2 * m_worstGap + kLeadMarginSeconds, kMinLeadSeconds, kMaxLeadSeconds);
+}
+
 size_t SdlAudioOutput::framesWanted(double /*frameSeconds*/) {
     size_t queued = SDL_GetQueuedAudioSize(m_device) / kBytesPerFrame;
-    auto lead = static_cast<size_t>(kLeadSeconds * m_rate);
+    auto lead = static_cast<size_t>(leadSeconds() * m_rate);
     return queued < lead ? lead - queued : 0;
 }
 

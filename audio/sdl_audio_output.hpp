@@ -1,10 +1,11 @@
 #pragma once
-// The default sound device through SDL2. Each frame the mixer tops up the device's queue to a
-// little more than a frame's worth of sound, so the game thread does all the mixing and the
-// sources' state changes only there.
+// The default sound device through SDL2. Each frame the mixer tops up the device's queue to
+// more than the longest recent wait between frames, so the game thread does all the mixing
+// (the sources' state changes only there) and a loaded machine's slow frames leave no gaps.
 
 #include <SDL.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -26,8 +27,14 @@ class SdlAudioOutput : public AudioOutput {
 
   private:
     SdlAudioOutput(SDL_AudioDeviceID device, int rate) : m_device(device), m_rate(rate) {}
+    // How much sound to keep queued, from the wall time since the previous top-up.
+    double leadSeconds();
+
     SDL_AudioDeviceID m_device;
     int m_rate;
+    std::chrono::steady_clock::time_point m_lastTopUp;
+    uint64_t m_topUps = 0;
+    double m_worstGap = 0;
 };
 
 }  // namespace audio

@@ -62,6 +62,9 @@ bool EventPump::pump(Window& window, GameView& view, runtime::World& rt) {
                 open = false;
                 break;
             case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                    window.keepLandscape();
+                }
                 windowEvent(e.window.event, view, rt);
                 break;
             case SDL_KEYDOWN:

@@ -3,10 +3,11 @@
 #include <imgui.h>
 
 #include <algorithm>
-#include <cctype>
 
+#include "engine/parts/image.hpp"
 #include "engine/parts/route.hpp"
 #include "engine/parts/vehicle_controller.hpp"
+#include "engine/preference_store.hpp"
 #include "render/ad_banner_layout.hpp"
 #include "render/ad_hud_clearance.hpp"
 #include "render/ad_overlay_painter.hpp"
@@ -34,33 +35,26 @@ MaterialLibrary loadMaterials(runtime::World& rt) {
     return lib;
 }
 
-bool named(const engine::Object& obj, const char* name) {
-    const std::string& n = obj.name();
-    return std::equal(n.begin(), n.end(), name, name + std::char_traits<char>::length(name),
-                      [](char a, char b) { return std::tolower(a) == std::tolower(b); });
-}
-
-const engine::Object* findNamed(const engine::Object& root, const char* name) {
-    if (named(root, name)) {
-        return &root;
-    }
-    for (const auto& child : root.children()) {
-        if (const engine::Object* found = findNamed(*child, name)) {
-            return found;
+// An active, opaque image as large as the screen on a canvas hides the whole 3D view.
+bool screenCovered(const std::vector<UiElement>& layout, float width, float height) {
+    UiBox screen{0, 0, width, height};
+    for (const UiElement& e : layout) {
+        const auto* img = e.object->get<engine::Image>();
+        if (img != nullptr && img->picture.name.empty() && img->shownAlpha() >= 1 &&
+            img->fillAmount >= 1 && img->cornerRadius <= 0 && screen.inside(e.box)) {
+            return true;
         }
     }
-    return nullptr;
+    return false;
 }
 
-// The cab view: an object named "CabView" in the rig of the camera that renders.
-const engine::Object* cabViewFor(const engine::Camera& camera) {
-    const engine::Object* rig = &camera.object();
-    for (int up = 0; up < 3 && rig != nullptr; ++up, rig = rig->parent()) {
-        if (const engine::Object* cab = findNamed(*rig, "CabView")) {
-            return cab;
-        }
+// Beside the stored preferences, in the data directory.
+std::filesystem::path textureCacheDir(runtime::World& rt) {
+    const engine::PreferenceStore* prefs = rt.engine().prefs;
+    if (prefs == nullptr) {
+        return {};
     }
-    return nullptr;
+    return prefs->file().parent_path() / "cache" / "textures";
 }
 
 const engine::Route* activeRoute(runtime::World& rt) {
@@ -87,7 +81,7 @@ GameView::GameView(runtime::World& rt) : m_rt(rt), m_materials(loadMaterials(rt)
         rt.engine().log.error(fontProblem);
     }
     m_backend = std::make_unique<ImGuiGlBackend>();
-    m_scene = std::make_unique<SceneRenderer>(m_materials, rt.engine().log);
+    m_scene = std::make_unique<SceneRenderer>(m_materials, rt.engine().log, textureCacheDir(rt));
     m_pictures = std::make_unique<PictureLibrary>(
         rt.contentDir(), std::string(UiFonts::kFontDir) + "/DejaVuSans-Bold.ttf", rt.engine().log);
     m_painter = std::make_unique<UiPainter>(*m_fonts, *m_pictures);
@@ -113,7 +107,6 @@ void GameView::sceneLoaded(runtime::World&, runtime::Scene&) {
     m_layout.clear();
     m_drive.releaseAll();
     m_ui.unfocus();
-    m_cabView = false;
 }
 
 void GameView::draw(int pixelW, int pixelH, float screenW, float screenH, float seconds) {
@@ -123,26 +116,21 @@ void GameView::draw(int pixelW, int pixelH, float screenW, float screenH, float 
     auto roots = [&](const std::function<void(engine::Object&)>& visit) {
         m_rt.forEachRoot(visit);
     };
-    SceneSnapshot snapshot = SceneCollector::collect(roots);
-    if (const engine::Camera* camera = m_rt.tree().mainCamera()) {
-        snapshot.camera = {camera, camera->object().position(), camera->object().rotation()};
-    }
-    ViewPose cab;
-    const ViewPose* view = nullptr;
-    if (m_cabView && snapshot.camera.camera != nullptr) {
-        if (const engine::Object* cabObj = cabViewFor(*snapshot.camera.camera)) {
-            cab = {cabObj->position(), cabObj->rotation()};
-            view = &cab;
-        }
-    }
     engine::Engine& eng = m_rt.engine();
-    m_scene->render(snapshot, eng.render, eng.device.qualityLevel(), pixelW, pixelH,
-                    eng.clock.seconds(), view);
-
     m_layout = UiLayout::layout(roots, m_screenW, m_screenH);
     const engine::AdDisplay& ads = eng.adDisplay;
     std::vector<UiBox> bannerBoxes = AdBannerLayout::boxes(ads.banners, m_screenW, m_screenH);
     AdHudClearance::makeRoom(m_layout, bannerBoxes, scheme(), m_screenW, m_screenH);
+    SceneSnapshot snapshot;
+    if (!screenCovered(m_layout, m_screenW, m_screenH)) {
+        snapshot = SceneCollector::collect(roots);
+        if (const engine::Camera* camera = m_rt.tree().mainCamera()) {
+            snapshot.camera = {camera, camera->object().position(), camera->object().rotation()};
+        }
+    }
+    m_scene->render(snapshot, eng.render, eng.device.qualityLevel(), pixelW, pixelH,
+                    eng.clock.seconds(), nullptr);
+
     HudState hud;
     hud.time = eng.clock.seconds();
     hud.scheme = scheme();
@@ -164,8 +152,7 @@ void GameView::draw(int pixelW, int pixelH, float screenW, float screenH, float 
     m_adPainter->paint(*ImGui::GetBackgroundDrawList(), ads, bannerBoxes, m_screenW, m_screenH,
                        m_adInput.held());
     ImGui::Render();
-    if (!std::getenv("WC_X_NOUI"))
-        m_backend->render(*ImGui::GetDrawData(), pixelW, pixelH);
+    m_backend->render(*ImGui::GetDrawData(), pixelW, pixelH);
 }
 
 void GameView::pointerTilt(float x) {
@@ -226,9 +213,6 @@ void GameView::input(runtime::World& rt) {
     m_adInput.runPresses(rt.engine().adDisplay);
     // Presses made before an overlay came up still count.
     for (engine::Button* button : m_ui.takePresses()) {
-        if (HudWidgets::roleOf(button->object()) == HudRole::ViewButton) {
-            toggleCabView();
-        }
         button->press();
     }
     if (adModal()) {

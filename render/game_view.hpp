@@ -49,7 +49,6 @@ class GameView : public runtime::System {
     bool typing() const { return m_ui.focused() != nullptr; }
     void stopTyping() { m_ui.unfocus(); }
     DriveInput& drive() { return m_drive; }
-    void toggleCabView() { m_cabView = !m_cabView; }
     // What the last frame's 3D view drew.
     const SceneRenderer& sceneRenderer() const { return *m_scene; }
 
@@ -78,7 +77,6 @@ class GameView : public runtime::System {
     DriveInput m_drive;
     std::vector<UiElement> m_layout;
     float m_screenW = 1, m_screenH = 1;
-    bool m_cabView = false;
     TruckDriver m_driver;
 };
 

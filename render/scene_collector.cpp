@@ -1,6 +1,8 @@
 #include "render/scene_collector.hpp"
 
+#include "engine/parts/animator.hpp"
 #include "engine/parts/ui_rect.hpp"
+#include "render/motion_pose.hpp"
 
 namespace render {
 
@@ -37,8 +39,12 @@ void SceneCollector::visit(engine::Object& obj, const Mat4& parent, const engine
             }
         }
     }
+    const auto* animator = obj.get<engine::Animator>();
+    bool posed = animator != nullptr && animator->enabled();
     for (const auto& child : obj.children()) {
-        visit(*child, world, scale, out);
+        std::optional<Mat4> offset =
+            posed ? MotionPose::childOffset(*animator, *child) : std::nullopt;
+        visit(*child, offset ? world * *offset : world, scale, out);
     }
 }
 

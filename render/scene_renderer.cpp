@@ -37,6 +37,8 @@ struct SceneRenderer::Frame {
 
 namespace {
 
+constexpr int kMaterialTextureSize = 256;
+
 void setColor(GLint location, const Color& c, float scale = 1) {
     glUniform3f(location, c.r * scale, c.g * scale, c.b * scale);
 }
@@ -56,8 +58,9 @@ std::string arrayUniform(const char* name, size_t index) {
 
 }  // namespace
 
-SceneRenderer::SceneRenderer(const MaterialLibrary& materials, engine::Log& log)
-    : m_materials(materials), m_log(log) {
+SceneRenderer::SceneRenderer(const MaterialLibrary& materials, engine::Log& log,
+                             const std::filesystem::path& textureCacheDir)
+    : m_materials(materials), m_log(log), m_textures(kMaterialTextureSize, textureCacheDir) {
     m_depth.build("shadow depth", SceneShaders::depthVertex(), SceneShaders::depthFragment());
     m_sky.build("sky", SceneShaders::skyVertex(), SceneShaders::skyFragment());
     glGenVertexArrays(1, &m_emptyVao);

@@ -40,7 +40,9 @@ struct ViewPose {
 
 class SceneRenderer {
   public:
-    SceneRenderer(const MaterialLibrary& materials, engine::Log& log);
+    // `textureCacheDir`: where procedural textures are kept between runs (empty: nowhere).
+    SceneRenderer(const MaterialLibrary& materials, engine::Log& log,
+                  const std::filesystem::path& textureCacheDir = {});
     ~SceneRenderer();
 
     // Draws the frame into a `width` × `height` framebuffer; `time` drifts the clouds. Returns
@@ -90,7 +92,7 @@ class SceneRenderer {
     GLuint m_emptyVao = 0;
     ShadowMap m_shadowMap;
     FrameTarget m_target;
-    TextureCache m_textures{256};
+    TextureCache m_textures;
     std::map<std::string, std::unique_ptr<GpuMesh>> m_meshes;
     std::unique_ptr<InstanceBatches> m_batches;
     std::unique_ptr<ParticlePainter> m_particles;

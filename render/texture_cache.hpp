@@ -2,18 +2,22 @@
 // GPU textures made once and kept by name: each material's procedural texture, the sky's
 // clouds and the UI's pictures.
 
+#include <filesystem>
 #include <map>
 #include <string>
 
 #include "render/gl.hpp"
 #include "render/material_library.hpp"
+#include "render/texture_disk_cache.hpp"
 #include "render/texture_synth.hpp"
 
 namespace render {
 
 class TextureCache {
   public:
-    explicit TextureCache(int materialTextureSize) : m_size(materialTextureSize) {}
+    // Material textures are kept on disk in `diskDirectory` too (none when it is empty).
+    explicit TextureCache(int materialTextureSize, std::filesystem::path diskDirectory = {})
+        : m_size(materialTextureSize), m_disk(std::move(diskDirectory)) {}
     ~TextureCache();
     TextureCache(const TextureCache&) = delete;
     TextureCache& operator=(const TextureCache&) = delete;
@@ -36,6 +40,7 @@ class TextureCache {
 
   private:
     int m_size;
+    TextureDiskCache m_disk;
     GLuint m_white = 0;
     std::map<std::string, GLuint> m_materials;
     std::map<std::string, GLuint> m_images;

@@ -153,16 +153,18 @@ bool UiPainter::picture(ImDrawList& dl, const std::string& name, const UiBox& bo
 void UiPainter::image(ImDrawList& dl, const UiElement& e) {
     const auto* img = e.object->get<engine::Image>();
     float rounding = img->cornerRadius * e.scale;
+    Color color = img->color;
+    color.a = img->shownAlpha();
     if (img->picture.name.empty()) {
         UiBox shown = e.box;
         shown.w *= std::clamp(std::isfinite(img->fillAmount) ? img->fillAmount : 1.0f, 0.0f, 1.0f);
         if (shown.w > 0) {
-            dl.AddRectFilled(lo(shown), hi(shown), UiColors::pack(img->color),
+            dl.AddRectFilled(lo(shown), hi(shown), UiColors::pack(color),
                              std::min(rounding, shown.w / 2));
         }
         return;
     }
-    if (!picture(dl, img->picture.name, e.box, rounding, img->color, *e.object)) {
+    if (!picture(dl, img->picture.name, e.box, rounding, color, *e.object)) {
         // A picture nothing provides still shows where it belongs.
         dl.AddRectFilled(lo(e.box), hi(e.box), IM_COL32(120, 120, 130, 160), rounding);
         dl.AddRect(lo(e.box), hi(e.box), IM_COL32(255, 255, 255, 120), rounding, 0, 2);

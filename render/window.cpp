@@ -51,6 +51,7 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options, bool allowOff
         return nullptr;
     }
     window->setVsync(options.vsync);
+    window->keepLandscape();
     return window;
 }
 
@@ -70,6 +71,17 @@ void Window::drawableSize(int& width, int& height) const {
 
 void Window::windowSize(int& width, int& height) const {
     SDL_GetWindowSize(m_window, &width, &height);
+}
+
+// The UI is laid out for a landscape screen, as a phone build locked to landscape shows it: a
+// window made taller than wide is turned on its side rather than shrinking every label.
+void Window::keepLandscape() {
+    bool full = (SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    int width = 0, height = 0;
+    SDL_GetWindowSize(m_window, &width, &height);
+    if (!full && height > width) {
+        SDL_SetWindowSize(m_window, height, width);
+    }
 }
 
 void Window::toggleFullscreen() {

@@ -30,6 +30,8 @@ class Window {
     // Window size in screen coordinates, which pointer events use.
     void windowSize(int& width, int& height) const;
     void toggleFullscreen();
+    // A window taller than wide takes the same size turned to landscape.
+    void keepLandscape();
     // Whether the swap now waits for the display's refresh.
     bool setVsync(bool on);
     bool vsync() const { return m_vsync; }

@@ -382,4 +382,51 @@ TEST(FrontEndLayout, EveryMenuScreenFitsEveryScreenShape) {
     }
 }
 
+// Every label and every touch target of a scene, hidden panels included, stays legible and
+// pressable at every screen shape above: text at least 12 px high, targets at least 44 px.
+constexpr float kMinTextPixels = 12;
+constexpr float kMinTargetPixels = 44;
+
+void showEverything(engine::Object& obj) {
+    obj.setActiveSilently(true);
+    for (const auto& child : obj.children()) {
+        showEverything(*child);
+    }
+}
+
+void checkMinimumSizes(const std::string& scene) {
+    testing_support::TestRuntime t;
+    t.start(scene);
+    runtime::Runtime& rt = t.rt();
+    engine::Object* canvas = rt.find("Canvas");
+    ASSERT_NE(canvas, nullptr) << scene;
+    showEverything(*canvas);
+    auto roots = [&](const std::function<void(engine::Object&)>& visit) { rt.forEachRoot(visit); };
+    std::vector<ScreenShape> shapes(std::begin(kShapes), std::end(kShapes));
+    shapes.insert(shapes.end(), std::begin(kFrontEndShapes), std::end(kFrontEndShapes));
+    for (const ScreenShape& shape : shapes) {
+        size_t labels = 0;
+        for (const auto& e : UiLayout::layout(roots, shape.width, shape.height)) {
+            if (const auto* label = e.object->get<engine::TextLabel>()) {
+                ++labels;
+                EXPECT_GE(label->fontSize * e.scale, kMinTextPixels)
+                    << scene << " at " << shape.name << ": " << e.object->path();
+            }
+            if (e.object->get<engine::Button>() != nullptr ||
+                e.object->get<engine::InputField>() != nullptr) {
+                EXPECT_GE(std::min(e.box.w, e.box.h), kMinTargetPixels)
+                    << scene << " at " << shape.name << ": " << e.object->path();
+            }
+        }
+        EXPECT_GT(labels, 0u) << scene << " at " << shape.name;
+    }
+}
+
+TEST(MinimumSizes, LabelsAndTouchTargetsOfEveryScene) {
+    for (const char* scene : {"Splash", "MainMenued", "GamePlayed"}) {
+        SCOPED_TRACE(scene);
+        checkMinimumSizes(scene);
+    }
+}
+
 }  // namespace

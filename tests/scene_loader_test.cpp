@@ -158,6 +158,10 @@ INSTANTIATE_TEST_SUITE_P(
                           {"name": "B", "parts": [{"kind": "Button", "onClick": [{"call": "SequenceProbe.Add", "arg": "x"}]}]}]})",
                       "scenes/Test.json#/objects/1/parts/0/onClick/0/arg", "argument type"},
         MalformedCase{
+            "UnknownMotion",
+            R"({"objects": [{"name": "P", "parts": [{"kind": "Animator", "motion": "fadein"}]}]})",
+            "scenes/Test.json#/objects/0/parts/0/motion", "got the string \"fadein\""},
+        MalformedCase{
             "UnknownHudRole",
             R"({"objects": [{"name": "S", "parts": [{"kind": "HudWidget", "role": "spedometer"}]}]})",
             "scenes/Test.json#/objects/0/parts/0/role",

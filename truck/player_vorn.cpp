@@ -9,6 +9,11 @@
 
 void PlayerVORN::describe(engine::ClassBuilder<PlayerVORN>& c) {
     c.op("instruction_OK", &PlayerVORN::instruction_OK);
+    c.op("ChangeView", &PlayerVORN::ChangeView);
+}
+
+void PlayerVORN::ChangeView() {
+    CabView.setActive(!CabView->activeSelf());
 }
 
 void PlayerVORN::instruction_OK() {

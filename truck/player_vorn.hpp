@@ -1,7 +1,8 @@
 #pragma once
 // The behaviour on the player's truck: turns contacts with tagged volumes (drop zones, fail
 // zones, animal-sound zones, the checkpoint, instruction zones) into game events on the
-// gameplay controller, and hands the truck to the player when the start button is pressed.
+// gameplay controller, hands the truck to the player when the start button is pressed, and
+// switches the driving view between the chase camera and the cab.
 
 #include <memory>
 
@@ -19,9 +20,14 @@ class PlayerVORN : public engine::Behaviour {
 
     WC_FIELD(engine::PartRef<GamePlayVorn>, GameVorn);
     WC_FIELD(engine::SceneRef, plyer);
+    // The driver's-eye camera, inside the chase camera's rig so that it goes wherever the chase
+    // camera goes (off in every cut-scene); its higher depth wins while it is on.
+    WC_OPTIONAL_FIELD(engine::SceneRef, CabView);
 
     // Releases the truck (no longer kinematic) and shows the driving controls.
     void instruction_OK();
+    // The view button: between the chase camera and the driver's eye.
+    void ChangeView();
 
     void onTriggerEnter(engine::Object& other) override;
 

@@ -1,8 +1,22 @@
 #include "engine/parts/animator.hpp"
 
+#include <algorithm>
+
 #include "engine/object.hpp"
 
 namespace engine {
+
+const std::vector<std::string>& Animator::motionNames() {
+    // fade is drawn by the UI and walk by the 3D view (render/motion_pose.hpp); the others show
+    // their object at rest while its waypoint follower moves it.
+    static const std::vector<std::string> names = {"idle", "walk", "graze", "wave", "talk",
+                                                   "gate", "lift", "slide", "fade"};
+    return names;
+}
+
+void Animator::bindMotion(FieldSource& src) {
+    src.bindChoice(motion, motionNames());
+}
 
 void Animator::setBool(const std::string& parameter, bool value) {
     parameters[parameter] = value;
@@ -17,6 +31,22 @@ void Animator::setBool(const std::string& parameter, bool value) {
 bool Animator::getBool(const std::string& parameter) const {
     auto it = parameters.find(parameter);
     return it != parameters.end() && it->second;
+}
+
+void Animator::advance(double seconds, uint64_t frame) {
+    if (!m_advanced || frame != m_lastFrame + 1) {
+        playTime = 0;
+    }
+    m_advanced = true;
+    m_lastFrame = frame;
+    playTime += seconds;
+}
+
+float Animator::fadeLevel() const {
+    if (motion != "fade") {
+        return 1;
+    }
+    return static_cast<float>(std::clamp(playTime / kFadeSeconds, 0.0, 1.0));
 }
 
 }  // namespace engine

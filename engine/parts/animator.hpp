@@ -1,7 +1,10 @@
 #pragma once
-// An animation controller: a named motion (walk, idle, open) driven by boolean parameters.
+// An animation controller: a named motion (walk, idle, open, fade) driven by boolean parameters.
+// The motion is checked when the scene loads: a name that nothing plays fails the load.
 
 #include <map>
+#include <string>
+#include <vector>
 
 #include "engine/class_registry.hpp"
 
@@ -12,14 +15,30 @@ class Animator : public Part {
     WC_CLASS(Animator);
     const char* traceName() const override { return "animator"; }
 
-    WC_FIELD(std::string, motion) = "idle";  // what the renderer plays while enabled
+    WC_CUSTOM_FIELD(std::string, motion, bindMotion) = "idle";  // what plays while enabled
     std::map<std::string, bool> parameters;
 
     void setBool(const std::string& parameter, bool value);  // one `anim` trace line
     bool getBool(const std::string& parameter) const;
 
-    // Seconds the motion has played, advanced by the frame loop while enabled.
+    // Seconds the motion has played. The frame loop calls advance once a frame while the
+    // animator is active and enabled; a frame missed (switched off meanwhile) restarts it.
     double playTime = 0;
+    void advance(double seconds, uint64_t frame);
+
+    // "fade" ramps its image in, from clear to its own colour, over this long.
+    static constexpr double kFadeSeconds = 0.4;
+    // The share of its image's alpha that the motion shows now: 1 unless it fades.
+    float fadeLevel() const;
+
+    // The scene-file names of the motions, in declaration order.
+    static const std::vector<std::string>& motionNames();
+
+  private:
+    void bindMotion(FieldSource& src);
+
+    uint64_t m_lastFrame = 0;
+    bool m_advanced = false;
 };
 
 }  // namespace engine

@@ -1,8 +1,14 @@
 #include "engine/parts/image.hpp"
 
 #include "engine/object.hpp"
+#include "engine/parts/animator.hpp"
 
 namespace engine {
+
+float Image::shownAlpha() const {
+    const Animator* animator = object().get<Animator>();
+    return animator != nullptr ? color.a * animator->fadeLevel() : color.a;
+}
 
 void Image::setPicture(const Picture& value) {
     if (value == picture) {

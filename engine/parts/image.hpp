@@ -15,6 +15,9 @@ class Image : public Part {
     // The share of the image shown, filled from the left (a progress bar): 0 to 1.
     WC_FIELD(float, fillAmount) = 1;
 
+    // The alpha drawn now: the colour's, times the share a fading animator on the object shows.
+    float shownAlpha() const;
+
     // An `image` trace line only when the shown picture changes.
     void setPicture(const Picture& value);
 };

@@ -68,6 +68,10 @@ def button(parent, name, label, anchor, offset, size, actions, color=BUTTON, act
     return node(name, active=active, parts=parts)
 
 
+def picture_image(name, color=WHITE):
+    return {"kind": "Image", "picture": name, "color": list(color)}
+
+
 def label(name, value, anchor, offset, size, font=32, color=WHITE, align="center", active=None):
     return node(name, active=active, parts=[rect(anchor, offset, size), text(value, font, color,
                                                                              align)])
@@ -172,11 +176,12 @@ PROMPTS = [
 def prompts():
     out = []
     for i, (title, line) in enumerate(PROMPTS):
+        # A band under the top bar and the route arrow, clear of the road ahead.
         out.append(node(f"Prompt{i}", active=False, parts=[
-            rect((0.5, 0.5), (0, -120), (1000, 300)), image([0.55, 0.12, 0.08, 0.9], 28)],
-            children=[label("Title", title, (0.5, 0), (0, 70), (900, 80), 56,
+            rect((0.5, 0), (0, 330), (1000, 180)), image([0.55, 0.12, 0.08, 0.9], 28)],
+            children=[label("Title", title, (0.5, 0), (0, 52), (900, 70), 50,
                             [1, 0.9, 0.3, 1]),
-                      label("Text", line, (0.5, 0.5), (0, 40), (900, 120), 34)]))
+                      label("Text", line, (0.5, 0), (0, 128), (900, 60), 32)]))
     return node("Instructions", children=out)
 
 
@@ -210,8 +215,8 @@ def drive_controls():
         node("RouteArrow", parts=[rect((0.5, 0), (0, 170), (120, 120)),
                                   image([0.2, 1.0, 0.35, 0.9], 8), hud_widget("routeArrow")]),
         node("Speed", parts=[rect((1, 1), (-140, -400), (170, 170)), hud_widget("speedometer")]),
-        button(p, "ViewButton", "View", (1, 0), (-430, 60), (110, 100), [], font=26,
-               role="viewButton"),
+        button(p, "ViewButton", "View", (1, 0), (-430, 60), (110, 100),
+               [call("PlayerVORN.ChangeView")], font=26, role="viewButton"),
     ])
 
 
@@ -226,11 +231,11 @@ def pause_panel():
         button(p, "Home", "Home", (0.5, 0.5), (200, 0), (300, 90),
                [call("GamePlayVorn.Home_Button")]),
         label("ControlsTitle", "Controls", (0.5, 0.5), (0, 100), (600, 60), 36),
-        button(p, "Buttons", "Buttons", (0.5, 0.5), (-260, 190), (230, 80),
+        button(p, "Buttons", "Buttons", (0.5, 0.5), (-260, 190), (230, 90),
                [call("GamePlayVorn.Arrow_Control")], font=30),
-        button(p, "Wheel", "Wheel", (0.5, 0.5), (0, 190), (230, 80),
+        button(p, "Wheel", "Wheel", (0.5, 0.5), (0, 190), (230, 90),
                [call("GamePlayVorn.Stering_Control")], font=30),
-        button(p, "Tilt", "Tilt", (0.5, 0.5), (260, 190), (230, 80),
+        button(p, "Tilt", "Tilt", (0.5, 0.5), (260, 190), (230, 90),
                [call("GamePlayVorn.Tilt_Control")], font=30),
     ], size=(900, 620))
 
@@ -249,7 +254,8 @@ def fail_panel():
 
 def victory_panel():
     stars = [node(f"Star{i}", parts=[rect((0.5, 0.5), (-170 + 170 * i, 40), (130, 130)),
-                                     image([1.0, 0.84, 0.1, 1], 65)]) for i in range(3)]
+                                     picture_image("icon_star", [1.0, 0.84, 0.1, 1])])
+             for i in range(3)]
     return panel("victorypnnl", [
         label("Title", "Delivered!", (0.5, 0.5), (0, -160), (700, 100), 72, [1, 0.9, 0.3, 1]),
     ] + stars, size=(800, 480))

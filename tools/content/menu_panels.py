@@ -67,7 +67,7 @@ def main_panel():
         button(MENU, "PromotedGame", "Our new game", (1, 0.5), (-190, 0), (280, 200),
                [call(f"{MM}.Mode_AD")], color=[0.35, 0.6, 0.95, 1], font=30),
     ]
-    children += [button(MENU, name, caption, (0.5, 1), (-400 + 400 * i, -90), (300, 80),
+    children += [button(MENU, name, caption, (0.5, 1), (-400 + 400 * i, -90), (300, 90),
                         [call(f"{MM}.{op}")], color=[0.9, 0.9, 0.9, 1], font=28)
                  for i, (name, caption, op) in enumerate(links)]
     return node("menupnl", parts=[rect((0.5, 0.5), (0, 0), (1920, 1080))], children=children)
@@ -81,7 +81,7 @@ def mode_panel():
                font=52),
         label("Controls", "Controls", (0.5, 0.5), (0, 40), (600, 60), 36),
     ] + schemes(MODE, 130) + [
-        button(MODE, "Back", "Back", (0.5, 0.5), (0, 250), (260, 80),
+        button(MODE, "Back", "Back", (0.5, 0.5), (0, 250), (260, 90),
                [call(f"{MM}.Show_Intersti"), off(MODE), on(MENU)], color=MUTED, font=30),
     ], size=(1000, 660))
 
@@ -126,9 +126,9 @@ def settings_dialog():
         label("Controls", "Controls", (0.5, 0.5), (0, -150), (600, 60), 36),
     ] + schemes(SETTINGS, -70) + [
         label("Screen", "Screen", (0.5, 0.5), (0, 40), (600, 60), 36),
-        button(SETTINGS, "UiFit", "UI fit", (0.5, 0.5), (-140, 120), (240, 80),
+        button(SETTINGS, "UiFit", "UI fit", (0.5, 0.5), (-140, 120), (240, 90),
                [call(f"{MM}.Expand")], font=30),
-        button(SETTINGS, "UiFill", "UI fill", (0.5, 0.5), (140, 120), (240, 80),
+        button(SETTINGS, "UiFill", "UI fill", (0.5, 0.5), (140, 120), (240, 90),
                [call(f"{MM}.MatchScale")], font=30),
         button(SETTINGS, "Save", "Save", (0.5, 0.5), (0, 240), (280, 90),
                [call(f"{MM}.Save_Setting_Btn"), off(SETTINGS)], color=[0.3, 0.8, 0.3, 1]),

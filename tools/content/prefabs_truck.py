@@ -134,6 +134,16 @@ def cargo():
     ])
 
 
+def _cab_view(rig_pos, rig_pitch, eye, eye_pitch):
+    """The driver's eye, placed at `eye` in the truck's frame but held inside the chase rig
+    (pitched about x only), so that it is shown and hidden with it."""
+    a = math.radians(rig_pitch)
+    d = (eye[0] - rig_pos[0], eye[1] - rig_pos[1], eye[2] - rig_pos[2])
+    local = (d[0], d[1] * math.cos(a) + d[2] * math.sin(a), -d[1] * math.sin(a) + d[2] * math.cos(a))
+    return node("CabView", active=False, pos=tuple(round(c, 3) for c in local),
+                rot=(eye_pitch - rig_pitch, 0, 0), parts=[camera(11, fov=65, far=1200)])
+
+
 def truck():
     """The player's truck as the gameplay scene drives it."""
     return include("prefabs/truck_body.json", name="Truck", tag="Player", parts=[
@@ -141,12 +151,13 @@ def truck():
         box_collider((2.5, 1.8, 9.6), (0, 1.7, -0.25)),
         {"kind": "VehicleController", "drivingControls": "Canvas/DriveControls",
          "tuning": "truck"},
-        {"kind": "PlayerVORN", "GameVorn": "GameManager", "plyer": "Truck"},
+        {"kind": "PlayerVORN", "GameVorn": "GameManager", "plyer": "Truck",
+         "CabView": "Truck/DriveCamera/CabView"},
     ], children=[
         # The chase camera rides with the truck; the view button swaps it to the driver's eye.
         node("DriveCamera", active=False, pos=(0, 5.4, -14.0), rot=(13, 0, 0),
-             parts=[camera(10, fov=60, far=1200)]),
-        node("CabView", pos=(-0.55, 2.6, 3.7), rot=(4, 0, 0)),
+             parts=[camera(10, fov=60, far=1200)],
+             children=[_cab_view((0, 5.4, -14.0), 13, (-0.55, 2.6, 3.7), 4)]),
         _headlights(),
         _back_door(),
         _ramp(),

@@ -1,0 +1,62 @@
+#include "render/motion_pose.hpp"
+
+#include <cmath>
+#include <string>
+
+namespace render {
+
+namespace {
+
+constexpr float kPi = 3.14159265f;
+
+// "FL" for LegFL or HoofFL; empty for anything else.
+std::string cornerOf(const std::string& name) {
+    for (const char* prefix : {"Leg", "Hoof"}) {
+        std::string p(prefix);
+        if (name.size() == p.size() + 2 && name.compare(0, p.size(), p) == 0) {
+            std::string corner = name.substr(p.size());
+            if (corner == "FL" || corner == "FR" || corner == "BL" || corner == "BR") {
+                return corner;
+            }
+        }
+    }
+    return {};
+}
+
+const engine::Object* legAt(const engine::Object& parent, const std::string& corner) {
+    for (const auto& sibling : parent.children()) {
+        if (sibling->name() == "Leg" + corner) {
+            return sibling.get();
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+std::optional<Mat4> MotionPose::childOffset(const engine::Animator& animator,
+                                            const engine::Object& child) {
+    if (animator.motion != "walk" || child.parent() == nullptr) {
+        return std::nullopt;
+    }
+    std::string corner = cornerOf(child.name());
+    if (corner.empty()) {
+        return std::nullopt;
+    }
+    const engine::Object* leg = legAt(*child.parent(), corner);
+    if (leg == nullptr) {
+        return std::nullopt;
+    }
+    engine::Vec3 hip = leg->localPosition;
+    hip.y += leg->localScale.y / 2;
+    // Front left and back right step together, the other pair half a stride later.
+    float phase = corner == "FL" || corner == "BR" ? 0 : kPi;
+    float angle =
+        kWalkSwingDegrees * kPi / 180 *
+        std::sin(2 * kPi * kWalkStridesPerSecond * static_cast<float>(animator.playTime) + phase);
+    engine::Vec3 one{1, 1, 1};
+    return Mat4::trs(hip, engine::Quat::axisAngle({1, 0, 0}, angle), one) *
+           Mat4::trs({-hip.x, -hip.y, -hip.z}, engine::Quat{}, one);
+}
+
+}  // namespace render

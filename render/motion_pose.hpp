@@ -1,0 +1,25 @@
+#pragma once
+// How an animator's motion moves the parts of its object in the 3D view. "walk" swings the
+// legs (children named LegFL, LegFR, LegBL, LegBR, each with its Hoof of the same corner) about
+// the hip, diagonal pairs together; the other motions show their object at rest.
+
+#include <optional>
+
+#include "engine/object.hpp"
+#include "engine/parts/animator.hpp"
+#include "render/mat4.hpp"
+
+namespace render {
+
+class MotionPose {
+  public:
+    // The transform, in the parent's space, that goes before `child`'s own while `animator`
+    // (on the child's parent) plays; none when the motion leaves the child where it is.
+    static std::optional<Mat4> childOffset(const engine::Animator& animator,
+                                           const engine::Object& child);
+
+    static constexpr float kWalkSwingDegrees = 22;
+    static constexpr float kWalkStridesPerSecond = 1.6f;
+};
+
+}  // namespace render

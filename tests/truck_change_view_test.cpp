@@ -1,0 +1,55 @@
+// PlayerVORN.ChangeView, the View button's click: the driver's-eye camera comes on over the
+// chase camera and goes off again, and a cut-scene still takes the view while it is on.
+
+#include <gtest/gtest.h>
+
+#include "engine/parts/camera.hpp"
+#include "frontend/level_selection.hpp"
+#include "support/test_runtime.hpp"
+
+namespace {
+
+const char* kCab = "Truck/DriveCamera/CabView";
+
+std::string mainCameraPath(testing_support::TestRuntime& test) {
+    const engine::Camera* camera = test.rt().tree().mainCamera();
+    return camera != nullptr ? camera->object().path() : "";
+}
+
+TEST(ChangeView, TheViewButtonSwitchesBetweenChaseAndCabCameras) {
+    // Level 2: the start button shows at 41 s; crocodiles wait at the river.
+    LevelSelection::Level_No = 1;
+    testing_support::TestRuntime test;
+    test.runScript(
+        "at 42 click Canvas/StartBtn\n"
+        "at 43 click Canvas/DriveControls/ViewButton\n"
+        "at 44 click Canvas/DriveControls/ViewButton\n"
+        "at 45 click Canvas/DriveControls/ViewButton\n"
+        "at 46 contact Instruction_Trigger01\n");
+    test.start("GamePlayed");
+    test.runUntil(42.5);
+    EXPECT_EQ(mainCameraPath(test), "Truck/DriveCamera");
+    test.runUntil(43.5);
+    EXPECT_EQ(mainCameraPath(test), kCab);
+    test.runUntil(44.5);
+    EXPECT_EQ(mainCameraPath(test), "Truck/DriveCamera");
+    test.runUntil(45.5);
+    EXPECT_EQ(mainCameraPath(test), kCab);
+    // The crocodile encounter's camera comes on once the warning and its fade are over.
+    test.runUntil(54);
+    EXPECT_NE(mainCameraPath(test), kCab) << "the cab camera goes off with the chase rig";
+    EXPECT_NE(mainCameraPath(test), "");
+
+    std::vector<std::pair<double, bool>> switches;
+    for (const auto& line : test.trace("active")) {
+        if (line["obj"] == kCab) {
+            EXPECT_EQ(line["ref"], "PlayerVORN.CabView");
+            switches.emplace_back(line["t"], line["on"]);
+        }
+    }
+    EXPECT_EQ(switches,
+              (std::vector<std::pair<double, bool>>{{43, true}, {44, false}, {45, true}}));
+    LevelSelection::Level_No = 0;
+}
+
+}  // namespace
