@@ -13,6 +13,7 @@
 #include "engine/engine.hpp"
 #include "engine/parts/animator.hpp"
 #include "engine/parts/audio_source.hpp"
+#include "engine/parts/camera.hpp"
 #include "engine/parts/light.hpp"
 #include "engine/parts/mesh_renderer.hpp"
 #include "engine/parts/nav_agent.hpp"
@@ -21,6 +22,7 @@
 #include "environment/dog_follow.hpp"
 #include "environment/light_animation.hpp"
 #include "environment/light_lod.hpp"
+#include "environment/look_at_camera.hpp"
 #include "environment/random_sounds_script.hpp"
 #include "environment/scrollwater.hpp"
 #include "environment/wheelrotator.hpp"
@@ -267,4 +269,25 @@ TEST(AnimalFollowers, RunFarAwayAndWalkOnlyWithinTheirOwnThreshold) {
         EXPECT_EQ(c.animation->getBool("idle"), s.idle) << "r " << s.r;
     }
     EXPECT_EQ(d.agent->destination(), (engine::Vec3{-1, 0, 0}));
+}
+
+TEST(LookAtCamera, FacesTheCameraEveryFrameOrOnlyAtStart) {
+    Bench bench;
+    auto camObj = bench.object("cam");
+    auto& cam = camObj->add<engine::Camera>();
+    camObj->localPosition = {10, 0, 0};
+    for (bool once : {false, true}) {
+        auto sign = bench.object("sign");
+        auto& look = sign->add<LookAtCamera>();
+        look.lookAtCamera.bind(camObj, &cam, "LookAtCamera.lookAtCamera");
+        look.lookOnlyOnAwake = once;
+        camObj->localPosition = {10, 0, 0};
+        look.start();
+        look.update();
+        EXPECT_NEAR(sign->forward().x, 1, 1e-4) << once;
+        camObj->localPosition = {0, 0, -10};
+        look.update();
+        EXPECT_NEAR(sign->forward().z, once ? 0 : -1, 1e-4) << once;
+        EXPECT_NEAR(sign->rotation().rotate({0, 1, 0}).y, 1, 1e-4) << once;  // upright
+    }
 }
