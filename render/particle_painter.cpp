@@ -91,7 +91,7 @@ void setVec(GLint location, const engine::Vec3& v) {
 
 }  // namespace
 
-ParticlePainter::ParticlePainter(engine::Log& log) : m_log(log) {
+ParticlePainter::ParticlePainter() {
     m_program.build("particles", kVertex, kFragment);
     glGenVertexArrays(1, &m_vao);
 }
@@ -100,26 +100,13 @@ ParticlePainter::~ParticlePainter() {
     glDeleteVertexArrays(1, &m_vao);
 }
 
-bool ParticlePainter::styleKnown(const ParticleItem& item) {
-    const std::string& style = item.field->style;
-    if (style == "flakes" || style == "streaks") {
-        return true;
-    }
-    std::string path = item.field->object().path();
-    if (m_reported.insert(path).second) {
-        m_log.error(path + ": ParticleField style \"" + style +
-                    "\": expected flakes or streaks; not drawn");
-    }
-    return false;
-}
-
 int ParticlePainter::draw(const std::vector<ParticleItem>& fields, const ParticleView& view,
                           double time) {
     int calls = 0;
     for (const ParticleItem& item : fields) {
         const engine::ParticleField& f = *item.field;
         int count = std::clamp(f.count, 0, kMaxCount);
-        if (count == 0 || f.radius <= 0 || f.height <= 0 || f.size <= 0 || !styleKnown(item)) {
+        if (count == 0 || f.radius <= 0 || f.height <= 0 || f.size <= 0) {
             continue;
         }
         if (calls == 0) {
@@ -146,7 +133,8 @@ int ParticlePainter::draw(const std::vector<ParticleItem>& fields, const Particl
         glUniform1f(m_program.uniform("uSize"), f.size);
         glUniform1f(m_program.uniform("uFall"), f.fallSpeed);
         setVec(m_program.uniform("uWind"), f.wind);
-        glUniform1i(m_program.uniform("uStreaks"), f.style == "streaks" ? 1 : 0);
+        glUniform1i(m_program.uniform("uStreaks"),
+                    f.style == engine::ParticleStyle::Streaks ? 1 : 0);
         glUniform4f(m_program.uniform("uColor"), f.color.r, f.color.g, f.color.b, f.color.a);
         glDrawArraysInstanced(GL_TRIANGLES, 0, 6, count);
         ++calls;

@@ -3,11 +3,8 @@
 // particle is one instance of a quad whose place the vertex shader works out from its index
 // and the game time, so a frame uploads a few uniforms per field and allocates nothing.
 
-#include <set>
-#include <string>
 #include <vector>
 
-#include "engine/log.hpp"
 #include "render/mat4.hpp"
 #include "render/scene_collector.hpp"
 #include "render/shader_program.hpp"
@@ -24,7 +21,7 @@ struct ParticleView {
 
 class ParticlePainter {
   public:
-    explicit ParticlePainter(engine::Log& log);
+    ParticlePainter();
     ~ParticlePainter();
     ParticlePainter(const ParticlePainter&) = delete;
     ParticlePainter& operator=(const ParticlePainter&) = delete;
@@ -36,12 +33,8 @@ class ParticlePainter {
     int draw(const std::vector<ParticleItem>& fields, const ParticleView& view, double time);
 
   private:
-    bool styleKnown(const ParticleItem& item);
-
-    engine::Log& m_log;
     ShaderProgram m_program;
     GLuint m_vao = 0;
-    std::set<std::string> m_reported;
 };
 
 }  // namespace render

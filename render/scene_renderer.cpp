@@ -65,7 +65,7 @@ SceneRenderer::SceneRenderer(const MaterialLibrary& materials, engine::Log& log,
     m_sky.build("sky", SceneShaders::skyVertex(), SceneShaders::skyFragment());
     glGenVertexArrays(1, &m_emptyVao);
     m_batches = std::make_unique<InstanceBatches>();
-    m_particles = std::make_unique<ParticlePainter>(log);
+    m_particles = std::make_unique<ParticlePainter>();
 }
 
 SceneRenderer::~SceneRenderer() {

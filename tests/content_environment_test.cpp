@@ -131,8 +131,8 @@ TEST_F(EnvironmentContent, EffectsOverlaysAndHeadlightsAreWhereTheLooksSwitchThe
     auto* wind = ws->wind->get<engine::ParticleField>();
     ASSERT_NE(snow, nullptr);
     ASSERT_NE(wind, nullptr);
-    EXPECT_EQ(snow->style, "flakes");
-    EXPECT_EQ(wind->style, "streaks");
+    EXPECT_EQ(snow->style, engine::ParticleStyle::Flakes);
+    EXPECT_EQ(wind->style, engine::ParticleStyle::Streaks);
     EXPECT_GT(snow->fallSpeed, wind->fallSpeed);
 
     std::set<const engine::Object*> distinct;

@@ -164,9 +164,8 @@ TEST(RenderLooks, NightIsDarkestAndSnowBrightestAndGreyest) {
 
 }  // namespace
 
-// Snowflakes over a dark ground: they show, they move with game time, and a field of a style
-// the renderer does not know is reported with its object and left out.
-TEST(RenderLooks, SnowflakesFallAndAnUnknownStyleIsReported) {
+// Snowflakes over a dark ground: they show, and they move with game time.
+TEST(RenderLooks, SnowflakesShowAndFall) {
     Frame early = run(true, "--scene RenderParticles --until 1", "");
     if (headless(early)) {
         GTEST_SKIP() << "no window could be opened here: " << early.output;
@@ -181,8 +180,4 @@ TEST(RenderLooks, SnowflakesFallAndAnUnknownStyleIsReported) {
     }
     EXPECT_GT(static_cast<float>(moved) / static_cast<float>(early.rgb.size()), 0.005f)
         << "the flakes of half a second later are elsewhere";
-    EXPECT_NE(early.output.find(
-                  "Sparks: ParticleField style \"sparks\": expected flakes or streaks; not drawn"),
-              std::string::npos)
-        << early.output;
 }

@@ -3,22 +3,37 @@
 // The renderer places `count` of them in a cylinder of `radius` and `height` centred on the
 // eye and moves them from game time alone, so the part holds only what they look like.
 
+#include <string>
+#include <vector>
+
 #include "engine/class_registry.hpp"
 
 namespace engine {
 
+enum class ParticleStyle {
+    Flakes,  // round, swaying as they fall
+    Streaks  // thin lines along the wind
+};
+
 class ParticleField : public Part {
   public:
-    WC_CLASS(ParticleField);
+    static constexpr const char* kKind = "ParticleField";
+    static void describe(ClassBuilder<ParticleField>& c);
 
-    WC_FIELD(std::string, style) = "flakes";  // flakes (round, falling) or streaks (wind)
-    WC_FIELD(Color, color){1, 1, 1, 0.9f};
-    WC_FIELD(int, count) = 500;
-    WC_FIELD(float, radius) = 40;    // metres around the eye
-    WC_FIELD(float, height) = 20;    // metres of the column they fill
-    WC_FIELD(float, size) = 0.08f;   // metres across (a streak's width)
-    WC_FIELD(float, fallSpeed) = 1;  // metres a second downward
-    WC_FIELD(Vec3, wind);            // metres a second sideways
+    // Scene files say "flakes" or "streaks"; anything else fails the load there.
+    ParticleStyle style = ParticleStyle::Flakes;
+    Color color{1, 1, 1, 0.9f};
+    int count = 500;
+    float radius = 40;    // metres around the eye
+    float height = 20;    // metres of the column they fill
+    float size = 0.08f;   // metres across (a streak's width)
+    float fallSpeed = 1;  // metres a second downward
+    Vec3 wind;            // metres a second sideways
+
+    static const std::vector<std::string>& styleNames();
+
+  private:
+    void bindStyle(FieldSource& src);
 };
 
 }  // namespace engine
