@@ -8,6 +8,7 @@
 #include <iostream>
 #include <optional>
 
+#include "app/ad_services.hpp"
 #include "app/autoplay.hpp"
 #include "app/campaign_autoplay.hpp"
 #include "app/class_description.hpp"
@@ -17,8 +18,10 @@
 #include "app/window_run.hpp"
 #include "audio/install_audio.hpp"
 #include "engine/analytics_sdk.hpp"
+#include "engine/preference_store.hpp"
 #include "frontend/level_selection.hpp"
 #include "gameplay/player_tag.hpp"
+#include "physics/vehicle_tuning.hpp"
 #include "render/frame_stats.hpp"
 #include "runtime/runtime.hpp"
 #include "sdk/analytics_service.hpp"
@@ -79,6 +82,29 @@ std::optional<int> readArguments(const std::vector<std::string>& args, Options& 
     return std::nullopt;
 }
 
+// The ads configuration, unless the run has no ads; the adsim lines of the script are checked
+// against it before anything starts.
+std::optional<int> readAdsConfiguration(const Options& options, const runtime::RunScript& script,
+                                        std::optional<sdk::AdConfig>& config) {
+    if (options.noAds) {
+        return std::nullopt;
+    }
+    try {
+        config = readAdConfig(options.adsConfig, contentDir());
+        checkAdSimCommands(script, options.script, *config);
+    } catch (const sdk::AdConfigUnreadable& e) {
+        std::cerr << "wildcargo: --ads-config: " << e.what() << "\n";
+        return kExitUsage;
+    } catch (const sdk::AdConfigError& e) {
+        std::cerr << "wildcargo: the ads configuration could not be loaded:\n" << e.what() << "\n";
+        return kExitContent;
+    } catch (const runtime::ScriptError& e) {
+        std::cerr << "wildcargo: " << e.what() << "\n";
+        return kExitUsage;
+    }
+    return std::nullopt;
+}
+
 // Opens the window unless the run is headless; without a display the run goes on headless.
 std::unique_ptr<WindowRun> openWindow(Options& options, const runtime::RunScript& script) {
     std::unique_ptr<WindowRun> window;
@@ -110,13 +136,40 @@ runtime::RuntimeConfig configFor(const Options& options) {
     return config;
 }
 
+// Every tuning file in the content folder is checked before anything drives on it.
+std::optional<int> checkTunings(const fs::path& content) {
+    std::vector<std::string> problems;
+    std::error_code ec;
+    for (fs::directory_iterator it(content / "vehicles", ec), end; !ec && it != end;
+         it.increment(ec)) {
+        if (it->path().extension() == ".json") {
+            std::string shown = (content.filename() / "vehicles" / it->path().filename()).string();
+            physics::VehicleTuning::load(it->path(), shown, problems);
+        }
+    }
+    if (problems.empty()) {
+        return std::nullopt;
+    }
+    std::cerr << "wildcargo: the vehicle tuning could not be loaded:\n";
+    for (const std::string& p : problems) {
+        std::cerr << p << "\n";
+    }
+    return kExitContent;
+}
+
 // The first scene of the build order, or --scene with the objects the splash scene would keep.
 std::optional<int> openFirstScene(runtime::Runtime& rt, const Options& options) {
+    if (auto status = checkTunings(rt.config().contentDir)) {
+        return status;
+    }
     try {
         std::string first = options.scene;
         if (first.empty()) {
             if (rt.loader().buildOrder().empty()) {
                 std::cerr << "wildcargo: content/scenes/index.json: expected a list \"scenes\"\n";
+                for (const std::string& problem : rt.loader().contentProblems()) {
+                    std::cerr << problem << "\n";
+                }
                 return kExitContent;
             }
             first = rt.loader().buildOrder().front();
@@ -173,8 +226,8 @@ engine::DependencyStatus analyticsStatus(const Options& options) {
 }
 
 // Plays the run on a started runtime; the status it ends with.
-int play(runtime::Runtime& rt, const Options& options, WindowRun* window,
-         runtime::RunScript script) {
+int play(runtime::Runtime& rt, const Options& options, WindowRun* window, runtime::RunScript script,
+         const std::optional<sdk::AdConfig>& adConfig) {
     if (window != nullptr) {
         // The player's input goes first, so that the autopilot's, added later, wins while on.
         window->attach(rt);
@@ -186,6 +239,9 @@ int play(runtime::Runtime& rt, const Options& options, WindowRun* window,
     // Real crashes of the game itself leave a report; test runtimes install no handlers.
     if (auto* crashes = dynamic_cast<sdk::CrashReports*>(rt.engine().crashReporter)) {
         crashes->installCrashHandlers();
+    }
+    if (adConfig) {
+        installAdServices(rt, *adConfig);
     }
     if (window == nullptr) {
         // Headless: the same sound system on the null output, so sources play and end alike.
@@ -235,6 +291,10 @@ int runGame(const std::vector<std::string>& args, void (*registerExtra)(engine::
     if (options.describeClasses) {
         return printClasses(registerExtra);
     }
+    std::optional<sdk::AdConfig> adConfig;
+    if (auto status = readAdsConfiguration(options, script, adConfig)) {
+        return *status;
+    }
     // Declared before the runtime so that the GL context outlives the renderer it holds.
     std::unique_ptr<WindowRun> window = openWindow(options, script);
 
@@ -255,10 +315,18 @@ int runGame(const std::vector<std::string>& args, void (*registerExtra)(engine::
         traceFailed = true;
         std::cerr << "wildcargo: --trace: " << message << "\n";
     });
-    int status = play(*running, options, window.get(), std::move(script));
+    int status = play(*running, options, window.get(), std::move(script), adConfig);
+    bool saved = running->engine().prefs->flush();
     // Shutting down writes the last lines, so the trace is judged only once it is closed.
     running.reset();
-    return traceFailed ? kExitUsage : status;
+    if (traceFailed) {
+        return kExitUsage;
+    }
+    if (!saved && status == kExitDone) {
+        std::cerr << "wildcargo: progress could not be saved (the log says why)\n";
+        return kExitUnsaved;
+    }
+    return status;
 }
 
 }  // namespace app

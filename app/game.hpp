@@ -13,6 +13,7 @@ constexpr int kExitDone = 0;
 constexpr int kExitFailed = 1;
 constexpr int kExitUsage = 2;
 constexpr int kExitContent = 3;
+constexpr int kExitUnsaved = 4;  // the player's progress could not be written to disk
 
 // `registerExtra` adds classes beyond the game's own (test fixtures).
 int runGame(const std::vector<std::string>& args,

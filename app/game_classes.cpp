@@ -3,6 +3,7 @@
 #include "ads/ads_manager.hpp"
 #include "analytics/crashlytics_init.hpp"
 #include "analytics/fire_base_custom_script.hpp"
+#include "ads/ump_manager.hpp"
 #include "engine/parts/builtin_parts.hpp"
 #include "environment/animation_controller.hpp"
 #include "environment/camfar.hpp"
@@ -54,6 +55,7 @@ void registerGameClasses(engine::ClassRegistry& registry) {
     registry.add<CogFollow>();
     registry.add<FireBaseCustomScript>();
     registry.add<CrashlyticsInit>();
+    registry.add<UmpManager>();
 }
 
 }  // namespace app

@@ -3,6 +3,7 @@
 // them through the accessors below.
 
 #include "engine/ad_display.hpp"
+#include "engine/ads_sdk.hpp"
 #include "engine/app.hpp"
 #include "engine/audio_listener.hpp"
 #include "engine/device.hpp"
@@ -42,6 +43,7 @@ class Engine {
     AudioListener listener;
     RenderSettings render;
     AdDisplay adDisplay;
+    AdServices adServices;
     MainThreadQueue mainThread;
     PreferenceStore* prefs = nullptr;
     SceneManager* scenes = nullptr;

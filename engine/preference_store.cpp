@@ -14,6 +14,8 @@
 #include <system_error>
 #include <utility>
 
+#include "engine/file_reading.hpp"
+
 namespace engine {
 
 namespace {
@@ -21,6 +23,9 @@ namespace {
 using Values = std::map<std::string, std::variant<int, std::string>>;
 
 constexpr int kFormatVersion = 1;
+// Far above what the game stores (a name, coins, a flag per level); anything larger is not ours.
+constexpr std::size_t kMaxFileBytes = 4u << 20;
+constexpr int kMaxDepth = 16;
 
 struct Loaded {
     enum class Status { Ok, Missing, Bad };
@@ -35,7 +40,17 @@ std::string errnoText(int err) {
 
 // Keys come from disk or from game code; quote them so a log line stays one readable line.
 std::string quoted(const std::string& key) {
-    return nlohmann::json(key).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    return quotedExcerpt(key);
+}
+
+std::string describe(const nlohmann::json& value) {
+    if (value.is_string()) {
+        return quotedExcerpt(value.get_ref<const std::string&>());
+    }
+    if (value.is_array() || value.is_object()) {
+        return value.is_array() ? "a list" : "an object";
+    }
+    return value.dump();
 }
 
 // Returns what is wrong with the document, or nothing if it has the expected shape.
@@ -48,7 +63,7 @@ std::optional<std::string> decode(const nlohmann::json& doc, Values& out) {
         return "no version";
     }
     if (!version->is_number_integer() || version->get<std::int64_t>() != kFormatVersion) {
-        return "unsupported version " + version->dump();
+        return "unsupported version " + describe(*version);
     }
     // A file we wrote always has both sections; tolerate their absence in hand-edited files.
     if (auto ints = doc.find("ints"); ints != doc.end()) {
@@ -92,55 +107,26 @@ std::optional<std::string> decode(const nlohmann::json& doc, Values& out) {
 
 Loaded loadFile(const std::filesystem::path& path) {
     Loaded result;
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno == ENOENT || errno == ENOTDIR) {
-            return result;
-        }
-        result.status = Loaded::Status::Bad;
-        result.problem = "cannot be read (" + errnoText(errno) + ")";
+    FileText file = readTextFile(path, {kMaxFileBytes});
+    if (file.status == FileText::Status::Missing) {
         return result;
     }
     result.status = Loaded::Status::Bad;
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(fd);
-        result.problem = "cannot be read (not a regular file)";
+    if (!file) {
+        result.problem = file.error;
         return result;
     }
-    std::string text;
-    char buffer[8192];
-    for (;;) {
-        ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n < 0) {
-            result.problem = "cannot be read (" + errnoText(errno) + ")";
-            ::close(fd);
-            return result;
-        }
-        if (n == 0) {
-            break;
-        }
-        text.append(buffer, static_cast<std::size_t>(n));
-    }
-    ::close(fd);
-
-    if (text.empty()) {
+    if (file.text.empty()) {
         result.problem = "is corrupt (empty file)";
         return result;
     }
-    nlohmann::json doc;
-    try {
-        doc = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
-        result.problem = "is corrupt (parse error at byte " + std::to_string(e.byte) + ")";
-        return result;
-    } catch (const nlohmann::json::exception& e) {
-        result.problem = std::string("is corrupt (") + e.what() + ")";
+    ParsedJson parsed = parseJson(file.text, {kMaxDepth, true});
+    if (!parsed) {
+        result.problem = "is corrupt (" + (parsed.pointer.empty() ? "" : parsed.pointer + ": ") +
+                         parsed.error + ")";
         return result;
     }
+    const nlohmann::json& doc = *parsed.value;
     if (auto wrong = decode(doc, result.values)) {
         result.values.clear();
         result.problem = "is corrupt (" + *wrong + ")";
@@ -151,11 +137,7 @@ Loaded loadFile(const std::filesystem::path& path) {
 }
 
 // Each step returns "" on success or what failed, for the one error line.
-std::string writeDurably(const std::filesystem::path& path, const std::string& text) {
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        return "creating " + path.filename().string() + ": " + errnoText(errno);
-    }
+std::string writeAll(int fd, const std::string& name, const std::string& text) {
     std::size_t done = 0;
     while (done < text.size()) {
         ssize_t n = ::write(fd, text.data() + done, text.size() - done);
@@ -163,21 +145,43 @@ std::string writeDurably(const std::filesystem::path& path, const std::string& t
             continue;
         }
         if (n < 0) {
-            int err = errno;
-            ::close(fd);
-            return "writing " + path.filename().string() + ": " + errnoText(err);
+            return "writing " + name + ": " + errnoText(errno);
         }
         done += static_cast<std::size_t>(n);
     }
     if (::fsync(fd) != 0) {
-        int err = errno;
-        ::close(fd);
-        return "syncing " + path.filename().string() + ": " + errnoText(err);
-    }
-    if (::close(fd) != 0) {
-        return "closing " + path.filename().string() + ": " + errnoText(errno);
+        return "syncing " + name + ": " + errnoText(errno);
     }
     return {};
+}
+
+// Creates `path` afresh and writes `text` durably. The file is created exclusively and never
+// through a symlink, so a stale or planted prefs.json.tmp cannot redirect the write; a stale one
+// is unlinked first (unlink removes a link itself, never what it points at). When the name stays
+// taken (a directory), a unique name beside it is used; `path` then holds that name.
+std::string writeFresh(std::filesystem::path& path, const std::string& text) {
+    constexpr int kFlags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+    if (::unlink(path.c_str()) != 0 && errno != ENOENT && errno != ENOTDIR && errno != EISDIR &&
+        errno != EPERM) {
+        return "removing a stale " + path.filename().string() + ": " + errnoText(errno);
+    }
+    int fd = ::open(path.c_str(), kFlags, 0644);
+    if (fd < 0 && (errno == EEXIST || errno == EISDIR)) {
+        std::string pattern = path.string() + "-XXXXXX";
+        fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+        if (fd >= 0) {
+            path = pattern;
+            ::fchmod(fd, 0644);
+        }
+    }
+    if (fd < 0) {
+        return "creating " + path.filename().string() + ": " + errnoText(errno);
+    }
+    std::string failure = writeAll(fd, path.filename().string(), text);
+    if (::close(fd) != 0 && failure.empty()) {
+        failure = "closing " + path.filename().string() + ": " + errnoText(errno);
+    }
+    return failure;
 }
 
 // Makes the renames and links in `dir` durable; without it a power cut can undo them.
@@ -332,6 +336,11 @@ bool PreferenceStore::dirty() const {
     return m_durableGeneration < m_generation;
 }
 
+bool PreferenceStore::saveFailing() const {
+    std::lock_guard lock(m_mutex);
+    return m_saveFailing;
+}
+
 const std::filesystem::path& PreferenceStore::file() const {
     return m_file;
 }
@@ -444,25 +453,34 @@ std::string PreferenceStore::save(const Values& values) {
         dir = ".";
     }
 
-    std::string failure = writeDurably(tmp, text);
+    std::filesystem::path written = tmp;
+    std::string failure = writeFresh(written, text);
     if (failure.empty() && m_mainGood) {
-        // Unlink-then-link rather than rename so prefs.json itself is never absent.
+        // Unlink-then-link rather than rename so prefs.json itself is never absent. A backup that
+        // cannot be kept (something else holds its name) must not cost the save itself.
+        std::string kept;
         if (::unlink(bak.c_str()) != 0 && errno != ENOENT) {
-            failure = "removing " + bak.filename().string() + ": " + errnoText(errno);
+            kept = "removing " + bak.filename().string() + ": " + errnoText(errno);
         } else if (::link(m_file.c_str(), bak.c_str()) != 0 && errno != ENOENT) {
-            failure = "linking " + bak.filename().string() + ": " + errnoText(errno);
+            kept = "linking " + bak.filename().string() + ": " + errnoText(errno);
         }
+        if (!kept.empty() && !m_backupFailing) {
+            std::lock_guard lock(m_mutex);
+            m_failures.push_back("prefs: cannot keep a backup of " + m_file.string() + " (" + kept +
+                                 "); saving without one");
+        }
+        m_backupFailing = !kept.empty();
     }
     if (failure.empty()) {
-        if (::rename(tmp.c_str(), m_file.c_str()) != 0) {
-            failure = "renaming " + tmp.filename().string() + ": " + errnoText(errno);
+        if (::rename(written.c_str(), m_file.c_str()) != 0) {
+            failure = "renaming " + written.filename().string() + ": " + errnoText(errno);
         } else {
             m_mainGood = true;
             failure = syncDirectory(dir);
         }
     }
     if (!failure.empty()) {
-        ::unlink(tmp.c_str());
+        ::unlink(written.c_str());
     }
     return failure;
 }

@@ -52,6 +52,9 @@ class PreferenceStore {
     // when nothing did. Returns false if the write failed; the values stay in memory and the next
     // flush retries. A run of failures is reported once, not every frame.
     bool flush();
+    // True while saves fail: the latest changes exist only in memory. The window shows a notice
+    // and a headless run that ends this way exits with its own status.
+    bool saveFailing() const;
 
     const std::filesystem::path& file() const;
 
@@ -92,11 +95,12 @@ class PreferenceStore {
     std::uint64_t m_durableGeneration = 0;
     std::vector<std::string> m_failures;
     bool m_stopping = false;
+    bool m_saveFailing = false;
 
     // Writer thread only, once it runs. Only a prefs.json known to be good may be rotated into the
     // .bak; after a recovery the .bak is the only good copy and must survive the next save.
     bool m_mainGood = false;
-    bool m_saveFailing = false;
+    bool m_backupFailing = false;
 
     std::thread m_writer;  // started once the store has loaded
 };

@@ -1,6 +1,9 @@
 // libFuzzer harness: any bytes as a scene file must load or fail with SceneError, never crash.
+// The scene sits in a copy of the game's content, so its includes reach the real prefabs and
+// levels.
 
 #include <unistd.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -15,12 +18,9 @@ namespace fs = std::filesystem;
 struct Folder {
     fs::path dir = fs::temp_directory_path() / ("wildcargo-fuzz-scene-" + std::to_string(getpid()));
     Folder() {
-        fs::create_directories(dir / "scenes");
-        fs::create_directories(dir / "prefabs");
+        fs::remove_all(dir);
+        fs::copy(WILDCARGO_CONTENT, dir, fs::copy_options::recursive);
         std::ofstream(dir / "scenes" / "index.json") << R"({"scenes": ["Fuzz"]})";
-        std::ofstream(dir / "materials.json") << R"({"materials": {"grass": {}}})";
-        std::ofstream(dir / "prefabs" / "box.json")
-            << R"({"name": "Box", "parts": [{"kind": "MeshRenderer", "materials": ["grass"]}]})";
     }
     ~Folder() { fs::remove_all(dir); }
 };

@@ -1,10 +1,11 @@
 #include "physics/vehicle_tuning.hpp"
 
 #include <algorithm>
-#include <fstream>
 #include <functional>
 #include <limits>
 #include <sstream>
+
+#include "engine/file_reading.hpp"
 
 namespace physics {
 
@@ -24,7 +25,7 @@ std::string describe(const json& v) {
         return text(v.get<double>());
     }
     if (v.is_string()) {
-        return "the string \"" + v.get<std::string>().substr(0, 40) + "\"";
+        return "the string " + engine::quotedExcerpt(v.get_ref<const std::string&>());
     }
     if (v.is_array()) {
         return "a list of " + std::to_string(v.size());
@@ -41,6 +42,11 @@ struct Section {
     std::string name;
     std::vector<Param> params;
 };
+
+// A number a float holds: finite and at most about 3.4e38 in size.
+bool isFloat(const json& v) {
+    return v.is_number() && v.get<double>() >= -kBig && v.get<double>() <= kBig;
+}
 
 bool inRange(double v, float lo, float hi, bool loOpen) {
     return (loOpen ? v > lo : v >= lo) && v <= hi;
@@ -77,7 +83,7 @@ Param vec3(std::string key, engine::Vec3& out) {
     return {std::move(key), [&out](const json& v, std::string& expected) {
                 bool ok = v.is_array() && v.size() == 3;
                 for (size_t i = 0; ok && i < 3; ++i) {
-                    ok = v[i].is_number();
+                    ok = isFloat(v[i]);
                 }
                 if (!ok) {
                     expected = "a point: a list of 3 numbers [x, y, z]";
@@ -101,7 +107,7 @@ Param curve(std::string key, LinearCurve& out, float yMin, bool yOpen) {
             }
             std::vector<LinearCurve::Point> points;
             for (const json& p : v) {
-                if (!p.is_array() || p.size() != 2 || !p[0].is_number() || !p[1].is_number() ||
+                if (!p.is_array() || p.size() != 2 || !isFloat(p[0]) || !isFloat(p[1]) ||
                     !inRange(p[1].get<double>(), yMin, kBig, yOpen)) {
                     return false;
                 }
@@ -124,7 +130,7 @@ Param increasing(std::string key, std::vector<float>& out) {
                 }
                 std::vector<float> list;
                 for (const json& e : v) {
-                    if (!e.is_number() || e.get<double>() <= (list.empty() ? 0 : list.back())) {
+                    if (!isFloat(e) || e.get<double>() <= (list.empty() ? 0 : list.back())) {
                         return false;
                     }
                     list.push_back(e.get<float>());
@@ -147,8 +153,8 @@ Param axles(std::string key, std::vector<VehicleTuning::Axle>& out) {
                 std::vector<VehicleTuning::Axle> list;
                 bool steers = false, fixed = false, driven = false;
                 for (const json& a : v) {
-                    if (!a.is_object() || a.size() != 3 || !a.contains("z") ||
-                        !a["z"].is_number() || !a.contains("steers") || !a["steers"].is_boolean() ||
+                    if (!a.is_object() || a.size() != 3 || !a.contains("z") || !isFloat(a["z"]) ||
+                        !a.contains("steers") || !a["steers"].is_boolean() ||
                         !a.contains("driven") || !a["driven"].is_boolean() ||
                         (!list.empty() && a["z"].get<float>() >= list.back().z)) {
                         return false;
@@ -236,8 +242,8 @@ class Parser {
         : m_file(file), m_problems(problems) {}
 
     void problem(const std::string& pointer, const std::string& expected) {
-        m_problems.push_back(m_file + "#" + (pointer.empty() ? "/" : pointer) + ": expected " +
-                             expected);
+        m_problems.push_back(engine::oneLine(m_file + "#" + (pointer.empty() ? "/" : pointer) +
+                                             ": expected " + expected));
     }
 
     void section(const Section& sec, const json& body) {
@@ -367,17 +373,19 @@ VehicleTuning VehicleTuning::parse(const json& doc, const std::string& file,
 
 VehicleTuning VehicleTuning::load(const std::filesystem::path& path, const std::string& file,
                                   std::vector<std::string>& problems) {
-    std::ifstream in(path);
-    if (!in) {
-        problems.push_back(file + ": cannot be read");
+    engine::FileText text = engine::readTextFile(path, {1u << 20});
+    if (!text) {
+        problems.push_back(file + "#/: " + text.error);
         return {};
     }
-    try {
-        return parse(json::parse(in), file, problems);
-    } catch (const json::parse_error& e) {
-        problems.push_back(file + ": expected JSON (" + e.what() + ")");
+    engine::ParsedJson doc = engine::parseJson(text.text);
+    if (!doc) {
+        problems.push_back(engine::oneLine(file + ": expected JSON (#" +
+                                           (doc.pointer.empty() ? "/" : doc.pointer) + ": " +
+                                           doc.error + ")"));
         return {};
     }
+    return parse(*doc.value, file, problems);
 }
 
 }  // namespace physics

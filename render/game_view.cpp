@@ -151,6 +151,8 @@ void GameView::draw(int pixelW, int pixelH, float screenW, float screenH, float 
     m_painter->paint(*ImGui::GetBackgroundDrawList(), m_layout, m_ui, hud);
     m_adPainter->paint(*ImGui::GetBackgroundDrawList(), ads, bannerBoxes, m_screenW, m_screenH,
                        m_adInput.held());
+    m_saveNotice.update(eng.prefs != nullptr && eng.prefs->saveFailing());
+    m_saveNotice.paint(*ImGui::GetForegroundDrawList(), m_screenW);
     ImGui::Render();
     m_backend->render(*ImGui::GetDrawData(), pixelW, pixelH);
 }

@@ -11,6 +11,7 @@
 #include "render/ad_overlay_input.hpp"
 #include "render/drive_input.hpp"
 #include "render/material_library.hpp"
+#include "render/save_notice.hpp"
 #include "render/truck_driver.hpp"
 #include "render/ui_input.hpp"
 #include "render/ui_layout.hpp"
@@ -77,6 +78,7 @@ class GameView : public runtime::System {
     DriveInput m_drive;
     std::vector<UiElement> m_layout;
     float m_screenW = 1, m_screenH = 1;
+    SaveNotice m_saveNotice;
     TruckDriver m_driver;
 };
 

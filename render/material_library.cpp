@@ -1,7 +1,8 @@
 #include "render/material_library.hpp"
 
+#include "engine/file_reading.hpp"
+
 #include <algorithm>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <sstream>
@@ -217,16 +218,19 @@ MaterialLibrary MaterialLibrary::load(const std::filesystem::path& file, const s
     if (!std::filesystem::exists(file, ec)) {
         return {};
     }
-    std::ifstream in(file);
-    if (!in) {
-        problems.push_back(label + ": cannot be read; materials keep a neutral look");
+    engine::FileText text = engine::readTextFile(file);
+    if (!text) {
+        problems.push_back(label + ": " + text.error + "; materials keep a neutral look");
         return {};
     }
-    json doc = json::parse(in, nullptr, false);
-    if (doc.is_discarded()) {
-        problems.push_back(label + ": expected valid JSON");
+    engine::ParsedJson parsed = engine::parseJson(text.text);
+    if (!parsed) {
+        problems.push_back(engine::oneLine(label + ": expected valid JSON (#" +
+                                           (parsed.pointer.empty() ? "/" : parsed.pointer) + ": " +
+                                           parsed.error + ")"));
         return {};
     }
+    const json& doc = *parsed.value;
     return parse(doc, label, problems);
 }
 

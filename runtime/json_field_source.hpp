@@ -33,7 +33,7 @@ class JsonFieldSource : public engine::FieldSource {
         }
     }
     void bind(float& out) override {
-        if (expect(m_value.is_number(), "a number")) {
+        if (expect(isFloat(m_value), "a number (at most 3.4e38 in size)")) {
             out = m_value.get<float>();
         }
     }
@@ -43,7 +43,7 @@ class JsonFieldSource : public engine::FieldSource {
         }
     }
     void bind(engine::Vec3& out) override {
-        if (m_value.is_number()) {  // a uniform scale
+        if (isFloat(m_value)) {  // a uniform scale
             float v = m_value.get<float>();
             out = {v, v, v};
             return;
@@ -172,7 +172,7 @@ class JsonFieldSource : public engine::FieldSource {
             return false;
         }
         for (const auto& e : v) {
-            if (!e.is_number()) {
+            if (!isFloat(e)) {
                 return false;
             }
         }

@@ -1,7 +1,9 @@
 #include "runtime/load_context.hpp"
 
-#include <fstream>
-#include <sstream>
+#include <cmath>
+#include <limits>
+
+#include "engine/file_reading.hpp"
 
 namespace runtime::loading {
 
@@ -12,14 +14,22 @@ std::string describe(const json& value) {
         case json::value_t::boolean:
             return "a boolean";
         case json::value_t::string:
-            return "the string \"" + value.get<std::string>().substr(0, 40) + "\"";
+            return "the string " + engine::quotedExcerpt(value.get_ref<const std::string&>());
         case json::value_t::array:
             return "a list of " + std::to_string(value.size());
         case json::value_t::object:
             return "an object";
         default:
-            return "a number";
+            return "the number " + value.dump();
     }
+}
+
+bool isFloat(const json& value) {
+    if (!value.is_number()) {
+        return false;
+    }
+    double v = value.get<double>();
+    return std::isfinite(v) && std::fabs(v) <= std::numeric_limits<float>::max();
 }
 
 std::string escapePointerToken(const std::string& token) {
@@ -32,23 +42,20 @@ std::string escapePointerToken(const std::string& token) {
 
 std::optional<json> readJson(LoadContext& ctx, const std::filesystem::path& path,
                              const std::string& shownName) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        ctx.problem(shownName, "", "cannot read the file");
-        return std::nullopt;
-    }
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    try {
-        return json::parse(buffer.str());
-    } catch (const json::exception& e) {  // parse errors, and numbers too large for a double
-        std::string message = e.what();
-        size_t at = message.find("] ");
-        at = at == std::string::npos ? at : at + 2;
+    engine::FileText file = engine::readTextFile(path, {kMaxFileBytes});
+    if (!file) {
         ctx.problem(shownName, "",
-                    "not valid JSON: " + (at == std::string::npos ? message : message.substr(at)));
+                    file.status == engine::FileText::Status::Missing
+                        ? "cannot read the file (it does not exist)"
+                        : file.error);
         return std::nullopt;
     }
+    engine::ParsedJson parsed = engine::parseJson(file.text, {kMaxJsonDepth, true});
+    if (!parsed) {
+        ctx.problem(shownName, parsed.pointer, parsed.error);
+        return std::nullopt;
+    }
+    return std::move(parsed.value);
 }
 
 // Binds one value of a scene file to one field.

@@ -12,6 +12,7 @@
 
 #include "engine/behaviour.hpp"
 #include "engine/class_registry.hpp"
+#include "engine/file_reading.hpp"
 #include "runtime/scene.hpp"
 
 namespace runtime::loading {
@@ -20,9 +21,18 @@ using nlohmann::json;
 
 constexpr size_t kMaxProblems = 20;
 constexpr int kMaxIncludeDepth = 16;
+constexpr size_t kMaxFileBytes = 16u << 20;
+constexpr int kMaxJsonDepth = 256;
+// Objects one load may build, includes counted each time: the shipped scenes use a few
+// thousand; an include fan-out far beyond that is refused instead of eating memory.
+constexpr size_t kMaxObjects = 200000;
+// Levels of objects under one root, across includes.
+constexpr int kMaxObjectDepth = 128;
 
 // "a number", "the string \"…\"": how a problem message names a value it did not expect.
 std::string describe(const json& value);
+// Whether a JSON value is a number a float holds (finite, at most about 3.4e38 in size).
+bool isFloat(const json& value);
 // A key as one token of a JSON pointer.
 std::string escapePointerToken(const std::string& token);
 
@@ -47,9 +57,19 @@ struct LoadContext {
     // Each included file is read and parsed once per load, however often it is included.
     std::map<std::string, std::optional<json>> includeCache;
 
+    size_t objectCount = 0;
+    int objectDepth = 0;
+
+    // Each problem is one line: control bytes in keys and values are escaped, and a line built
+    // from a huge key or pointer is cut.
     void problem(const std::string& file, const std::string& pointer, const std::string& what) {
         if (problems.size() < kMaxProblems) {
-            problems.push_back(file + "#" + (pointer.empty() ? "/" : pointer) + ": " + what);
+            std::string place = pointer.empty() ? "/" : pointer;
+            if (place.size() > 200) {
+                place = place.substr(0, 100) + "…" + place.substr(place.size() - 100);
+            }
+            problems.push_back(engine::oneLine(file, 200) + "#" + engine::oneLine(place, 300) +
+                               ": " + engine::oneLine(what, 300));
         }
     }
 

@@ -1,7 +1,8 @@
 #include "runtime/scene_loader.hpp"
 
-#include <fstream>
+#include <limits>
 
+#include "engine/file_reading.hpp"
 #include "runtime/json_field_source.hpp"
 #include "runtime/load_context.hpp"
 
@@ -27,6 +28,25 @@ const std::set<std::string> kPartKeys = {"kind", "enabled", "order"};
 const std::set<std::string> kObjectKeys = {"name",  "tag",   "active",   "position", "rotation",
                                            "scale", "parts", "children", "include",  "comment"};
 
+// Object paths name one object each, so siblings must have distinct names. A duplicate is still
+// kept in the tree: its parts wait in the load's pending list, and the load fails all the same.
+class SiblingNames {
+  public:
+    explicit SiblingNames(LoadContext& ctx) : m_ctx(ctx) {}
+    void check(const engine::Object& obj, const std::string& file, const std::string& pointer) {
+        if (m_names.insert(obj.name()).second) {
+            return;
+        }
+        m_ctx.problem(file, pointer + "/name",
+                      "expected a name no sibling has, so that its path is unique; " +
+                          engine::quotedExcerpt(obj.name()) + " is taken");
+    }
+
+  private:
+    LoadContext& m_ctx;
+    std::set<std::string> m_names;
+};
+
 class ObjectBuilder {
   public:
     explicit ObjectBuilder(LoadContext& ctx) : m_ctx(ctx) {}
@@ -36,6 +56,14 @@ class ObjectBuilder {
                                           const std::string& pointer, const json* name = nullptr) {
         if (!def.is_object()) {
             m_ctx.problem(file, pointer, "expected an object definition, got " + describe(def));
+            return nullptr;
+        }
+        if (++m_ctx.objectCount > kMaxObjects) {
+            if (m_ctx.objectCount == kMaxObjects + 1) {
+                m_ctx.problem(file, pointer,
+                              "expected at most " + std::to_string(kMaxObjects) +
+                                  " objects in one load, includes counted each time");
+            }
             return nullptr;
         }
         std::shared_ptr<engine::Object> obj;
@@ -65,11 +93,17 @@ class ObjectBuilder {
             return nullptr;
         }
         std::string included = def["include"].get<std::string>();
+        if (included.find('\0') != std::string::npos) {
+            m_ctx.problem(
+                file, pointer + "/include",
+                "expected a file path without a NUL byte, got " + engine::quotedExcerpt(included));
+            return nullptr;
+        }
         for (const std::string* open : m_ctx.includeStack) {
             if (*open == included) {
-                m_ctx.problem(
-                    file, pointer + "/include",
-                    "expected no include cycle, but \"" + included + "\" includes itself");
+                m_ctx.problem(file, pointer + "/include",
+                              "expected no include cycle, but " + engine::quotedExcerpt(included) +
+                                  " includes itself");
                 return nullptr;
             }
         }
@@ -108,8 +142,8 @@ class ObjectBuilder {
             if (kObjectKeys.count(key) == 0) {
                 m_ctx.problem(file, pointer + "/" + escapePointerToken(key),
                               "expected one of name, tag, active, position, rotation, scale, "
-                              "parts, children, include; \"" +
-                                  key + "\" is unknown");
+                              "parts, children, include; " +
+                                  engine::quotedExcerpt(key) + " is unknown");
             }
         }
         if (def.contains("tag")) {
@@ -145,12 +179,22 @@ class ObjectBuilder {
                 m_ctx.problem(file, pointer + "/children", "expected a list of objects");
                 return;
             }
+            if (m_ctx.objectDepth >= kMaxObjectDepth) {
+                m_ctx.problem(file, pointer + "/children",
+                              "expected objects at most " + std::to_string(kMaxObjectDepth) +
+                                  " levels deep, includes counted");
+                return;
+            }
+            ++m_ctx.objectDepth;
+            SiblingNames names(m_ctx);
             for (size_t i = 0; i < children.size(); ++i) {
-                if (auto child =
-                        build(children[i], file, pointer + "/children/" + std::to_string(i))) {
+                std::string at = pointer + "/children/" + std::to_string(i);
+                if (auto child = build(children[i], file, at)) {
+                    names.check(*child, file, at);
                     obj.addChild(std::move(child));
                 }
             }
+            --m_ctx.objectDepth;
         }
     }
 
@@ -160,13 +204,13 @@ class ObjectBuilder {
             return false;
         }
         const json& v = def[key];
-        if (std::string(key) == "scale" && v.is_number()) {
+        if (std::string(key) == "scale" && isFloat(v)) {
             out = {v.get<float>(), v.get<float>(), v.get<float>()};
             return true;
         }
         bool ok = v.is_array() && v.size() == 3;
         for (size_t i = 0; ok && i < 3; ++i) {
-            ok = v[i].is_number();
+            ok = isFloat(v[i]);
         }
         if (!ok) {
             m_ctx.problem(file, pointer + "/" + key,
@@ -208,11 +252,20 @@ class ObjectBuilder {
             }
             if (def.contains("order")) {
                 auto* behaviour = dynamic_cast<engine::Behaviour*>(&part);
-                if (behaviour != nullptr && def["order"].is_number_integer()) {
-                    behaviour->startOrder = def["order"].get<int>();
+                const json& order = def["order"];
+                bool whole = order.is_number_integer() &&
+                             order.get<std::int64_t>() >= std::numeric_limits<int>::min() &&
+                             (order.is_number_unsigned()
+                                  ? order.get<std::uint64_t>() <=
+                                        std::uint64_t{std::numeric_limits<int>::max()}
+                                  : order.get<std::int64_t>() <= std::numeric_limits<int>::max());
+                if (behaviour != nullptr && whole) {
+                    behaviour->startOrder = order.get<int>();
                 } else {
                     m_ctx.problem(file, partPointer + "/order",
-                                  "expected a whole-number start order on a behaviour");
+                                  "expected a whole-number start order on a behaviour, from " +
+                                      std::to_string(std::numeric_limits<int>::min()) + " to " +
+                                      std::to_string(std::numeric_limits<int>::max()));
                 }
             }
             m_ctx.pending.push_back({&part, info, def, file, partPointer});
@@ -254,26 +307,54 @@ void bindFields(LoadContext& ctx) {
 
 }  // namespace
 
+namespace {
+
+// Reads one of the content folder's own files (the index, the materials); a problem is kept
+// for every load to report, since no scene can be checked against a broken table.
+std::optional<json> readTable(const std::filesystem::path& path, const std::string& shown,
+                              std::vector<std::string>& problems) {
+    engine::FileText file = engine::readTextFile(path, {kMaxFileBytes});
+    if (file.status == engine::FileText::Status::Missing) {
+        return std::nullopt;
+    }
+    if (!file) {
+        problems.push_back(shown + "#/: " + file.error);
+        return std::nullopt;
+    }
+    engine::ParsedJson parsed = engine::parseJson(file.text, {kMaxJsonDepth, true});
+    if (!parsed) {
+        problems.push_back(engine::oneLine(
+            shown + "#" + (parsed.pointer.empty() ? "/" : parsed.pointer) + ": " + parsed.error));
+        return std::nullopt;
+    }
+    return std::move(parsed.value);
+}
+
+}  // namespace
+
 SceneLoader::SceneLoader(const engine::ClassRegistry& registry, std::filesystem::path contentDir)
     : m_registry(registry), m_contentDir(std::move(contentDir)) {
-    std::ifstream index(m_contentDir / "scenes" / "index.json");
-    if (index) {
-        json order = json::parse(index, nullptr, false);
-        if (order.is_object() && order.contains("scenes") && order["scenes"].is_array()) {
-            for (const auto& n : order["scenes"]) {
+    std::string folder = m_contentDir.filename().string();
+    if (auto order = readTable(m_contentDir / "scenes" / "index.json",
+                               folder + "/scenes/index.json", m_contentProblems)) {
+        if (order->is_object() && order->contains("scenes") && (*order)["scenes"].is_array()) {
+            for (const auto& n : (*order)["scenes"]) {
                 if (n.is_string()) {
                     m_buildOrder.push_back(n.get<std::string>());
                 }
             }
         }
     }
-    std::ifstream materials(m_contentDir / "materials.json");
-    if (materials) {
-        json table = json::parse(materials, nullptr, false);
-        if (table.is_object() && table.contains("materials") && table["materials"].is_object()) {
-            for (const auto& [name, def] : table["materials"].items()) {
+    std::string shown = folder + "/materials.json";
+    if (auto table = readTable(m_contentDir / "materials.json", shown, m_contentProblems)) {
+        if (table->is_object() && table->contains("materials") &&
+            (*table)["materials"].is_object()) {
+            for (const auto& [name, def] : (*table)["materials"].items()) {
                 m_materials.insert(name);
             }
+        } else {
+            m_contentProblems.push_back(shown +
+                                        "#/materials: expected an object of materials by name");
         }
     }
 }
@@ -300,6 +381,9 @@ std::unique_ptr<Scene> SceneLoader::load(
 std::unique_ptr<Scene> SceneLoader::loadFile(
     const std::filesystem::path& file, const std::string& name, int buildIndex,
     const std::vector<std::shared_ptr<engine::Object>>& survivors) const {
+    if (!m_contentProblems.empty()) {
+        throw SceneError(m_contentProblems);
+    }
     LoadContext ctx{m_registry, m_contentDir, m_materials, survivors, {}, {}, {}, {}, {}};
     // Files are named from the content folder's parent: "content/scenes/GamePlayed.json".
     std::string shown = file.lexically_relative(m_contentDir.parent_path()).string();
@@ -317,9 +401,12 @@ std::unique_ptr<Scene> SceneLoader::loadFile(
             ctx.problem(shown, "", "expected a scene: an object with a list \"objects\"");
         } else {
             ObjectBuilder builder(ctx);
+            SiblingNames names(ctx);
             const json& objects = (*doc)["objects"];
             for (size_t i = 0; i < objects.size(); ++i) {
-                if (auto root = builder.build(objects[i], shown, "/objects/" + std::to_string(i))) {
+                std::string at = "/objects/" + std::to_string(i);
+                if (auto root = builder.build(objects[i], shown, at)) {
+                    names.check(*root, shown, at);
                     ctx.roots.push_back(root);
                 }
             }
@@ -338,6 +425,9 @@ std::unique_ptr<Scene> SceneLoader::loadFile(
 std::shared_ptr<engine::Object> SceneLoader::instantiate(
     const std::string& includePath,
     const std::vector<std::shared_ptr<engine::Object>>& survivors) const {
+    if (!m_contentProblems.empty()) {
+        throw SceneError(m_contentProblems);
+    }
     LoadContext ctx{m_registry, m_contentDir, m_materials, survivors, {}, {}, {}, {}, {}};
     ObjectBuilder builder(ctx);
     auto obj = builder.build(json{{"include", includePath}}, "(instantiate)", "");

@@ -49,12 +49,16 @@ class SceneLoader {
 
     const std::filesystem::path& contentDir() const { return m_contentDir; }
     const std::set<std::string>& materials() const { return m_materials; }
+    // What is wrong with scenes/index.json or materials.json, one line each; loads fail with it.
+    const std::vector<std::string>& contentProblems() const { return m_contentProblems; }
 
   private:
     const engine::ClassRegistry& m_registry;
     std::filesystem::path m_contentDir;
     std::vector<std::string> m_buildOrder;
     std::set<std::string> m_materials;
+    // What is wrong with the index or the materials table; every load reports it.
+    std::vector<std::string> m_contentProblems;
 };
 
 }  // namespace runtime

@@ -198,14 +198,16 @@ std::string savedProfile(const std::string& moreInts = "") {
            R"(},"strings":{"UserName":"Sam"},"version":1})";
 }
 
+// The front end as drawn under no ads: the consent dialog and banners would cover it (the ads'
+// own pictures are in render_ads_screenshot_test.cpp).
 TEST(FrontEndScreenshot, TheSplashShowsTheLogoThenTheLoadingPanel) {
-    Shot logo = take(false, "--until 2");
+    Shot logo = take(false, "--no-ads --until 2");
     SKIP_WITHOUT_WINDOW(logo);
     ASSERT_TRUE(logo.picture) << logo.output;
     EXPECT_GT(logo.picture->share(0.35f, 0.25f, 0.65f, 0.4f, orange), 0.3f) << "the logo's sunset";
     EXPECT_GT(logo.picture->share(0, 0, 0.1f, 0.1f, dark), 0.9f) << "the dark backdrop";
 
-    Shot loading = take(false, "--until 5");
+    Shot loading = take(false, "--no-ads --until 5");
     ASSERT_TRUE(loading.picture) << loading.output;
     EXPECT_LT(loading.picture->share(0.35f, 0.25f, 0.65f, 0.4f, orange), 0.05f)
         << "the logo has gone";
@@ -214,7 +216,7 @@ TEST(FrontEndScreenshot, TheSplashShowsTheLogoThenTheLoadingPanel) {
 }
 
 TEST(FrontEndScreenshot, TheMenuShowsItsPlayButtonAndPlayerCard) {
-    Shot shot = take(false, "--scene MainMenued --until 1.5", {savedProfile(), ""});
+    Shot shot = take(false, "--no-ads --scene MainMenued --until 1.5", {savedProfile(), ""});
     SKIP_WITHOUT_WINDOW(shot);
     ASSERT_EQ(shot.status, 0) << shot.output;
     ASSERT_TRUE(shot.picture) << shot.output;
@@ -225,7 +227,7 @@ TEST(FrontEndScreenshot, TheMenuShowsItsPlayButtonAndPlayerCard) {
 TEST(FrontEndScreenshot, TheLevelPanelShowsLocksAndMarksCompletedLevels) {
     RunSetup setup{savedProfile(R"(,"VornStudio0":1)"),
                    "at 1 click Canvas/menupnl/Play\n+0.5 click Canvas/modepnl/Career\n"};
-    Shot shot = take(false, "--scene MainMenued --until 3", setup);
+    Shot shot = take(false, "--no-ads --scene MainMenued --until 3", setup);
     SKIP_WITHOUT_WINDOW(shot);
     ASSERT_EQ(shot.status, 0) << shot.output;
     ASSERT_TRUE(shot.picture) << shot.output;
@@ -238,7 +240,7 @@ TEST(FrontEndScreenshot, TheLevelPanelShowsLocksAndMarksCompletedLevels) {
 }
 
 TEST(FrontEndScreenshot, AFreshStartOpensTheProfilePanelWithItsNameField) {
-    Shot shot = take(false, "--scene MainMenued --until 1.5");
+    Shot shot = take(false, "--no-ads --scene MainMenued --until 1.5");
     SKIP_WITHOUT_WINDOW(shot);
     ASSERT_EQ(shot.status, 0) << shot.output;
     ASSERT_TRUE(shot.picture) << shot.output;

@@ -27,6 +27,8 @@ import materials     # noqa: E402
 import prefabs_animals  # noqa: E402
 import prefabs_props    # noqa: E402
 import prefabs_truck    # noqa: E402
+import roadside      # noqa: E402
+import site_dressing  # noqa: E402
 import scene         # noqa: E402
 import sites         # noqa: E402
 import splash        # noqa: E402
@@ -37,7 +39,7 @@ ROOT = HERE.parent.parent
 def outputs():
     files = {"content/materials.json": jsonfmt.dumps(materials.library())}
     prefabs = {}
-    for module in (prefabs_animals, prefabs_props, prefabs_truck):
+    for module in (prefabs_animals, prefabs_props, prefabs_truck, roadside, splash):
         prefabs.update(module.prefabs())
     for name, obj in prefabs.items():
         files[f"content/prefabs/{name}.json"] = jsonfmt.dumps(obj)
@@ -46,12 +48,16 @@ def outputs():
     roots = levels.all_levels()
     for root in roots:
         files[f"content/levels/{root['name'].lower()}.json"] = jsonfmt.dumps(root)
+    sites_files = site_dressing.files(levels.LEVELS)
+    for rel, obj in sites_files.items():
+        files[f"content/{rel}"] = jsonfmt.dumps(obj)
     gameplay = scene.scene()
     files["content/scenes/Splash.json"] = jsonfmt.dumps(splash.scene())
     files["content/scenes/MainMenued.json"] = jsonfmt.dumps(main_menu.scene())
     files["content/scenes/GamePlayed.json"] = jsonfmt.dumps(gameplay)
-    checks.check_all(gameplay, prefabs, world, roots)
-    files["docs/gameplay-scene.md"] = docgen.document(gameplay, prefabs, world, roots)
+    checks.check_all(gameplay, prefabs, world, roots, sites_files)
+    files["docs/gameplay-scene.md"] = docgen.document(gameplay, prefabs, world, roots,
+                                                        sites_files)
     return files
 
 

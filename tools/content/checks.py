@@ -5,6 +5,7 @@ scale, materials exist, and the levels keep the distances the game relies on."""
 import copy
 import math
 
+import clearance
 import materials
 from layout import LEVELS
 
@@ -111,8 +112,69 @@ def level_distances():
                 raise ContentError(f"{L.name}: {key} zone too close to the drop zone")
 
 
-def check_all(gameplay, prefabs, world, roots):
+def scene_cameras(objects, prefix=""):
+    """(path, points) of every scene camera under `objects`: a Timeline's keys and its moves,
+    or a still camera's own place."""
+    out = []
+    for obj in objects:
+        path = f"{prefix}/{obj['name']}" if prefix else obj["name"]
+        for part in obj.get("parts", []):
+            if part["kind"] == "Timeline" and part.get("cameraKeys"):
+                out.append((path, clearance.sweep(part["cameraKeys"])))
+            elif part["kind"] == "Camera":
+                out.append((path, [(0.0, tuple(obj.get("position", [0, 0, 0])))]))
+        out += scene_cameras(obj.get("children", []), path)
+    return out
+
+
+def cameras_clear(world, level, cameras, truck=None, truck_pose=None):
+    """Raises when a camera of `cameras` passes inside a solid or a mesh of the world, of the
+    level or of the truck standing at `truck_pose` (position, yaw)."""
+    solids = clearance.boxes([world]) + clearance.boxes([level], prefix="Levels")
+    if truck is not None:
+        pos, yaw = truck_pose
+        solids += clearance.boxes([truck], pos, clearance.euler((0, yaw, 0)), "Truck")
+    grid = clearance.Grid(solids)
+    problems = []
+    for path, points in cameras:
+        hit = clearance.blocked(points, grid)
+        if hit:
+            t, p, box = hit
+            problems.append(f"{path}: camera at t = {t:.1f} s, "
+                            f"({p[0]:.1f}, {p[1]:.1f}, {p[2]:.1f}) is inside {box.path}")
+    if problems:
+        raise ContentError("; ".join(problems))
+
+
+def level_cameras(expanded, truck):
+    """Each level's intro with the truck at its start; its encounter and closing cameras and
+    the shared scene cameras without it (the truck has driven on by then)."""
+    world = expanded["World"]
+    shared = {name: scene_cameras([obj], "Cutscenes")
+              for obj in expanded["Cutscenes"].get("children", [])
+              for name in [obj["name"]]}
+    users = {"RiverCrossing": (0, 1), "ZooArrival": (8, 9)}
+    problems = []
+    for L in LEVELS:
+        level = next(c for c in expanded["Levels"]["children"] if c["name"] == L.name)
+        found = scene_cameras([level], "Levels")
+        intro = [c for c in found if c[0].endswith("/Intro")]
+        others = [c for c in found if not c[0].endswith("/Intro")]
+        for name, cams in shared.items():
+            if L.index in users.get(name, ()):
+                others += cams
+        for cams, with_truck in ((intro, truck), (others, None)):
+            try:
+                cameras_clear(world, level, cams, with_truck, L.start)
+            except ContentError as e:
+                problems.append(str(e))
+    if problems:
+        raise ContentError("; ".join(problems))
+
+
+def check_all(gameplay, prefabs, world, roots, more=None):
     files = {f"prefabs/{k}.json": v for k, v in prefabs.items()}
+    files.update(more or {})
     files["levels/world.json"] = world
     for r in roots:
         files[f"levels/{r['name'].lower()}.json"] = r
@@ -123,4 +185,7 @@ def check_all(gameplay, prefabs, world, roots):
         raise ContentError("dangling paths: " + "; ".join(f"{w} -> {p}" for w, p in missing[:20]))
     walk_speeds(paths)
     level_distances()
+    by_name = {o["name"]: o for o in expanded}
+    truck = {k: v for k, v in by_name["Truck"].items() if k not in ("position", "rotation")}
+    level_cameras(by_name, truck)
     return paths

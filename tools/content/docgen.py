@@ -30,9 +30,10 @@ def _action(a):
     return f"deactivate `{a['deactivate']}`"
 
 
-def document(gameplay, prefabs, world, roots):
+def document(gameplay, prefabs, world, roots, more=None):
     import checks
     files = {f"prefabs/{k}.json": v for k, v in prefabs.items()}
+    files.update(more or {})
     files["levels/world.json"] = world
     for r in roots:
         files[f"levels/{r['name'].lower()}.json"] = r
@@ -63,6 +64,21 @@ def document(gameplay, prefabs, world, roots):
            "Ditches (fail zones) run 14-20 m either side except at sites, bridges and ends.",
            "- Cameras: cut-scene and encounter cameras have depth 5, `DriveCamera` 10, and the "
            "zoo arrival (`endscene[1]`, during which the drive camera stays on) 20.",
+           "- `DriveCamera` rides fixed to the truck, high and to the left of its back (its "
+           "pose is `CHASE_EYE` and `CHASE_TARGET` in tools/content/prefabs_truck.py), so the "
+           "chase view takes in the cab and looks down into the cargo box. Crossing cameras "
+           "(tools/content/framing.py) circle in front of the animals, looking back at the "
+           "stopped truck.",
+           "- No scene camera key, nor any point of its move to the next key, may lie inside a "
+           "solid collider or a visible mesh's box (grown by 0.3 m); an intro is checked with "
+           "the truck at its start. The generator refuses the content otherwise, naming the "
+           "camera, the time and what it is inside (tools/content/clearance.py).",
+           "- Roadside props (fences beyond the ditches, telegraph poles on the left verge, "
+           "marker posts, verge clumps, direction signs where roads part; "
+           "tools/content/roadside.py) and each level's horizon of hills and tree lines "
+           "(horizon.py) are decoration without colliders, kept off the road. Each drop site's "
+           "dressing is its own file, `content/levels/sites/NAME.json` (site_dressing.py), "
+           "included by its levels; its `ViewPoint` is a pose to look at it from.",
            "- UI: `UiRect` anchors are 0..1 of the parent with y = 0 at the top; offset and size "
            "are reference pixels of the 1920x1080 `CanvasScaler`; a rect is centred on anchor + "
            "offset. Later siblings draw over earlier ones.",

@@ -1,8 +1,9 @@
 """The wildlife encounters on the road (leopards, crocodiles, elephants, zebras) with their
 scene cameras, and the closing scenes of levels 2 and 4."""
 
+import framing
 from geom import add, at, look
-from layout import CROSSING_S, LEVELS
+from layout import LEVELS
 from nodes import animator, camera, follower, include, node, prim, timeline, yaw_rot
 from intros import walker
 
@@ -22,7 +23,7 @@ def leopards():
     """Bear and BearA: two leopards crossing in front of the truck stopped by the first
     instruction zone. The encounter switches them on and starts them walking."""
     L = LEVELS[0]
-    a, b = _crossers(L, "prefabs/leopard.json", "Leopard", CROSSING_S,
+    a, b = _crossers(L, "prefabs/leopard.json", "Leopard", framing.RIVER_CROSS_S,
                      [(-18, 18, 0), (-22, 16, 4)], 14, enabled=False)
     a["name"], b["name"] = "LeopardA", "LeopardB"
     a["active"] = b["active"] = False
@@ -31,10 +32,11 @@ def leopards():
 
 def crocodiles():
     L = LEVELS[1]
-    a, b = _crossers(L, "prefabs/crocodile.json", "Crocodile", CROSSING_S,
+    a, b = _crossers(L, "prefabs/crocodile.json", "Crocodile", framing.RIVER_CROSS_S,
                      [(13, -12, 10), (16, -14, 6)], 16, enabled=False)
     a["name"], b["name"] = "CrocodileA", "CrocodileB"
     a["active"] = b["active"] = False
+    b["include"] = "prefabs/crocodile_olive.json"   # the two look apart
     return node("Crocodiles", children=[a, b])
 
 
@@ -52,18 +54,13 @@ def elephants():
     """objects[0], the herd crossing, and camerasanim[1], the camera watching it."""
     L = LEVELS[2]
     zone = L.zones["elephants"]
-    s = zone + 32
+    s = zone + 27
     herd = _crossers(L, "prefabs/elephant.json", "Elephant", s,
                      [(-30, 26, 0), (-38, 22, 5), (-46, 18, -4)], 18.5, enabled=True)
     calf = herd[-1]
     calf["name"] = "Calf"
-    stop = L.lane(zone + 6)
-    yaw = L.road.heading(zone + 6)
-    target = L.road.point(s, 0, 1.5)
-    cam = _scene_cam(L, "ElephantCam", _keys([
-        (0, at(stop, yaw, fwd=-8, side=6, up=5)), (8, at(stop, yaw, fwd=12, side=16, up=3)),
-        (16, at(stop, yaw, fwd=26, side=-18, up=4)), (22.7, at(stop, yaw, fwd=-6, up=7))],
-        target))
+    cam = _scene_cam(L, "ElephantCam", framing.crossing_keys(
+        L.road, zone + framing.STOP_AFTER, s, (0, 8, 16, 22.7), ahead=15.0, out=18.0))
     return [node("ElephantCrossing", active=False, children=herd), cam]
 
 
@@ -72,7 +69,7 @@ def zebras():
     objects[8] (the herd crossing) and camerasanim[3]."""
     L = LEVELS[3]
     zone = L.zones["zebras"]
-    s = zone + 42
+    s = zone + 38
     yaw = L.road.heading(zone)
     grazing = [include("prefabs/zebra.json", name=f"Zebra{i}",
                        pos=L.road.point(s + dz, side), rot=yaw_rot(yaw + turn),
@@ -87,12 +84,8 @@ def zebras():
     crossing = _crossers(L, "prefabs/zebra.json", "Zebra", s,
                          [(-18, 16, 0), (-21, 14, 5), (-22, 17, -4), (-25, 12, 8)], 9,
                          enabled=True)
-    stop = L.lane(zone + 12)
-    target = L.road.point(s, 0, 1.2)
-    cam = _scene_cam(L, "ZebraCam", _keys([
-        (0, at(stop, yaw, fwd=-6, side=8, up=4)), (5, at(stop, yaw, fwd=16, side=14, up=2.5)),
-        (10, at(stop, yaw, fwd=30, side=-12, up=3)), (13.7, at(stop, yaw, fwd=-6, up=6))],
-        target))
+    cam = _scene_cam(L, "ZebraCam", framing.crossing_keys(
+        L.road, zone + framing.ROLL_AFTER, s + 2, (0, 5, 10, 13.7), ahead=10.0, out=13.0))
     return [lookout, node("ZebraCrossing", active=False, children=crossing), cam]
 
 

@@ -6,10 +6,11 @@ sequences of GamePlayVorn, so that each shot ends where the game cuts to black."
 import math
 
 import classes
+import prefabs_props
 from geom import add, look, sub, yaw_of
 from layout import LEVELS
-from nodes import animator, camera, follower, include, node, timeline, yaw_rot
-from prefabs_truck import FLOOR
+from nodes import animator, camera, follower, include, node, prim, timeline, yaw_rot
+from prefabs_truck import CARGO_MIDDLE, FLOOR
 
 CUT = 0.05   # two camera keys this close make a cut rather than a sweep
 
@@ -118,7 +119,7 @@ def intro1():
     face = L.truck_at(2, 0)
     gate = (0, 2, 30)
     keys = [_key(0, (60, 35, -70), (0, 0, -5)),
-            _key(14, (25, 8, -30), truck),
+            _key(14, (31, 8, -21), truck),
             _key(16, (-8, 2.4, 6), add(farmer_at, (0, 1.5, 0))),
             _key(40, (-11, 3, 9), add(farmer_at, (0, 1.5, 0))),
             _key(55, (0, 6, 48), gate),
@@ -188,30 +189,48 @@ def intro3():
                    enabled=False, active=True)]
 
 
+QUAY_SIDE = 8.0        # the quay's dock, right of the truck and clear of the road's edge
+CRANE_SIDE = 15.0      # the crane stands beyond it; its jib reaches over the dock and the bed
+QUAY_JIB = 10.5        # the quay crane's jib height (prefabs/crane_quay.json)
+LIFT = 3.2             # how far the cage rises to clear the cargo box's rails
+
+
+def _craned_cage(name, pos, yaw, active=None, parts=None):
+    """The cage with its leopard, hanging from the quay crane's hook by a sling."""
+    top = 2.6
+    cable = QUAY_JIB - 0.3 - (FLOOR + top + 1.3)
+    return include("prefabs/cage.json", name=name, pos=pos, rot=yaw_rot(yaw), active=active,
+                   parts=parts, children=[
+                       include("prefabs/leopard.json", name="Leopard", pos=(0, 0.12, 0)),
+                       prefabs_props.sling(top, cable)])
+
+
 def intro4():
-    """The cage is craned from the quay onto the truck."""
+    """The cage is craned from the quay's dock onto the truck's bed. The truck comes to its
+    start at 16.5 s, when the shot changes; the lift begins at 17 s."""
     L = LEVELS[3]
     yaw = L.start[1]
-    crane_at = L.truck_at(-1.75, -9.0)           # beside the truck, jib over its bed
-    ground = L.truck_at(-1.75, -5.0)
-    bed = L.truck_at(-1.75, 0, up=FLOOR)
-    lift = [ground, add(ground, (0, 7, 0)), add(bed, (0, 7 - FLOOR, 0)), bed]
-    cage_yaw = yaw_rot(yaw)
-    waiting = include("prefabs/cage.json", name="CageOnQuay", pos=ground, rot=cage_yaw,
-                      children=[include("prefabs/leopard.json", name="Leopard", pos=(0, 0.12, 0))])
-    craned = include("prefabs/cage.json", name="CageOnHook", pos=ground, rot=cage_yaw, active=False,
-                     parts=[follower(lift, round(_length(lift) / 15.5, 2))],
-                     children=[include("prefabs/leopard.json", name="Leopard", pos=(0, 0.12, 0))])
-    keys = [_key(0, L.truck_at(20, -30, up=12), add(ground, (0, 2, 0))),
-            _key(16.5 - CUT, L.truck_at(6, -24, up=6), add(ground, (0, 1, 0))),
-            _key(16.5, L.truck_at(16, 14, up=8), L.truck_at(-2, -6, up=3)),
-            _key(25, L.truck_at(12, 18, up=14), L.truck_at(-2, -4, up=5)),
-            _key(35.5, L.truck_at(-12, 12, up=5), L.truck_at(-1.75, 0, up=2)),
+    middle = CARGO_MIDDLE
+    dock = L.truck_at(middle, QUAY_SIDE, up=FLOOR)
+    bed = L.truck_at(middle, 0, up=FLOOR)
+    lift = [dock, add(dock, (0, LIFT, 0)), add(bed, (0, LIFT, 0)), bed]
+    waiting = _craned_cage("CageOnQuay", dock, yaw)
+    craned = _craned_cage("CageOnHook", dock, yaw, active=False,
+                          parts=[follower(lift, round(_length(lift) / 15.5, 2))])
+    watch_cage = add(dock, (0, 1.2, 0))
+    keys = [_key(0, L.truck_at(24, 24, up=9), watch_cage),
+            _key(16.5 - CUT, L.truck_at(10, 19, up=4.5), watch_cage),
+            _key(16.5, L.truck_at(17, -13, up=7), L.truck_at(middle, 4, up=3.5)),
+            _key(25, L.truck_at(-15, -14, up=10), L.truck_at(middle, 3, up=4.5)),
+            _key(35.5, L.truck_at(-12, -8, up=8.5), L.truck_at(middle, 0, up=2.0)),
             _key(40, L.truck_at(-14, up=5), L.truck_at(10, up=1.5))]
     acts = _caption(3) + [(17, f"{L.path}/Intro/CageOnQuay", False),
                           (17, f"{L.path}/Intro/CageOnHook", True)]
-    quay = include("prefabs/crane.json", name="Crane", pos=crane_at, rot=yaw_rot(yaw + 90))
-    return [_cam(L, [waiting, craned], keys, acts), node("Quay", children=[quay])]
+    crane = include("prefabs/crane_quay.json", name="Crane",
+                    pos=L.truck_at(middle, CRANE_SIDE), rot=yaw_rot(yaw - 90))
+    dock_block = prim("Dock", "box", "concrete", L.truck_at(middle, QUAY_SIDE, up=FLOOR / 2),
+                      (3.4, FLOOR, 4.2), yaw_rot(yaw))
+    return [_cam(L, [waiting, craned], keys, acts), node("Quay", children=[crane, dock_block])]
 
 
 def loading_intro(index, prefab, load, hand, walk_at, walk_for, black_at, hand_active=True,

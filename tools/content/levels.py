@@ -7,7 +7,11 @@ import random
 
 import encounters
 import environment
+import framing
+import horizon
 import intros
+import roadside
+import site_dressing
 from geom import at, dist2d, look
 from layout import CROSSING_S, DROP_MARKER_SLOT, LEVELS, RIVER_Z, SANCTUARY, STATION, FARM
 from nodes import include, node, prim, trigger_zone, yaw_rot
@@ -227,7 +231,7 @@ def _end_buildings(L):
 
 def _start_buildings(L):
     if L.index in (3,):
-        return [("barn", L.start_s + 6, -24, 90)]
+        return [("barn", L.start_s + 6, -34, 90)]
     if L.index in (6, 7):
         return [("house", L.start_s + 4, 24, -90), ("barn", L.start_s - 8, 28, -90)]
     return []
@@ -279,8 +283,28 @@ def level(L):
     ]
     children += intros.intro(L.index)
     children += level_specific(L)
+    children += [roadside.roadside(L, LEVELS, avoid + _encounter_spots(L), _fence_rule(L)),
+                 horizon.horizon(L, LEVELS, SITES), site_dressing.hook(L)]
     children += environment.level_objects(L)
     return node(L.name, active=False, children=children)
+
+
+def _encounter_spots(L):
+    """Where animals cross this road or wait beside it, kept free of roadside props."""
+    spots = {"leopards": framing.RIVER_CROSS_S, "crocodiles": framing.RIVER_CROSS_S}
+    out = []
+    for key, extra in (("elephants", 27), ("zebras", 38)):
+        if key in L.zones:
+            out.append((L.road.point(L.zones[key] + extra), 60))
+    for key, s in spots.items():
+        if key in L.zones:
+            out.append((L.road.point(s), 40))
+    return out
+
+
+def _fence_rule(L):
+    ditch = _ditch_rule(L)
+    return lambda s: ditch(s, "L") and L.start_s + 30 < s < L.drop_s - 40
 
 
 def all_levels():

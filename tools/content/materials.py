@@ -3,6 +3,8 @@ below 1 is see-through), optionally a procedural texture drawn by the renderer w
 colour and its tiling in repeats a metre (coat patterns: features a metre), an emission
 strength for lamps and markers, and for skies the gradient and what shows in it."""
 
+import world_materials
+
 
 def _sky(top, horizon, ground, sun, stars, clouds):
     return {"top": list(top), "horizon": list(horizon), "ground": list(ground), "sun": sun,
@@ -164,6 +166,10 @@ MATERIALS = {
     "crocodile_belly": _m(0.72, 0.70, 0.46),
     "teeth": _m(0.98, 0.98, 0.94),
 }
+
+
+# The world's dressing (sites, roadside, horizon) keeps its materials in its own module.
+MATERIALS.update(world_materials.MATERIALS)
 
 
 def _with_looks():

@@ -166,20 +166,38 @@ def leopard():
     return node("Leopard", children=parts)
 
 
-def crocodile():
-    parts = [prim("Body", "box", "crocodile", (0, 0.24, 0), (0.72, 0.32, 1.6)),
-             prim("Belly", "box", "crocodile_belly", (0, 0.1, 0), (0.66, 0.06, 1.5)),
-             prim("Ridge", "box", "crocodile", (0, 0.44, -0.1), (0.24, 0.1, 1.4)),
-             prim("Snout", "box", "crocodile", (0, 0.22, 1.2), (0.44, 0.2, 0.86)),
-             prim("Jaw", "box", "crocodile_belly", (0, 0.1, 1.16), (0.4, 0.06, 0.8)),
-             prim("Teeth", "box", "teeth", (0, 0.15, 1.2), (0.46, 0.03, 0.72)),
-             prim("Tail", "cone", "crocodile", (0, 0.2, -1.55), (0.5, 1.6, 0.3), (-90, 0, 0))]
-    for label, lz in (("F", 0.55), ("B", -0.5)):
-        for side, lx in (("L", -0.44), ("R", 0.44)):
-            parts.append(prim(f"Leg{label}{side}", "box", "crocodile", (lx, 0.1, lz),
-                              (0.18, 0.2, 0.28)))
-    parts += _pair("Eye", "sphere", "crocodile", 0.13, 0.38, 0.9, (0.12, 0.1, 0.12))
-    parts += _pair("Pupil", "sphere", "eye", 0.14, 0.42, 0.94, (0.05, 0.05, 0.05))
+def crocodile(back="crocodile", flank="crocodile_flank"):
+    """Low and long: a broad scaly back with a row of scutes, paler flanks, a tapering snout
+    with its teeth showing, splayed legs and a tail in three tapering pieces."""
+    parts = [prim("Body", "box", back, (0, 0.26, 0), (0.78, 0.3, 1.7)),
+             prim("FlankL", "box", flank, (-0.36, 0.2, 0), (0.12, 0.22, 1.6)),
+             prim("FlankR", "box", flank, (0.36, 0.2, 0), (0.12, 0.22, 1.6)),
+             prim("Belly", "box", "crocodile_belly", (0, 0.1, 0), (0.7, 0.06, 1.6)),
+             prim("Neck", "box", back, (0, 0.25, 1.0), (0.6, 0.26, 0.5)),
+             prim("Head", "box", back, (0, 0.28, 1.35), (0.54, 0.26, 0.4)),
+             prim("Snout", "box", back, (0, 0.22, 1.85), (0.36, 0.16, 0.8)),
+             prim("Nostrils", "box", "nose_black", (0, 0.31, 2.2), (0.14, 0.03, 0.08)),
+             prim("Jaw", "box", "crocodile_belly", (0, 0.1, 1.75), (0.34, 0.07, 0.9)),
+             prim("Teeth", "box", "teeth", (0, 0.15, 1.8), (0.38, 0.04, 0.78)),
+             prim("Tail1", "box", back, (0, 0.22, -1.15), (0.56, 0.24, 0.7)),
+             prim("Tail2", "box", back, (0, 0.19, -1.75), (0.38, 0.18, 0.6)),
+             prim("Tail3", "cone", back, (0, 0.17, -2.45), (0.3, 0.9, 0.14), (-90, 0, 0))]
+    for i in range(7):
+        z = 0.75 - i * 0.3
+        parts.append(prim(f"Scute{i}", "cone", "crocodile_scute", (0, 0.44, z),
+                          (0.12, 0.1, 0.16)))
+    for i in range(3):
+        parts += _pair(f"ScuteSide{i}", "cone", "crocodile_scute", 0.2, 0.42, 0.5 - i * 0.45,
+                       (0.09, 0.08, 0.12))
+    for label, lz in (("F", 0.6), ("B", -0.55)):
+        for side, lx in (("L", -0.5), ("R", 0.5)):
+            parts.append(prim(f"Leg{label}{side}", "box", back, (lx, 0.11, lz),
+                              (0.26, 0.16, 0.22), (0, 0, 25 if lx > 0 else -25)))
+            parts.append(prim(f"Foot{label}{side}", "box", flank, (lx * 1.3, 0.03, lz + 0.06),
+                              (0.2, 0.06, 0.26)))
+    parts += _pair("EyeBump", "sphere", back, 0.15, 0.42, 1.32, (0.14, 0.12, 0.16))
+    parts += _pair("Eye", "sphere", "crocodile_eye", 0.17, 0.45, 1.37, (0.08, 0.07, 0.08))
+    parts += _pair("Pupil", "sphere", "eye", 0.19, 0.46, 1.4, (0.035, 0.05, 0.035))
     return node("Crocodile", children=parts)
 
 
@@ -209,5 +227,6 @@ ANIMALS = {
 
 def prefabs():
     out = {name: build() for name, build in ANIMALS.items()}
+    out["crocodile_olive"] = crocodile("crocodile_olive", "crocodile_olive_flank")
     out["farm_hand"] = farm_hand()
     return out

@@ -1,5 +1,7 @@
 """Buildings, vegetation, fences, the gate, the cage, street lights, cars and the crane."""
 
+import math
+
 from nodes import animator, box_collider, node, prim
 
 
@@ -163,19 +165,41 @@ def barn():
     return _house("Barn", "barn_red", "roof_grey", 14.0, 10.0, 5.0)
 
 
-def crane():
-    """A tower crane whose jib reaches along +Z; `Jib` swings under the animator's "lift"
-    motion."""
+def crane(reach=14.0, height=13.4, hook=True):
+    """A tower crane whose jib reaches `reach` metres along +Z at `height`; `Jib` swings under
+    the animator's "lift" motion. A crane without its own hook lends its load the hook and
+    cable that the load carries itself (see `sling`)."""
+    jib = [prim("Boom", "box", "crane_yellow", (0, 0, reach / 2 - 1.0), (0.6, 0.6, reach)),
+           prim("CounterJib", "box", "crane_yellow", (0, 0, -3.0), (0.6, 0.6, 5.0)),
+           prim("Counterweight", "box", "concrete", (0, -0.6, -4.8), (1.4, 1.2, 1.4))]
+    if hook:
+        drop = height - 6.3
+        jib.append(prim("Cable", "cylinder", "metal_dark", (0, -drop / 2, reach - 6.0),
+                        (0.05, drop, 0.05)))
+        jib.append(prim("Hook", "box", "metal_dark", (0, -drop - 0.1, reach - 6.0),
+                        (0.5, 0.4, 0.5)))
     return node("Crane", children=[
         prim("Base", "box", "concrete", (0, 0.5, 0), (3.0, 1.0, 3.0)),
-        prim("Tower", "box", "crane_yellow", (0, 7.0, 0), (0.9, 12.0, 0.9)),
-        prim("Cab", "box", "crane_yellow", (0.8, 12.6, 0.6), (1.2, 1.2, 1.4)),
-        node("Jib", pos=(0, 13.4, 0), children=[
-            prim("Boom", "box", "crane_yellow", (0, 0, 6.0), (0.6, 0.6, 14.0)),
-            prim("CounterJib", "box", "crane_yellow", (0, 0, -3.0), (0.6, 0.6, 5.0)),
-            prim("Counterweight", "box", "concrete", (0, -0.6, -4.8), (1.4, 1.2, 1.4)),
-            prim("Cable", "cylinder", "metal_dark", (0, -3.5, 8.0), (0.05, 7.0, 0.05)),
-            prim("Hook", "box", "metal_dark", (0, -7.1, 8.0), (0.5, 0.4, 0.5))])])
+        prim("Tower", "box", "crane_yellow", (0, height / 2 + 0.3, 0), (0.9, height - 1.4, 0.9)),
+        prim("Cab", "box", "crane_yellow", (0.8, height - 0.8, 0.6), (1.2, 1.2, 1.4)),
+        node("Jib", pos=(0, height, 0), children=jib)])
+
+
+def sling(top, cable):
+    """Four chains from a load's top corners to a hook above it, and the hook's cable running
+    `cable` metres up to the jib: a craned load carries these, so the hook moves with it."""
+    hook_y = top + 1.0
+    chains = []
+    for i, (x, z) in enumerate(((-1.0, -1.4), (1.0, -1.4), (-1.0, 1.4), (1.0, 1.4))):
+        length = (x * x + z * z + 1.0) ** 0.5
+        pitch = -math.degrees(math.atan2(z, 1.0))
+        roll = math.degrees(math.atan2(x, (z * z + 1.0) ** 0.5))
+        chains.append(prim(f"Chain{i}", "cylinder", "metal_dark", (x / 2, top + 0.5, z / 2),
+                           (0.04, length, 0.04), (pitch, 0, roll)))
+    return node("Sling", children=chains + [
+        prim("Hook", "box", "metal_dark", (0, hook_y + 0.15, 0), (0.45, 0.35, 0.45)),
+        prim("Cable", "cylinder", "metal_dark", (0, hook_y + 0.3 + cable / 2, 0),
+             (0.05, cable, 0.05))])
 
 
 def hay_bale():
@@ -191,5 +215,6 @@ def prefabs():
         "tree": tree(), "pine": pine(), "bush": bush(), "fence": fence(), "gate": gate(),
         "cage": cage(), "cage_open": cage(open_front=True), "rock": rock(), "cactus": cactus(),
         "street_light": street_light(), "house": house(), "barn": barn(),
-        "crane": crane(), "hay_bale": hay_bale(),
+        "crane": crane(), "crane_quay": crane(reach=19.0, height=10.5, hook=False),
+        "hay_bale": hay_bale(),
     }

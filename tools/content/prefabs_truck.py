@@ -4,6 +4,8 @@ to 1.5), the back door at z = -5.0 and the loading ramp reaching the ground at z
 
 import math
 
+import clearance
+from geom import look
 from nodes import audio, box_collider, camera, include, node, prim
 
 FLOOR = 1.22
@@ -11,6 +13,12 @@ CARGO_BACK = -5.0
 CARGO_FRONT = 1.5
 RAMP_FOOT = -8.5
 CARGO_MIDDLE = (CARGO_BACK + CARGO_FRONT) / 2
+
+# The chase view: where the camera rides and the point of the truck it looks at (truck space).
+CHASE_EYE = (-3.6, 6.9, -12.5)
+CHASE_TARGET = (0.0, 2.4, 2.5)
+CHASE_ROT = tuple(look(CHASE_EYE, CHASE_TARGET))
+CHASE_FOV = 75.0   # wide enough to keep the sky in view over the high, downward look
 
 
 def _wheels():
@@ -134,14 +142,16 @@ def cargo():
     ])
 
 
-def _cab_view(rig_pos, rig_pitch, eye, eye_pitch):
-    """The driver's eye, placed at `eye` in the truck's frame but held inside the chase rig
-    (pitched about x only), so that it is shown and hidden with it."""
-    a = math.radians(rig_pitch)
+def _cab_view(rig_pos, rig_rot, eye, eye_pitch):
+    """The driver's eye, placed at `eye` (looking ahead, pitched by `eye_pitch`) in the truck's
+    frame but held inside the chase rig, so that it is shown and hidden with it."""
+    to_rig = clearance.transpose(clearance.euler(rig_rot))
     d = (eye[0] - rig_pos[0], eye[1] - rig_pos[1], eye[2] - rig_pos[2])
-    local = (d[0], d[1] * math.cos(a) + d[2] * math.sin(a), -d[1] * math.sin(a) + d[2] * math.cos(a))
+    local = clearance.apply(to_rig, d)
+    turn = clearance.mat(to_rig, clearance.euler((eye_pitch, 0, 0)))
     return node("CabView", active=False, pos=tuple(round(c, 3) for c in local),
-                rot=(eye_pitch - rig_pitch, 0, 0), parts=[camera(11, fov=65, far=1200)])
+                rot=tuple(round(c, 3) for c in clearance.angles(turn)),
+                parts=[camera(11, fov=65, far=1200)])
 
 
 def truck():
@@ -155,9 +165,11 @@ def truck():
          "CabView": "Truck/DriveCamera/CabView"},
     ], children=[
         # The chase camera rides with the truck; the view button swaps it to the driver's eye.
-        node("DriveCamera", active=False, pos=(0, 5.4, -14.0), rot=(13, 0, 0),
-             parts=[camera(10, fov=60, far=1200)],
-             children=[_cab_view((0, 5.4, -14.0), 13, (-0.55, 2.6, 3.7), 4)]),
+        # It sits high and off to the road's side, so that the view takes in the cab and looks
+        # down into the cargo box.
+        node("DriveCamera", active=False, pos=CHASE_EYE, rot=CHASE_ROT,
+             parts=[camera(10, fov=CHASE_FOV, far=1200)],
+             children=[_cab_view(CHASE_EYE, CHASE_ROT, (-0.55, 2.6, 3.7), 4)]),
         _headlights(),
         _back_door(),
         _ramp(),

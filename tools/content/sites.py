@@ -3,8 +3,9 @@ the forest station (levels 5 and 9), the sanctuary (levels 6 and 10) and the zoo
 10), plus the scene cameras that several levels share."""
 
 import environment
-from geom import add, at, look
-from layout import (CROSSING_S, CROSSING_ZONE_S, LEVELS, RIVER_HALF_LENGTH, RIVER_WIDTH,
+import framing
+from geom import add, look
+from layout import (CROSSING_ZONE_S, LEVELS, RIVER_HALF_LENGTH, RIVER_WIDTH,
                     RIVER_Z, SANCTUARY, STATION, ZOO_GATE_Z)
 from nodes import (animator, mesh, box_collider, camera, include, node, prim, solid, timeline,
                    trigger_zone, yaw_rot)
@@ -219,18 +220,9 @@ def river_crossing_cam():
     """camerasanim[0]: the leopard (level 1) and crocodile (level 2) encounters, both at the
     river crossing in front of the stopped truck."""
     road = LEVELS[0].road
-    stop = road.point(CROSSING_ZONE_S + 6, 3.0)
-    cross = road.point(CROSSING_S, 0.0, 0.8)
-    between = road.point((CROSSING_ZONE_S + CROSSING_S) / 2 + 6, 1.5, 1.0)
     path = "Cutscenes/RiverCrossing/Camera"
-    keys = []
-    # Over the truck's shoulder, round its side, and back behind it: the animals cross in
-    # front of the stopped truck.
-    for t, eye, target in ((0, at(stop, 0, fwd=-13, side=5, up=5.0), cross),
-                           (6, at(stop, 0, fwd=-3, side=11, up=3.0), between),
-                           (12, at(stop, 0, fwd=7, side=-11, up=2.6), between),
-                           (18, at(stop, 0, fwd=-11, side=-5, up=5.5), cross)):
-        keys.append((t, eye, look(eye, target)))
+    keys = framing.crossing_keys(road, CROSSING_ZONE_S + framing.STOP_AFTER,
+                                  framing.RIVER_CROSS_S + 3, (0, 6, 12, 18))
     return node("RiverCrossing", active=False, parts=[timeline(path, keys, [])],
                 children=[node("Camera", pos=keys[0][1], parts=[camera(5)])])
 
@@ -244,8 +236,8 @@ def zoo_arrival():
     keys = []
     # From behind the arriving truck toward the zoo gate, swinging round to the keepers.
     for t, eye, target in ((0, (drop[0] + 14, 6, drop[2] + 20), gate),
-                           (4, (drop[0] - 14, 8, drop[2] + 8), add(gate, (0, -1, 8))),
-                           (8, (drop[0] + 12, 4, drop[2] - 6), add(gate, (-3, -1.5, 4)))):
+                           (4, (drop[0] - 19, 8, drop[2] + 10), add(gate, (0, -1, 8))),
+                           (8, (drop[0] + 12, 4, drop[2] - 20), add(gate, (-3, -1.5, 4)))):
         keys.append((t, eye, look(eye, target)))
     return node("ZooArrival", active=False, parts=[timeline(path, keys, [
         (1.0, "World/Zoo/Welcome", True)])], children=[

@@ -1,5 +1,6 @@
 """The splash scene "Splash", the first of the build order: the splash script with its logo and
-loading panels, the loading label, and the ads manager, whose object survives every load."""
+loading panels, the loading label, and the ads manager with its consent companion, whose object
+survives every load (a prefab, so that a run opening another scene first makes it the same)."""
 
 from hud import image, label, rect, text
 from nodes import include, node
@@ -38,6 +39,15 @@ def loading_panel():
         ]),
         node("Percent", parts=[rect((0.5, 0.5), (0, 230), (400, 70)), text("0%", 44)]),
     ])
+
+
+def ads_manager():
+    """The ads manager and UmpManager, which starts the ad service once consent allows it."""
+    return {"name": "AdsManager", "parts": [{"kind": "AdsManager"}, {"kind": "UmpManager"}]}
+
+
+def prefabs():
+    return {"ads_manager": ads_manager()}
 
 
 def scene():

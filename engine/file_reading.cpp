@@ -1,0 +1,284 @@
+#include "engine/file_reading.hpp"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <set>
+#include <system_error>
+#include <vector>
+
+namespace engine {
+
+namespace {
+
+using nlohmann::json;
+
+std::string errnoText(int err) {
+    return std::error_code(err, std::generic_category()).message();
+}
+
+struct Descriptor {
+    int fd;
+    ~Descriptor() {
+        if (fd >= 0) {
+            ::close(fd);
+        }
+    }
+};
+
+void escapeByte(std::string& out, unsigned char c) {
+    static const char* hex = "0123456789abcdef";
+    switch (c) {
+        case '\n':
+            out += "\\n";
+            return;
+        case '\t':
+            out += "\\t";
+            return;
+        case '\r':
+            out += "\\r";
+            return;
+        case '\0':
+            out += "\\0";
+            return;
+        default:
+            break;
+    }
+    if (c < 0x20 || c == 0x7f) {
+        out += "\\x";
+        out += hex[c >> 4];
+        out += hex[c & 15];
+    } else {
+        out += static_cast<char>(c);
+    }
+}
+
+// Escapes at most `maxChars` bytes, never cutting a UTF-8 sequence in two; true if it cut.
+bool escapeInto(std::string& out, std::string_view text, std::size_t maxChars) {
+    std::size_t end = std::min(text.size(), maxChars);
+    while (end > 0 && end < text.size() && (static_cast<unsigned char>(text[end]) & 0xc0) == 0x80) {
+        --end;
+    }
+    for (std::size_t i = 0; i < end; ++i) {
+        escapeByte(out, static_cast<unsigned char>(text[i]));
+    }
+    return end < text.size();
+}
+
+std::string pointerToken(const std::string& key) {
+    std::string out;
+    for (char c : key) {
+        out += c == '~' ? "~0" : c == '/' ? "~1" : std::string(1, c);
+    }
+    return out;
+}
+
+// Builds the document through nlohmann's own DOM builder while it counts depth, checks keys and
+// keeps the pointer of the value being read, stopping at the first breach.
+class CheckedSax {
+  public:
+    CheckedSax(json& root, const JsonLimits& limits) : m_dom(root, false), m_limits(limits) {}
+
+    bool null() { return value() && m_dom.null(); }
+    bool boolean(bool v) { return value() && m_dom.boolean(v); }
+    bool number_integer(json::number_integer_t v) { return value() && m_dom.number_integer(v); }
+    bool number_unsigned(json::number_unsigned_t v) { return value() && m_dom.number_unsigned(v); }
+    bool number_float(json::number_float_t v, const json::string_t& s) {
+        return value() && m_dom.number_float(v, s);
+    }
+    bool string(json::string_t& v) { return value() && m_dom.string(v); }
+    bool binary(json::binary_t& v) { return value() && m_dom.binary(v); }
+
+    bool start_object(std::size_t n) { return open(false) && m_dom.start_object(n); }
+    bool start_array(std::size_t n) { return open(true) && m_dom.start_array(n); }
+    bool end_object() {
+        m_frames.pop_back();
+        return m_dom.end_object();
+    }
+    bool end_array() {
+        m_frames.pop_back();
+        return m_dom.end_array();
+    }
+
+    bool key(json::string_t& k) {
+        Frame& frame = m_frames.back();
+        bool fresh = frame.keys.insert(k).second;
+        frame.key = k;
+        if (m_limits.uniqueKeys && !fresh) {
+            fail(pointer(),
+                 "expected each key once in an object, " + quotedExcerpt(k) + " appears twice");
+            return false;
+        }
+        return m_dom.key(k);
+    }
+
+    bool parse_error(std::size_t position, const std::string& lastToken, const json::exception& e) {
+        std::string what = e.what();
+        std::size_t at = what.find("] ");
+        what = at == std::string::npos ? what : what.substr(at + 2);
+        std::size_t last = what.find("; last read: ");
+        if (last != std::string::npos) {
+            what.erase(last);
+        }
+        // The token can be a whole multi-megabyte string: quote only its end.
+        std::string_view token = lastToken;
+        if (token.size() > 40) {
+            token.remove_prefix(token.size() - 40);
+        }
+        fail(pointer(), "not valid JSON: " + what + " (byte " + std::to_string(position) +
+                            (lastToken.empty() ? "" : ", near " + quotedExcerpt(token)) + ")");
+        return false;
+    }
+
+    bool failed() const { return !m_error.empty(); }
+    const std::string& errorPointer() const { return m_errorPointer; }
+    const std::string& error() const { return m_error; }
+
+  private:
+    struct Frame {
+        bool array = false;
+        std::size_t index = 0;  // of the next element, in an array
+        std::string key;        // the key being read, in an object
+        std::set<std::string> keys;
+    };
+
+    // Every value moves an enclosing array on by one; the pointer names the value being read.
+    bool value() {
+        if (!m_frames.empty() && m_frames.back().array) {
+            ++m_frames.back().index;
+        }
+        return true;
+    }
+
+    bool open(bool array) {
+        value();
+        if (static_cast<int>(m_frames.size()) >= m_limits.maxDepth) {
+            fail(pointer(), "expected at most " + std::to_string(m_limits.maxDepth) +
+                                " levels of nested lists and objects");
+            return false;
+        }
+        m_frames.push_back({array, 0, {}, {}});
+        return true;
+    }
+
+    std::string pointer() const {
+        std::string out;
+        for (const Frame& f : m_frames) {
+            if (f.array) {
+                out += f.index == 0 ? std::string() : "/" + std::to_string(f.index - 1);
+            } else if (!f.key.empty() || !f.keys.empty()) {
+                out += "/" + pointerToken(f.key);
+            }
+        }
+        return out;
+    }
+
+    void fail(std::string pointer, std::string what) {
+        m_errorPointer = std::move(pointer);
+        m_error = std::move(what);
+    }
+
+    nlohmann::detail::json_sax_dom_parser<json> m_dom;
+    const JsonLimits& m_limits;
+    std::vector<Frame> m_frames;
+    std::string m_errorPointer;
+    std::string m_error;
+};
+
+}  // namespace
+
+FileText readTextFile(const std::filesystem::path& path, const ReadLimits& limits) {
+    FileText result;
+    if (path.native().find('\0') != std::string::npos) {
+        result.error = "cannot be read (the path holds a NUL byte)";
+        return result;
+    }
+    Descriptor file{::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY)};
+    if (file.fd < 0) {
+        int err = errno;
+        if (err == ENOENT || err == ENOTDIR) {
+            result.status = FileText::Status::Missing;
+            result.error = "does not exist";
+        } else {
+            result.error = "cannot be read (" + errnoText(err) + ")";
+        }
+        return result;
+    }
+    struct stat info {};
+    if (::fstat(file.fd, &info) != 0) {
+        result.error = "cannot be read (" + errnoText(errno) + ")";
+        return result;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        result.error = S_ISDIR(info.st_mode) ? "cannot be read (a directory, not a file)"
+                                             : "cannot be read (not a regular file)";
+        return result;
+    }
+    if (static_cast<std::uint64_t>(info.st_size) > limits.maxBytes) {
+        result.error = "cannot be read (larger than " + std::to_string(limits.maxBytes) + " bytes)";
+        return result;
+    }
+    std::string text;
+    char buffer[65536];
+    for (;;) {
+        ssize_t n = ::read(file.fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0) {
+            result.error = "cannot be read (" + errnoText(errno) + ")";
+            return result;
+        }
+        if (n == 0) {
+            break;
+        }
+        // The file may grow while it is read; the cap holds all the same.
+        if (text.size() + static_cast<std::size_t>(n) > limits.maxBytes) {
+            result.error =
+                "cannot be read (larger than " + std::to_string(limits.maxBytes) + " bytes)";
+            return result;
+        }
+        text.append(buffer, static_cast<std::size_t>(n));
+    }
+    result.status = FileText::Status::Ok;
+    result.text = std::move(text);
+    return result;
+}
+
+ParsedJson parseJson(std::string_view text, const JsonLimits& limits) {
+    ParsedJson result;
+    json root;
+    CheckedSax sax(root, limits);
+    try {
+        json::sax_parse(text.begin(), text.end(), &sax);
+    } catch (const std::exception& e) {
+        result.error = std::string("not valid JSON: ") + e.what();
+        return result;
+    }
+    if (sax.failed()) {
+        result.pointer = sax.errorPointer();
+        result.error = sax.error();
+        return result;
+    }
+    result.value = std::move(root);
+    return result;
+}
+
+std::string quotedExcerpt(std::string_view text, std::size_t maxChars) {
+    std::string out = "\"";
+    bool cut = escapeInto(out, text, maxChars);
+    out += cut ? "\"…" : "\"";
+    return out;
+}
+
+std::string oneLine(std::string_view text, std::size_t maxChars) {
+    std::string out;
+    if (escapeInto(out, text, maxChars)) {
+        out += "…";
+    }
+    return out;
+}
+
+}  // namespace engine

@@ -1,0 +1,57 @@
+#pragma once
+// One way to read every file the game takes from disk (scenes, includes, materials, tuning, run
+// scripts, preferences, configuration): regular files only, never blocking on a FIFO or device,
+// with a size cap; and JSON parsed with a nesting cap and unique keys checked while it parses,
+// so that hostile content becomes one clear message instead of a hang, a crash or an exception.
+
+#include <cstddef>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+struct ReadLimits {
+    std::size_t maxBytes = 16u << 20;
+};
+
+struct FileText {
+    enum class Status { Ok, Missing, Unreadable };
+    Status status = Status::Unreadable;
+    std::string text;
+    // What went wrong, ready to follow the file's name: "cannot be read (not a regular file)".
+    std::string error;
+    explicit operator bool() const { return status == Status::Ok; }
+};
+
+// Opens without blocking (O_NONBLOCK), checks with fstat that it is a regular file no larger than
+// the cap, and reads it whole. A missing file is Status::Missing, anything else wrong Unreadable.
+FileText readTextFile(const std::filesystem::path& path, const ReadLimits& limits = {});
+
+struct JsonLimits {
+    int maxDepth = 256;
+    bool uniqueKeys = true;
+};
+
+struct ParsedJson {
+    std::optional<nlohmann::json> value;
+    // On failure: the JSON pointer of the place ("" for the document) and what was expected.
+    std::string pointer;
+    std::string error;
+    explicit operator bool() const { return value.has_value(); }
+};
+
+// Parses without ever throwing; a library error (syntax, a number too large for a double) or a
+// breach of the limits is returned as the place and a message.
+ParsedJson parseJson(std::string_view text, const JsonLimits& limits = {});
+
+// At most `maxChars` bytes of `text`, quoted, with control bytes written as \n, \t, \0 or \xNN and
+// "…" where it was cut, for messages that quote a bad value.
+std::string quotedExcerpt(std::string_view text, std::size_t maxChars = 40);
+// `text` with control bytes escaped as quotedExcerpt does and cut to `maxChars`, so that a message
+// built from file content stays one readable line.
+std::string oneLine(std::string_view text, std::size_t maxChars = 400);
+
+}  // namespace engine

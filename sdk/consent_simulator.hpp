@@ -1,0 +1,48 @@
+#pragma once
+// The simulated consent service behind engine::ConsentSdk: whether consent is required, the
+// player's answer (the configured one in headless runs, the window's dialog otherwise) and
+// injected update and form errors. An accepting answer is kept in the data directory, so a
+// player who consented is not asked again. Every step is one `consent` trace line.
+
+#include <filesystem>
+#include <optional>
+
+#include "engine/consent_sdk.hpp"
+#include "sdk/ad_callback_worker.hpp"
+#include "sdk/ad_config.hpp"
+
+namespace engine {
+class Engine;
+}
+
+namespace sdk {
+
+class ConsentSimulator final : public engine::ConsentSdk {
+  public:
+    ConsentSimulator(engine::Engine& engine, std::filesystem::path dataDir, bool headless,
+                     ConsentSettings settings);
+    ~ConsentSimulator() override;
+
+    ConsentSettings& settings() { return m_settings; }
+
+    void requestConsentInfoUpdate(const engine::ConsentRequestParameters& parameters,
+                                  Done onUpdated) override;
+    void loadAndShowConsentFormIfRequired(Done onDone) override;
+    bool canRequestAds() const override;
+
+  private:
+    void answer(bool accepted);
+    std::optional<bool> storedAnswer() const;
+    void store(bool accepted) const;
+    static void traceStep(const char* op, const std::string& result);
+
+    engine::Engine& m_engine;
+    std::filesystem::path m_file;
+    bool m_headless;
+    ConsentSettings m_settings;
+    std::optional<bool> m_answer;
+    Done m_formDone;
+    AdCallbackWorker m_worker;
+};
+
+}  // namespace sdk

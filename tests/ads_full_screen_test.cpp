@@ -1,0 +1,176 @@
+// The interstitial pool, the rewarded formats and the full-screen ads' hold on the app, on the
+// simulated network.
+
+#include <gtest/gtest.h>
+
+#include "ads_fixture.hpp"
+
+using ads_test::AdsRun;
+using ads_test::AdsRunOptions;
+using ads_test::Json;
+using ads_test::kInterstitialTest;
+
+namespace {
+
+const std::string kGood = "ca-app-pub-1111111111111111/1";
+const std::string kMalformed = "interstitial-one";
+
+AdsRunOptions withConfig(Json config) {
+    return {std::move(config), true, 4096};
+}
+
+// The start-up's loads complete by 3.3 s: the service starts at 0.283 s and the last pool
+// slot's load, at 2.783 s, takes 0.5 s.
+constexpr double kPoolReady = 3.5;
+
+std::vector<double> relative(const std::vector<double>& times, double from) {
+    std::vector<double> out;
+    for (double t : times) {
+        if (t >= from - 1e-9) {
+            out.push_back(std::round((t - from) * 1000) / 1000);
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+TEST(InterstitialPool, RightAfterStartUpNothingIsShownAndFiveMoreLoadsFollow) {
+    AdsRun run;
+    run.start("at 0.5 call AdsManager.showAdmobInterstitial\n");
+    run.runUntil(3.2);
+    EXPECT_TRUE(run.sdk("show").empty());
+    std::vector<double> fromCall = relative(run.times("load", "interstitial"), 0.5);
+    for (double due : {0.5, 1.0, 1.5, 2.0, 2.5}) {
+        EXPECT_NE(std::find(fromCall.begin(), fromCall.end(), due), fromCall.end()) << due;
+    }
+    EXPECT_EQ(run.times("load", "interstitial").size(), 10u);
+}
+
+// Slots 0 and 1 never fill (their units are malformed); slot 2 is shown, and the reload that
+// follows replaces the ready ads of slots 3 and 4.
+TEST(InterstitialPool, TheFirstReadySlotIsShownAndTheReloadReplacesTheOthers) {
+    AdsRun run(
+        withConfig({{"ShowTestAds", false},
+                    {"admobInterstitialIds", {kMalformed, kMalformed, kGood, kGood, kGood}}}));
+    run.start("at 4 call AdsManager.showAdmobInterstitial\n");
+    run.runUntil(kPoolReady);
+    EXPECT_EQ(run.ads().interstitialAd(0), engine::kNoAd);
+    EXPECT_EQ(run.ads().interstitialAd(1), engine::kNoAd);
+    engine::AdHandle slot2 = run.ads().interstitialAd(2);
+    engine::AdHandle slot3 = run.ads().interstitialAd(3);
+    engine::AdHandle slot4 = run.ads().interstitialAd(4);
+    EXPECT_EQ(run.sdk("load_failed", "interstitial").size(), 2u);
+    run.runUntil(7);
+    ASSERT_EQ(run.sdk("show", "interstitial").size(), 1u);
+    EXPECT_EQ(run.sdk("show", "interstitial")[0]["handle"], slot2);
+    std::vector<std::pair<double, int>> destroyed;
+    for (const auto& line : run.sdk("destroy", "interstitial")) {
+        destroyed.emplace_back(std::round((line["t"].get<double>() - 4) * 10) / 10,
+                               line["handle"].get<int>());
+    }
+    EXPECT_EQ(destroyed, (std::vector<std::pair<double, int>>{{2.0, slot3}, {2.5, slot4}}));
+}
+
+TEST(InterstitialPool, TwoRequestsInOneFrameShowTwoSlots) {
+    AdsRun run;
+    run.start(
+        "at 4 call AdsManager.showAdmobInterstitial\n"
+        "at 4 call AdsManager.showAdmobInterstitial\n");
+    run.runUntil(kPoolReady);
+    engine::AdHandle slot0 = run.ads().interstitialAd(0);
+    engine::AdHandle slot1 = run.ads().interstitialAd(1);
+    run.runUntil(4.1);
+    auto shows = run.sdk("show", "interstitial");
+    ASSERT_EQ(shows.size(), 2u);
+    EXPECT_EQ(shows[0]["handle"], slot0);
+    EXPECT_EQ(shows[1]["handle"], slot1);
+}
+
+struct PoolUnitsCase {
+    const char* name;
+    Json config;
+    std::vector<std::string> units;
+};
+
+class PoolUnits : public testing::TestWithParam<PoolUnitsCase> {};
+
+TEST_P(PoolUnits, EachSlotLoadsItsOwnEntryOrTheTestUnit) {
+    const PoolUnitsCase& c = GetParam();
+    AdsRun run(withConfig(c.config));
+    run.start();
+    run.runUntil(kPoolReady);
+    EXPECT_EQ(run.units("load", "interstitial"), c.units);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, PoolUnits,
+    testing::Values(PoolUnitsCase{"TestMode",
+                                  {{"ShowTestAds", true}, {"admobInterstitialIds", {kGood, kGood}}},
+                                  std::vector<std::string>(5, kInterstitialTest)},
+                    PoolUnitsCase{
+                        "TwoConfigured",
+                        {{"ShowTestAds", false}, {"admobInterstitialIds", {kGood, kGood}}},
+                        {kGood, kGood}}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+TEST(RewardedFormats, BeforeTheFirstLoadChecksAnswerFalseAndShowsAskForLoads) {
+    AdsRun run;
+    run.start();
+    run.runUntil(1);
+    EXPECT_FALSE(run.ads().CheckIfAdmobRewardedVideoIsReady());
+    EXPECT_TRUE(run.sdk("load", "rewarded").empty()) << "a check with no ad loads nothing";
+    run.ads().ShowAdmobRewardedVideoAd();
+    EXPECT_EQ(run.sdk("load", "rewarded").size(), 1u);
+    EXPECT_TRUE(run.sdk("show").empty());
+
+    run.ads().ShowAdmobRewardVideoRewardInter();
+    run.runUntil(2.1);
+    double called = run.times("load", "rewarded").at(0);
+    EXPECT_EQ(relative(run.times("load", "rewarded"), called), (std::vector<double>{0, 0}));
+    EXPECT_EQ(relative(run.times("load", "rewarded_interstitial"), called),
+              (std::vector<double>{1}));
+    EXPECT_TRUE(run.sdk("show").empty());
+}
+
+TEST(RewardedFormats, AWatchedRewardedAdClosesClearsTheFlagsAndLoadsAgain) {
+    AdsRun run;
+    run.start("at 7 call AdsManager.ShowAdmobRewardedVideoAd\n");
+    run.runUntil(6.9);
+    EXPECT_TRUE(run.ads().CheckIfAdmobRewardedVideoIsReady());
+    EXPECT_TRUE(run.ads().CheckIfAdmobRewardVideoRewardInterIsLoaded());
+    EXPECT_TRUE(run.ads().checkIfAdmobRewardedInterstitialIsLoaded());
+    run.runUntil(7.1);
+    EXPECT_TRUE(run.ads().adAlreadyShowing());
+    EXPECT_TRUE(run.test.rt().engine().app.inBackground());
+    ASSERT_TRUE(run.display().fullScreen.has_value());
+    EXPECT_EQ(run.display().fullScreen->format, "rewarded");
+    run.runUntil(12.1);
+    EXPECT_FALSE(run.ads().adAlreadyShowing());
+    EXPECT_FALSE(run.ads().wentToBackgroundFlag());
+    EXPECT_FALSE(run.test.rt().engine().app.inBackground());
+    EXPECT_FALSE(run.display().fullScreen.has_value());
+    EXPECT_EQ(relative(run.times("load", "rewarded"), 7), (std::vector<double>{5}));
+    EXPECT_TRUE(run.sdk("show", "app_open").empty()) << "a close makes no app-open offer";
+}
+
+// The pool reload 0.5 to 2.5 s after a show reaches the slot whose ad is still up: that ad is
+// destroyed only once it has closed.
+TEST(FullScreenAds, AnInterstitialOnScreenIsNotDestroyedBeforeItCloses) {
+    AdsRun run(withConfig({{"simulator", {{"display", 4.0}}}}));
+    run.start("at 4 call AdsManager.showAdmobInterstitial\n");
+    run.runUntil(kPoolReady);
+    engine::AdHandle shown = run.ads().interstitialAd(0);
+    run.runUntil(10);
+    double closed = run.sdk("closed", "interstitial").at(0)["t"];
+    EXPECT_NEAR(closed, 8.0, 1e-6);
+    std::vector<double> destroys;
+    for (const auto& line : run.sdk("destroy", "interstitial")) {
+        if (line["handle"] == shown) {
+            destroys.push_back(line["t"]);
+        }
+    }
+    ASSERT_EQ(destroys.size(), 1u);
+    EXPECT_NEAR(destroys[0], closed, 1e-6);
+    EXPECT_NE(run.ads().interstitialAd(0), shown) << "the slot was loaded again meanwhile";
+}

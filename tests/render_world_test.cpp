@@ -1,0 +1,212 @@
+// Screenshots of the game's world: the chase view shows the cab and the load in the bed, the
+// level 4 intro keeps its camera clear of the barn, and each drop site looks like itself.
+// Skipped when no window can be opened.
+
+#include <gtest/gtest.h>
+
+#include <stb_image.h>
+#include <nlohmann/json.hpp>
+
+#include <array>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+
+#include "support/test_runtime.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Pixel {
+    float r, g, b;
+};
+
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<unsigned char> rgb;
+
+    Pixel at(int x, int y) const {
+        const unsigned char* p = &rgb[static_cast<size_t>((y * width + x) * 3)];
+        return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f};
+    }
+    // The share of pixels in the rectangle (fractions of the picture) that pass `test`.
+    template <class Test>
+    float share(float x0, float y0, float x1, float y1, Test test) const {
+        int hits = 0, all = 0;
+        for (int y = static_cast<int>(y0 * height); y < static_cast<int>(y1 * height); ++y) {
+            for (int x = static_cast<int>(x0 * width); x < static_cast<int>(x1 * width); ++x) {
+                hits += test(at(x, y)) ? 1 : 0;
+                ++all;
+            }
+        }
+        return all > 0 ? static_cast<float>(hits) / static_cast<float>(all) : 0;
+    }
+    // A 4×4×4 colour histogram of the picture below `top` (a fraction: the sky is left out).
+    std::array<float, 64> histogram(float top) const {
+        std::array<float, 64> bins{};
+        int all = 0;
+        for (int y = static_cast<int>(top * height); y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                const unsigned char* p = &rgb[static_cast<size_t>((y * width + x) * 3)];
+                bins[static_cast<size_t>((p[0] / 64) * 16 + (p[1] / 64) * 4 + p[2] / 64)] += 1;
+                ++all;
+            }
+        }
+        for (float& b : bins) {
+            b /= static_cast<float>(all);
+        }
+        return bins;
+    }
+};
+
+// Half the summed difference of two histograms: 0 for the same colours, 1 for none shared.
+float distance(const std::array<float, 64>& a, const std::array<float, 64>& b) {
+    float sum = 0;
+    for (size_t i = 0; i < a.size(); ++i) {
+        sum += std::fabs(a[i] - b[i]);
+    }
+    return sum / 2;
+}
+
+struct Shot {
+    std::string output;
+    std::optional<Picture> picture;
+    bool headless() const { return output.find("running headless") != std::string::npos; }
+};
+
+// Runs the game for one picture, on `content` when given (else the game's own content).
+Shot take(const std::string& args, const fs::path& content = {}) {
+    auto dir = testing_support::freshDirectory("world_shot");
+    fs::path png = dir / "shot.png";
+    std::string command = "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 ";
+    if (!content.empty()) {
+        command += "WILDCARGO_CONTENT=" + content.string() + " ";
+    }
+    if (std::getenv("DISPLAY") == nullptr &&
+        std::system("command -v xvfb-run >/dev/null 2>&1") == 0) {
+        command += "xvfb-run -a -s '-screen 0 1280x720x24' ";
+    }
+    command += std::string(WILDCARGO_BINARY) + " --no-ads --data-dir " + (dir / "data").string() +
+               " --screenshot " + png.string() + " " + args + " 2>&1";
+    Shot shot;
+    shot.output = testing_support::runCommand(command).out;
+    int channels = 0;
+    Picture pic;
+    unsigned char* data = stbi_load(png.string().c_str(), &pic.width, &pic.height, &channels, 3);
+    if (data != nullptr) {
+        pic.rgb.assign(data, data + static_cast<size_t>(pic.width * pic.height * 3));
+        stbi_image_free(data);
+        shot.picture = std::move(pic);
+    }
+    fs::remove_all(dir);
+    return shot;
+}
+
+#define SKIP_WITHOUT_WINDOW(shot)                                            \
+    if ((shot).headless()) {                                                 \
+        GTEST_SKIP() << "no window could be opened here: " << (shot).output; \
+    }                                                                        \
+    ASSERT_TRUE((shot).picture) << (shot).output
+
+bool cabRed(Pixel p) {
+    return p.r > 0.18f && p.r > 2.5f * p.g && p.r > 2.5f * p.b;  // lit or in shade
+}
+bool white(Pixel p) {
+    return p.r > 0.8f && p.g > 0.8f && p.b > 0.8f;
+}
+bool black(Pixel p) {
+    return p.r < 0.12f && p.g < 0.12f && p.b < 0.12f;
+}
+// The barn's planks: a dark, strong red (the truck's cab is small in these shots).
+bool barnRed(Pixel p) {
+    return p.r > 0.3f && p.r > 2.2f * p.g && p.r > 2.2f * p.b;
+}
+
+bool craneYellow(Pixel p) {
+    return p.r > 0.6f && p.g > 0.45f && p.b < 0.25f && p.r > p.g;
+}
+
+fs::path source() {
+    return fs::path(WILDCARGO_BINARY).parent_path().parent_path();
+}
+
+// Level 10 carries a zebra: after its intro the autopilot drives under the chase camera.
+TEST(WorldScreenshot, TheChaseViewShowsTheCabAndTheZebraInTheBed) {
+    Shot shot = take("--scene GamePlayed --level 9 --autoplay --until 33");
+    SKIP_WITHOUT_WINDOW(shot);
+    const Picture& pic = *shot.picture;
+    // The cab's left side, ahead of the cargo box and left of it from the camera's side.
+    EXPECT_GT(pic.share(0.46f, 0.46f, 0.5f, 0.58f, cabRed), 0.08f) << "the cab's red paint";
+    // The bed, seen from above: the zebra's white and black stripes between the side rails.
+    EXPECT_GT(pic.share(0.5f, 0.48f, 0.56f, 0.6f, white), 0.02f) << "the zebra's white";
+    EXPECT_GT(pic.share(0.5f, 0.48f, 0.56f, 0.6f, black), 0.02f) << "the zebra's stripes";
+}
+
+TEST(WorldScreenshot, TheCageIntroKeepsItsCameraOutOfTheBarn) {
+    for (const char* until : {"15", "34"}) {
+        Shot shot = take(std::string("--scene GamePlayed --level 3 --autoplay --until ") + until);
+        SKIP_WITHOUT_WINDOW(shot);
+        EXPECT_LT(shot.picture->share(0, 0, 1, 1, barnRed), 0.1f) << "at " << until << " s";
+        EXPECT_GT(shot.picture->share(0, 0, 1, 1, craneYellow), 0.005f)
+            << "the quay's crane in view at " << until << " s";
+    }
+}
+
+// A content folder that is the game's own plus one scene per drop site: the world, the site's
+// dressing and a camera at the dressing's view point.
+fs::path siteViews(const std::vector<std::string>& sites) {
+    fs::path dir = testing_support::freshDirectory("site_views");
+    fs::path content = source() / "content";
+    for (const char* entry : {"materials.json", "prefabs", "levels", "vehicles"}) {
+        fs::create_symlink(content / entry, dir / entry);
+    }
+    fs::create_directories(dir / "scenes");
+    nlohmann::json index = {{"scenes", nlohmann::json::array()}};
+    for (const std::string& site : sites) {
+        std::ifstream in(content / "levels" / "sites" / (site + ".json"));
+        nlohmann::json root = nlohmann::json::parse(in);
+        nlohmann::json view;
+        for (const nlohmann::json& child : root["children"]) {
+            if (child["name"] == "ViewPoint") {
+                view = child;
+            }
+        }
+        nlohmann::json eye = {
+            {"name", "Eye"},
+            {"position", view["position"]},
+            {"rotation", view["rotation"]},
+            {"parts",
+             {{{"kind", "Camera"}, {"depth", 1}, {"fieldOfView", 55}, {"farClip", 1200}}}}};
+        nlohmann::json scene = {{"objects",
+                                 {{{"include", "levels/world.json"}},
+                                  {{"include", "levels/sites/" + site + ".json"}},
+                                  eye}}};
+        std::ofstream(dir / "scenes" / ("Site_" + site + ".json")) << scene.dump();
+        index["scenes"].push_back("Site_" + site);
+    }
+    std::ofstream(dir / "scenes" / "index.json") << index.dump();
+    return dir;
+}
+
+TEST(WorldScreenshot, EachDropSiteLooksUnlikeTheOthers) {
+    const std::vector<std::string> sites = {"market",  "farmyard", "dairy",   "safari", "forest",
+                                            "reserve", "ranch",    "pasture", "zoo"};
+    fs::path content = siteViews(sites);
+    std::vector<std::array<float, 64>> looks;
+    for (const std::string& site : sites) {
+        Shot shot = take("--scene Site_" + site + " --until 1", content);
+        SKIP_WITHOUT_WINDOW(shot);
+        looks.push_back(shot.picture->histogram(0.3f));
+    }
+    for (size_t a = 0; a < sites.size(); ++a) {
+        for (size_t b = a + 1; b < sites.size(); ++b) {
+            float d = distance(looks[a], looks[b]);
+            EXPECT_GT(d, 0.06f) << sites[a] << " and " << sites[b] << " look alike (" << d << ")";
+        }
+    }
+    fs::remove_all(content);
+}
+
+}  // namespace
