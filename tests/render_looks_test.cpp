@@ -68,6 +68,9 @@ Frame run(bool fixtures, const std::string& args, const std::string& script) {
     auto dir = testing_support::freshDirectory("look");
     fs::path png = dir / "look.png";
     std::ofstream(dir / "script.txt") << script;
+    // No consent dialog: nothing of the ads' covers the frame.
+    std::ofstream(dir / "ads.json")
+        << R"({"StopShowingAdsOnLowEndDevices": true, "consent": {"required": false}})";
     std::string command = "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 ";
     if (fixtures) {
         command += "WILDCARGO_CONTENT=" + testing_support::fixtureContent().string() + " ";
@@ -77,9 +80,9 @@ Frame run(bool fixtures, const std::string& args, const std::string& script) {
         command += "xvfb-run -a -s '-screen 0 1280x720x24' ";
     }
     command += std::string(fixtures ? WILDCARGO_FIXTURE_BINARY : WILDCARGO_BINARY) +
-               " --data-dir " + (dir / "data").string() + " --script " +
-               (dir / "script.txt").string() + " --screenshot " + png.string() + " " + args +
-               " 2>&1";
+               " --data-dir " + (dir / "data").string() + " --ads-config " +
+               (dir / "ads.json").string() + " --script " + (dir / "script.txt").string() +
+               " --screenshot " + png.string() + " " + args + " 2>&1";
     Frame frame;
     frame.output = testing_support::runCommand(command).out;
     int channels = 0;
@@ -99,7 +102,8 @@ bool headless(const Frame& frame) {
 
 // Level 1's intro, `preset` pressed at 1 s (none: the look the scene starts with), the frame
 // taken once the preset has had time to apply. Below 2048 MB the ads manager is there, so the
-// presets pass their gate, but it never puts an advertisement over the picture.
+// presets pass their gate, but it never puts an advertisement over the picture; consent is not
+// asked.
 LookShot shoot(const std::string& preset) {
     Frame frame = run(false, "--scene GamePlayed --level 0 --memory 2047 --until 2.5",
                       preset.empty() ? std::string("at 1 network on\n")
