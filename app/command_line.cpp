@@ -1,17 +1,35 @@
 #include "app/command_line.hpp"
 
 #include <charconv>
+#include <string>
+
+#include "engine/analytics_sdk.hpp"
 
 #include "runtime/run_script.hpp"
 
 namespace app {
 
 const char* usageText() {
-    return "usage: wildcargo [--headless] [--script FILE] [--trace FILE|-] [--until SECONDS]\n"
-           "                 [--scene NAME] [--level N] [--no-ads] [--data-dir DIR] [--memory MB]\n"
-           "                 [--offline] [--fps N] [--seed N] [--autoplay] [--ads-config FILE]\n"
-           "                 [--analytics-status NAME] [--screenshot PATH] [--frame-stats]\n"
-           "                 [--describe-classes]\n";
+    static const std::string text = [] {
+        std::string names;
+        for (const std::string& name : engine::dependencyStatusNames()) {
+            names += (names.empty() ? "" : ", ") + name;
+        }
+        return std::string(
+                   "usage: wildcargo [--headless] [--script FILE] [--trace FILE|-] [--until "
+                   "SECONDS]\n"
+                   "                 [--scene NAME] [--level N] [--no-ads] [--data-dir DIR] "
+                   "[--memory MB]\n"
+                   "                 [--offline] [--fps N] [--seed N] [--autoplay] [--ads-config "
+                   "FILE]\n"
+                   "                 [--analytics-status NAME] [--screenshot PATH] "
+                   "[--frame-stats]\n"
+                   "                 [--describe-classes]\n"
+                   "  --analytics-status NAME: what the analytics dependency check answers, one "
+                   "of ") +
+               names + "\n";
+    }();
+    return text.c_str();
 }
 
 namespace {
@@ -99,6 +117,11 @@ Options parseCommandLine(const std::vector<std::string>& args) {
             o.adsConfig = value();
         } else if (flag == "--analytics-status") {
             o.analyticsStatus = value();
+            engine::DependencyStatus status;
+            if (!engine::parseDependencyStatus(o.analyticsStatus, status)) {
+                throw UsageError(flag + ": expected a status name, got '" + o.analyticsStatus +
+                                 "'");
+            }
         } else if (flag == "--screenshot") {
             o.screenshot = value();
         } else if (flag == "--frame-stats") {

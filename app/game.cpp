@@ -17,12 +17,15 @@
 #include "app/systems.hpp"
 #include "app/window_run.hpp"
 #include "audio/install_audio.hpp"
+#include "engine/analytics_sdk.hpp"
 #include "engine/preference_store.hpp"
 #include "frontend/level_selection.hpp"
 #include "gameplay/player_tag.hpp"
 #include "physics/vehicle_tuning.hpp"
 #include "render/frame_stats.hpp"
 #include "runtime/runtime.hpp"
+#include "sdk/analytics_service.hpp"
+#include "sdk/crash_reports.hpp"
 
 namespace app {
 
@@ -212,6 +215,16 @@ void runHeadless(runtime::Runtime& rt, engine::Micros until, bool frameStats) {
     std::cout << stats.summary() << "\n";
 }
 
+// The status the analytics dependency check answers: available unless the flag names another
+// (the command line has already refused unknown names).
+engine::DependencyStatus analyticsStatus(const Options& options) {
+    engine::DependencyStatus status = engine::DependencyStatus::Available;
+    if (!options.analyticsStatus.empty()) {
+        engine::parseDependencyStatus(options.analyticsStatus, status);
+    }
+    return status;
+}
+
 // Plays the run on a started runtime; the status it ends with.
 int play(runtime::Runtime& rt, const Options& options, WindowRun* window, runtime::RunScript script,
          const std::optional<sdk::AdConfig>& adConfig) {
@@ -220,6 +233,13 @@ int play(runtime::Runtime& rt, const Options& options, WindowRun* window, runtim
         window->attach(rt);
     }
     installSystems(rt);
+    if (auto* analytics = dynamic_cast<sdk::AnalyticsService*>(rt.engine().analytics)) {
+        analytics->setStatus(analyticsStatus(options));
+    }
+    // Real crashes of the game itself leave a report; test runtimes install no handlers.
+    if (auto* crashes = dynamic_cast<sdk::CrashReports*>(rt.engine().crashReporter)) {
+        crashes->installCrashHandlers();
+    }
     if (adConfig) {
         installAdServices(rt, *adConfig);
     }

@@ -1,8 +1,23 @@
 #include "app/game_classes.hpp"
 
 #include "ads/ads_manager.hpp"
+#include "analytics/crashlytics_init.hpp"
+#include "analytics/fire_base_custom_script.hpp"
 #include "ads/ump_manager.hpp"
 #include "engine/parts/builtin_parts.hpp"
+#include "environment/animation_controller.hpp"
+#include "environment/camfar.hpp"
+#include "environment/change_truckbody_materials.hpp"
+#include "environment/cog_follow.hpp"
+#include "environment/dog_follow.hpp"
+#include "environment/light_animation.hpp"
+#include "environment/light_lod.hpp"
+#include "environment/look_at_camera.hpp"
+#include "environment/qualityadjusting.hpp"
+#include "environment/random_sounds_script.hpp"
+#include "environment/scrollwater.hpp"
+#include "environment/weather_selection.hpp"
+#include "environment/wheelrotator.hpp"
 #include "frontend/countingprogress.hpp"
 #include "frontend/level_selection.hpp"
 #include "frontend/loading_bar.hpp"
@@ -27,6 +42,21 @@ void registerGameClasses(engine::ClassRegistry& registry) {
     registry.add<PlayerVORN>();
     registry.add<ChaseCamera>();
     registry.add<AdsManager>();
+    registry.add<WeatherSelection>();
+    registry.add<ChangeTruckbodyMaterials>();
+    registry.add<camfar>();
+    registry.add<Qualityadjusting>();
+    registry.add<LightLOD>();
+    registry.add<LightAnimation>();
+    registry.add<Scrollwater>();
+    registry.add<wheelrotator>();
+    registry.add<LookAtCamera>();
+    registry.add<RandomSoundsScript>();
+    registry.add<AnimationController>();
+    registry.add<DogFollow>();
+    registry.add<CogFollow>();
+    registry.add<FireBaseCustomScript>();
+    registry.add<CrashlyticsInit>();
     registry.add<UmpManager>();
 }
 

@@ -4,10 +4,12 @@
 #include "physics/mover_system.hpp"
 #include "physics/physics_system.hpp"
 #include "runtime/cutscene_player.hpp"
+#include "sdk/analytics_services.hpp"
 
 namespace app {
 
 void installSystems(runtime::Runtime& rt) {
+    sdk::installAnalyticsServices(rt, engine::DependencyStatus::Available);
     rt.addSystem(std::make_unique<runtime::CutscenePlayer>());
 
     // Tuning files come from the run's content, else the game's own (fixture content has none).

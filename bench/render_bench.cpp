@@ -72,6 +72,15 @@ class LevelFixture {
         });
     }
 
+    // Switches on an object of the scene, e.g. the snow look's cover and snowfall.
+    void show(const char* path) {
+        if (engine::Object* obj = m_rt->find(path)) {
+            obj->setActive(true);
+        } else {
+            error = std::string("no object ") + path;
+        }
+    }
+
     void frame(int quality) {
         m_rt->engine().device.setQualityLevel(quality);
         m_view->draw(kW, kH, kW, kH, 1.0f / 60);
@@ -91,14 +100,18 @@ class LevelFixture {
     render::GameView* m_view = nullptr;
 };
 
-void runFrames(benchmark::State& state, const char* script, double seconds, bool shadows = false) {
+void runFrames(benchmark::State& state, const char* script, double seconds, bool shadows = false,
+               std::initializer_list<const char*> shown = {}) {
     LevelFixture level(script, seconds);
+    if (shadows) {
+        level.sunShadows();
+    }
+    for (const char* path : shown) {
+        level.show(path);
+    }
     if (!level.error.empty()) {
         state.SkipWithError(level.error.c_str());
         return;
-    }
-    if (shadows) {
-        level.sunShadows();
     }
     int quality = static_cast<int>(state.range(0));
     level.frame(quality);  // textures and meshes are made on the first frame
@@ -138,6 +151,19 @@ void BM_RenderLevelDrivingSunShadows(benchmark::State& state) {
               20, true);
 }
 BENCHMARK(BM_RenderLevelDrivingSunShadows)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
+
+// The snow look's cover and its snowfall: one instanced draw of the flakes on top.
+void BM_RenderLevelDrivingInSnow(benchmark::State& state) {
+    runFrames(state,
+              "at 1 call GamePlayVorn.Skip_Button\n+1 click Canvas/StartBtn\n+0.5 autopilot on\n",
+              20, false, {"Environment/Looks/Snow", "Environment/Effects/Snowfall"});
+}
+BENCHMARK(BM_RenderLevelDrivingInSnow)
     ->Arg(0)
     ->Arg(1)
     ->Unit(benchmark::kMillisecond)

@@ -1,6 +1,7 @@
 #include "engine/behaviour.hpp"
 
 #include "engine/class_registry.hpp"
+#include "engine/crash_reporter.hpp"
 #include "engine/engine.hpp"
 #include "engine/object.hpp"
 #include "engine/trace.hpp"
@@ -74,7 +75,9 @@ void Behaviour::resume(uint64_t id) {
         try {
             std::rethrow_exception(promise.error);
         } catch (const std::exception& e) {
-            log().error(object().path() + ":" + kind() + "." + it->second.name + ": " + e.what());
+            const std::string where = object().path() + ":" + kind() + "." + it->second.name;
+            log().error(where + ": " + e.what());
+            reportCaughtException(where, e.what());
         }
         finish(id, "end");
     } else if (promise.stopRequested) {
@@ -151,7 +154,9 @@ void Behaviour::runDelayedCall(const std::string& operation, Scheduler::Ticket t
     try {
         classInfo()->operation(operation)->call(*this, std::monostate{});
     } catch (const std::exception& e) {
-        log().error(object().path() + ":" + kind() + "." + operation + ": " + e.what());
+        const std::string where = object().path() + ":" + kind() + "." + operation;
+        log().error(where + ": " + e.what());
+        reportCaughtException(where, e.what());
     }
 }
 

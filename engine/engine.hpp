@@ -16,6 +16,8 @@
 
 namespace engine {
 
+class AnalyticsSdk;
+class CrashReporter;
 class PreferenceStore;
 class Camera;
 class SceneManager;
@@ -47,6 +49,8 @@ class Engine {
     SceneManager* scenes = nullptr;
     SceneTree* tree = nullptr;
     TraceSink* traceSink = nullptr;
+    AnalyticsSdk* analytics = nullptr;       // null: checks answer Missing
+    CrashReporter* crashReporter = nullptr;  // null: caught exceptions are only logged
 
   private:
     Engine* m_previous;

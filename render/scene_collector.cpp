@@ -26,6 +26,8 @@ void SceneCollector::visit(engine::Object& obj, const Mat4& parent, const engine
         }
         if (auto* mesh = dynamic_cast<const engine::MeshRenderer*>(part.get())) {
             out.items.push_back({mesh, world, scale});
+        } else if (auto* field = dynamic_cast<const engine::ParticleField*>(part.get())) {
+            out.particles.push_back({field});
         } else if (auto* light = dynamic_cast<const engine::Light*>(part.get())) {
             LightItem item{light, obj.position(), obj.forward()};
             if (light->type == "directional") {

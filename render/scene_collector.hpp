@@ -10,6 +10,7 @@
 #include "engine/parts/camera.hpp"
 #include "engine/parts/light.hpp"
 #include "engine/parts/mesh_renderer.hpp"
+#include "engine/parts/particle_field.hpp"
 #include "render/mat4.hpp"
 
 namespace render {
@@ -26,6 +27,10 @@ struct LightItem {
     engine::Vec3 direction;  // where the light shines (its object's forward)
 };
 
+struct ParticleItem {
+    const engine::ParticleField* field = nullptr;
+};
+
 struct CameraItem {
     const engine::Camera* camera = nullptr;
     engine::Vec3 position;
@@ -36,6 +41,7 @@ struct SceneSnapshot {
     std::vector<DrawItem> items;
     std::vector<LightItem> lights;  // point and spot lights
     LightItem sun;                  // the first directional light, if any
+    std::vector<ParticleItem> particles;
     CameraItem camera;
 };
 

@@ -65,6 +65,7 @@ SceneRenderer::SceneRenderer(const MaterialLibrary& materials, engine::Log& log,
     m_sky.build("sky", SceneShaders::skyVertex(), SceneShaders::skyFragment());
     glGenVertexArrays(1, &m_emptyVao);
     m_batches = std::make_unique<InstanceBatches>();
+    m_particles = std::make_unique<ParticlePainter>();
 }
 
 SceneRenderer::~SceneRenderer() {
@@ -162,6 +163,10 @@ bool SceneRenderer::render(const SceneSnapshot& scene, const engine::RenderSetti
     drawBatches(m_batches->transparent(), true);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
+    m_stats.drawCalls += m_particles->draw(scene.particles,
+                                           {frame.viewProjection, frame.eye, frame.rotation, fog,
+                                            settings.fog ? settings.fogDensity : 0},
+                                           time);
     glFrontFace(GL_CCW);
     m_target.resolve();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);

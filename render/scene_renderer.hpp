@@ -14,6 +14,7 @@
 #include "render/gpu_mesh.hpp"
 #include "render/instance_batches.hpp"
 #include "render/material_library.hpp"
+#include "render/particle_painter.hpp"
 #include "render/scene_collector.hpp"
 #include "render/shader_program.hpp"
 #include "render/shadow_map.hpp"
@@ -94,6 +95,7 @@ class SceneRenderer {
     TextureCache m_textures;
     std::map<std::string, std::unique_ptr<GpuMesh>> m_meshes;
     std::unique_ptr<InstanceBatches> m_batches;
+    std::unique_ptr<ParticlePainter> m_particles;
     int m_meshSegments = 0;
     std::set<std::string> m_reported;
     Stats m_stats;

@@ -1,5 +1,7 @@
 #include "runtime/behaviour_runner.hpp"
 
+#include "engine/crash_reporter.hpp"
+
 namespace runtime {
 
 template <class F>
@@ -109,8 +111,9 @@ void BehaviourRunner::guarded(engine::Behaviour& behaviour, const char* what,
     try {
         fn();
     } catch (const std::exception& e) {
-        m_log.error(behaviour.object().path() + ":" + behaviour.kind() + "." + what + ": " +
-                    e.what());
+        const std::string where = behaviour.object().path() + ":" + behaviour.kind() + "." + what;
+        m_log.error(where + ": " + e.what());
+        engine::reportCaughtException(where, e.what());
     }
 }
 

@@ -138,12 +138,12 @@ TEST(CommandLine, UntilIsPlainDecimalSeconds) {
 
 TEST(CommandLine, ParsesEveryFlag) {
     app::Options o = app::parseCommandLine(
-        {"--headless",  "--script",     "s.txt",        "--trace",      "-",
-         "--until",     "12.5",         "--scene",      "GamePlayed",   "--level",
-         "3",           "--no-ads",     "--data-dir",   "/tmp/d",       "--memory",
-         "900",         "--offline",    "--fps",        "30",           "--seed",
-         "7",           "--autoplay",   "--ads-config", "a.json",       "--analytics-status",
-         "Unavailable", "--screenshot", "shot.png",     "--frame-stats"});
+        {"--headless", "--script",     "s.txt",        "--trace",      "-",
+         "--until",    "12.5",         "--scene",      "GamePlayed",   "--level",
+         "3",          "--no-ads",     "--data-dir",   "/tmp/d",       "--memory",
+         "900",        "--offline",    "--fps",        "30",           "--seed",
+         "7",          "--autoplay",   "--ads-config", "a.json",       "--analytics-status",
+         "missing",    "--screenshot", "shot.png",     "--frame-stats"});
     EXPECT_TRUE(o.headless && o.noAds && o.offline && o.autoplay && o.frameStats);
     EXPECT_EQ(o.script, "s.txt");
     EXPECT_EQ(o.trace, "-");
@@ -155,7 +155,7 @@ TEST(CommandLine, ParsesEveryFlag) {
     EXPECT_EQ(o.fps, 30);
     EXPECT_EQ(o.seed, 7u);
     EXPECT_EQ(o.adsConfig, "a.json");
-    EXPECT_EQ(o.analyticsStatus, "Unavailable");
+    EXPECT_EQ(o.analyticsStatus, "missing");
     EXPECT_EQ(o.screenshot, "shot.png");
     EXPECT_THROW(app::parseCommandLine({"--until", "-1"}), app::UsageError);
     EXPECT_THROW(app::parseCommandLine({"--level", "2x"}), app::UsageError);

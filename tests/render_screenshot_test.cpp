@@ -7,6 +7,7 @@
 
 #include <stb_image.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <set>
@@ -115,6 +116,12 @@ bool sky(Picture::Pixel p) {
     return p.b > p.r + 0.08f && p.b > 0.5f;
 }
 
+// The gameplay scene opens under its default look's overcast: a light, cool grey.
+bool overcast(Picture::Pixel p) {
+    float hi = std::max({p.r, p.g, p.b}), lo = std::min({p.r, p.g, p.b});
+    return sky(p) || (hi - lo < 0.08f && lo > 0.35f && p.b >= p.r - 0.02f);
+}
+
 TEST(Screenshot, TheShowcaseShowsSkyTruckAndPedals) {
     Shot shot = take(true, "--scene RenderShowcase --until 1");
     SKIP_WITHOUT_WINDOW(shot);
@@ -154,7 +161,7 @@ TEST(Screenshot, DrivingALevelShowsTheTruckUnderTheChaseCamera) {
     ASSERT_TRUE(shot.picture) << shot.output;
     const Picture& pic = *shot.picture;
     EXPECT_GT(pic.distinctColours(), 2000u);
-    EXPECT_GT(pic.share(0.3f, 0.12f, 0.45f, 0.25f, sky), 0.6f) << "sky above the road";
+    EXPECT_GT(pic.share(0.3f, 0.12f, 0.45f, 0.25f, overcast), 0.6f) << "sky above the road";
     EXPECT_GT(
         pic.share(0.46f, 0.45f, 0.54f, 0.65f,
                   [](Picture::Pixel p) { return p.r > p.g && p.g > p.b && p.r - p.b > 0.1f; }),

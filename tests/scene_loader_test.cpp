@@ -167,6 +167,11 @@ INSTANTIATE_TEST_SUITE_P(
             "scenes/Test.json#/objects/0/parts/0/role",
             "one of speedometer, routeArrow, viewButton, pause, resume, accelerator, brake, "
             "handbrake, left, right, steeringWheel, tiltCalibrate, got the string \"spedometer\""},
+        MalformedCase{
+            "UnknownParticleStyle",
+            R"({"objects": [{"name": "W", "parts": [{"kind": "ParticleField", "style": "sparks"}]}]})",
+            "scenes/Test.json#/objects/0/parts/0/style",
+            "one of flakes, streaks, got the string \"sparks\""},
         MalformedCase{"HudWidgetWithoutRole",
                       R"({"objects": [{"name": "S", "parts": [{"kind": "HudWidget"}]}]})",
                       "scenes/Test.json#/objects/0/parts/0", "the field \"role\" of HudWidget"},

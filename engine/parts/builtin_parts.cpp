@@ -18,6 +18,7 @@ void registerBuiltinParts(ClassRegistry& registry) {
     registry.add<Light>();
     registry.add<MeshRenderer>();
     registry.add<NavAgent>();
+    registry.add<ParticleField>();
     registry.add<PlaneCollider>();
     registry.add<RigidBody>();
     registry.add<Route>();

@@ -12,6 +12,7 @@
 #include "engine/parts/light.hpp"
 #include "engine/parts/mesh_renderer.hpp"
 #include "engine/parts/nav_agent.hpp"
+#include "engine/parts/particle_field.hpp"
 #include "engine/parts/plane_collider.hpp"
 #include "engine/parts/rigid_body.hpp"
 #include "engine/parts/route.hpp"

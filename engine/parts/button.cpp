@@ -1,5 +1,6 @@
 #include "engine/parts/button.hpp"
 
+#include "engine/crash_reporter.hpp"
 #include "engine/engine.hpp"
 #include "engine/object.hpp"
 
@@ -32,7 +33,9 @@ bool Button::press() {
                     break;
             }
         } catch (const std::exception& e) {
-            log().error(object().path() + ": click action " + action.description + ": " + e.what());
+            const std::string where = object().path() + ": click action " + action.description;
+            log().error(where + ": " + e.what());
+            reportCaughtException(where, e.what());
         }
     }
     return true;

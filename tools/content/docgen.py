@@ -1,6 +1,7 @@
 """docs/gameplay-scene.md: the object paths of the gameplay scene that code, tests and other
 content bind or click, written from the same tables that build the scene."""
 
+import environment
 import hud
 import scene
 from layout import DROP_MARKER_SLOT, LEVELS
@@ -43,7 +44,8 @@ def document(gameplay, prefabs, world, roots, more=None):
            "`content/scenes/GamePlayed.json` holds the roots `GameManager` (the `GamePlayVorn` "
            "controller), `Truck` (`prefabs/truck.json`, with the chase camera `Truck/DriveCamera`), `Sounds`, `World` "
            "(`levels/world.json`: ground, sun, farm, river, forest station, sanctuary, zoo), "
-           "`Cutscenes` (scene cameras shared by levels), `Levels` (one file per level, "
+           "`Environment` (the looks and the paint, see below), `Cutscenes` (scene cameras "
+           "shared by levels), `Levels` (one file per level, "
            "`levels/level01.json` ...) and `Canvas` (the HUD). All levels share one world; "
            "only the chosen level's root is active.", "",
            "## Conventions the content relies on", "",
@@ -138,17 +140,6 @@ def document(gameplay, prefabs, world, roots, more=None):
             "`Canvas/blkpnlanim`, prompts `Canvas/Instructions/Prompt0` ... `Prompt6`, dialogue "
             "boxes `Canvas/dialogbox1` ... `dialogbox3` (lines `Line0` ...), captions "
             "`Canvas/Captions/Level04` ... `Level10`, banners `Canvas/Objectives/*`.", "",
-            "## Still to wire", "",
-            "- The weather, paint and no-internet buttons above keep empty click lists until "
-            "`WeatherSelection` and `ChangeTruckbodyMaterials` exist; their lists are in "
-            "`hud.PENDING_CLICKS` and come back once the game binary registers those classes.",
-            "- The farm gate: `World/Farm/Gate/Opener` (`gates[0]`) is the trigger volume that "
-            "an `AnimationController` belongs on, with `Animatorcontrolr` = "
-            "`World/Farm/Gate/Leaves` (whose animator has the motion \"gate\").",
-            "- Paint schemes: materials `truck_body_1` ... `4`, `truck_door_1` ... `4`, "
-            "`truck_grill_1` ... `4`; the renderers are listed under Truck.",
-            "- Looks: sky materials `sky_day`, `sky_night`, `sky_thunder`, `sky_snow`; the sun "
-            "is `World/Sun`; ground `World/Ground/Mesh` (grass, grass_night, snow); water "
-            "`World/River/Water` (water, water_night); roads use `road` / `road_night` / "
-            "`asphalt_snow`; the lamps of each level are `Levels/LevelNN/StreetLights`.", ""]
+            ""]
+    out += environment.document()
     return "\n".join(out)

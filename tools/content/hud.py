@@ -135,6 +135,9 @@ def top_bar():
                [call("GamePlayVorn.Seatbelt")], font=26),
         button(C, "EngineStart", "Engine", (1, 0), (-70, 300), (100, 100),
                [call("GamePlayVorn.Engine_Start")], color=[0.85, 0.2, 0.15, 1], font=24),
+        # The farm's music player: a random tune each press.
+        button(C, "Tune", "Tune", (1, 0), (-190, 180), (110, 100),
+               [call("RandomSoundsScript.PlayRandomMusic")], font=26),
         button(C, "WeatherBtn", "Weather", (0, 0), (80, 170), (130, 90),
                [on(f"{C}/weatherpnl")], font=26),
         button(C, "PaintBtn", "Paint", (0, 0), (80, 280), (130, 90),

@@ -6,6 +6,7 @@ import math
 import random
 
 import encounters
+import environment
 import framing
 import horizon
 import intros
@@ -160,7 +161,7 @@ def street_lights(L):
                                  rot=yaw_rot(post_yaw)))
             lamps.append(node(f"Lamp{k:02d}", pos=at(p, post_yaw, fwd=1.35, up=6.8), parts=[
                 {"kind": "Light", "type": "point", "color": [1.0, 0.86, 0.6, 1.0],
-                 "intensity": 1.6, "range": 22}]))
+                 "intensity": 1.6, "range": 22}] + environment.lamp_parts(L, f"Lamp{k:02d}")))
             k += 1
             s += 45
     return [node("StreetLightPosts", children=posts),
@@ -284,6 +285,7 @@ def level(L):
     children += level_specific(L)
     children += [roadside.roadside(L, LEVELS, avoid + _encounter_spots(L), _fence_rule(L)),
                  horizon.horizon(L, LEVELS, SITES), site_dressing.hook(L)]
+    children += environment.level_objects(L)
     return node(L.name, active=False, children=children)
 
 

@@ -172,6 +172,14 @@ MATERIALS = {
 MATERIALS.update(world_materials.MATERIALS)
 
 
+def _with_looks():
+    import environment
+    MATERIALS.update(environment.materials())
+
+
+_with_looks()
+
+
 def library():
     return {"materials": MATERIALS}
 

@@ -91,7 +91,7 @@ def body():
     children = [
         prim("Frame", "box", "truck_frame", (0, 0.95, -0.4), (2.1, 0.3, 9.4)),
         prim("Body", "box", "truck_body_1", (0, 2.05, 3.05), (2.5, 2.0, 2.7)),
-        prim("Roof", "box", "truck_body_1", (0, 3.1, 3.0), (2.4, 0.12, 2.5)),
+        prim("Roof", "box", "truck_roof", (0, 3.1, 3.0), (2.4, 0.12, 2.5)),
         prim("Windscreen", "box", "truck_glass", (0, 2.5, 4.41), (2.2, 0.9, 0.05)),
         prim("DoorLeft", "box", "truck_door_1", (-1.26, 1.95, 3.0), (0.05, 1.5, 1.3)),
         prim("DoorRight", "box", "truck_door_1", (1.26, 1.95, 3.0), (0.05, 1.5, 1.3)),

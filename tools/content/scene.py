@@ -1,6 +1,7 @@
 """The gameplay scene "GamePlayed": the controller with every field bound, the truck, the
 drive camera, the sounds, the shared world, the ten levels and the HUD."""
 
+import environment
 import hud
 import intros
 import sites
@@ -165,6 +166,7 @@ def scene():
         truck_root(),
         sounds(),
         {"include": "levels/world.json"},
+        environment.root(),
         sites.cutscenes(),
         node("Levels", children=[{"include": f"levels/{L.name.lower()}.json"} for L in LEVELS]),
         hud.canvas(dialogs, intros.CAPTIONS),

@@ -2,11 +2,12 @@
 the forest station (levels 5 and 9), the sanctuary (levels 6 and 10) and the zoo (levels 9 and
 10), plus the scene cameras that several levels share."""
 
+import environment
 import framing
 from geom import add, look
 from layout import (CROSSING_ZONE_S, LEVELS, RIVER_HALF_LENGTH, RIVER_WIDTH,
                     RIVER_Z, SANCTUARY, STATION, ZOO_GATE_Z)
-from nodes import (animator, box_collider, camera, include, node, prim, solid, timeline,
+from nodes import (animator, mesh, box_collider, camera, include, node, prim, solid, timeline,
                    trigger_zone, yaw_rot)
 
 
@@ -40,6 +41,11 @@ def pen(name, centre, size, opening_side, children=None):
         gap = (h - 2.5, h + 2.5) if key == opening_side else None
         fences.append(fence_line(f"Side{key}", a, b, gap))
     return node(name, children=fences + (children or []))
+
+
+def _with_parts(obj, parts):
+    obj["parts"] = obj.get("parts", []) + parts
+    return obj
 
 
 def ground():
@@ -84,7 +90,8 @@ def farm():
     gate = include("prefabs/gate.json", name="Gate", pos=(0, 0, 30), children=[
         # Switched on when level 1's drive begins (and at the start of level 2); it opens the
         # gate for the truck as it comes near.
-        trigger_zone("Opener", None, (0, 0, 0), 0, (16, 5, 24), center=(0, 2, 0), active=False)])
+        _with_parts(trigger_zone("Opener", None, (0, 0, 0), 0, (16, 5, 24), center=(0, 2, 0),
+                                 active=False), environment.gate_parts())])
     livestock = node("Livestock", active=False, children=[
         include("prefabs/cow.json", name="Cow0", pos=(-36, 0, 12), rot=yaw_rot(40)),
         include("prefabs/cow.json", name="Cow1", pos=(-31, 0, 20), rot=yaw_rot(-120)),
@@ -130,8 +137,8 @@ def river():
             z = RIVER_Z - half - 3 + i * (RIVER_WIDTH + 6) / 5
             rails.append(prim(f"Pier{side}{i}", "box", "concrete", (x, -0.6, z), (0.6, 1.2, 0.6)))
     return node("River", children=[
-        prim("Water", "box", "water", (0, -0.06, RIVER_Z), (2 * RIVER_HALF_LENGTH, 0.05,
-                                                            RIVER_WIDTH)),
+        node("Water", pos=(0, -0.06, RIVER_Z), scale=(2 * RIVER_HALF_LENGTH, 0.05, RIVER_WIDTH),
+             parts=[mesh("box", "water")] + environment.water_parts()),
         prim("BankSouth", "box", "mud", (0, -0.07, RIVER_Z - half - 2),
              (2 * RIVER_HALF_LENGTH, 0.06, 4)),
         prim("BankNorth", "box", "mud", (0, -0.07, RIVER_Z + half + 2),

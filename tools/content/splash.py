@@ -54,7 +54,9 @@ def scene():
     return {"objects": [
         node("Splash", parts=[{"kind": "startgame", "logo": f"{C}/logo",
                                "loading": f"{C}/loading"}]),
-        include("prefabs/ads_manager.json"),
+        # Started once per launch: the ads manager survives every later scene.
+        include("prefabs/ads_manager.json",
+                parts=[{"kind": "FireBaseCustomScript"}, {"kind": "CrashlyticsInit"}]),
         node(C, parts=[{"kind": "Canvas", "sortOrder": 0},
                        {"kind": "CanvasScaler", "referenceWidth": 1920, "referenceHeight": 1080,
                         "screenMatchMode": "expand"}], children=[

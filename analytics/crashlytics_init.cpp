@@ -1,0 +1,26 @@
+#include "analytics/crashlytics_init.hpp"
+
+#include <string>
+
+#include "engine/analytics_sdk.hpp"
+#include "engine/crash_reporter.hpp"
+#include "engine/engine.hpp"
+
+// As in FireBaseCustomScript, the continuation may run off the main thread: it reaches only the
+// service, the crash reporter's setting and the log.
+void CrashlyticsInit::start() {
+    engine::AnalyticsSdk& sdk = engine::analytics();
+    engine::CrashReporter* reporter = engine::crashReporter();
+    engine::Log& log = engine::log();
+    sdk.checkAndFixDependencies([&sdk, reporter, &log](engine::DependencyStatus status) {
+        if (status == engine::DependencyStatus::Available) {
+            sdk.defaultApp();
+            if (reporter != nullptr) {
+                reporter->setReportUncaughtExceptionsAsFatal(true);
+            }
+        } else {
+            log.error(std::string("Could not resolve all Firebase dependencies: ") +
+                      engine::dependencyStatusName(status));
+        }
+    });
+}

@@ -1,0 +1,19 @@
+#pragma once
+// A gate that opens while the player's truck is inside its trigger volume and closes after.
+
+#include "engine/behaviour.hpp"
+#include "engine/class_registry.hpp"
+#include "engine/scene_ref.hpp"
+
+class AnimationController : public engine::Behaviour {
+  public:
+    WC_CLASS(AnimationController);
+
+    WC_FIELD(engine::SceneRef, Animatorcontrolr);
+
+    void onTriggerEnter(engine::Object& other) override;
+    void onTriggerExit(engine::Object& other) override;
+
+  private:
+    void setGate(bool open);
+};

@@ -1,0 +1,46 @@
+#include "environment/qualityadjusting.hpp"
+
+#include <string>
+
+#include "engine/engine.hpp"
+#include "frontend/level_selection.hpp"
+#include "gameplay/game_play_vorn.hpp"
+
+void Qualityadjusting::start() {
+    if (GamePlayVorn::instance != nullptr) {
+        adjust();
+    }
+}
+
+// Reached only when this behaviour started before the controller: the first frame in which the
+// controller has registered does the work instead.
+void Qualityadjusting::update() {
+    if (!m_done && GamePlayVorn::instance != nullptr) {
+        adjust();
+    }
+}
+
+// The memory size is read again for the second rule, as the design reads it twice.
+void Qualityadjusting::adjust() {
+    m_done = true;
+    if (engine::device().memoryMB() <= kMemoryTierMB) {
+        mycam->setFarClip(kSmallFarClip);
+        setTraffic(false);
+    }
+    if (engine::device().memoryMB() > kMemoryTierMB) {
+        mycam->setFarClip(kLargeFarClip);
+        setTraffic(true);
+    }
+}
+
+void Qualityadjusting::setTraffic(bool on) {
+    auto& traffic = GamePlayVorn::instance->traffic;
+    const int level = LevelSelection::Level_No;
+    if (level < 0 || static_cast<size_t>(level) >= traffic.size()) {
+        engine::log().error(object().path() + ": GamePlayVorn.traffic has " +
+                            std::to_string(traffic.size()) + " entries, none for level " +
+                            std::to_string(level));
+        return;
+    }
+    traffic[static_cast<size_t>(level)].setActive(on);
+}

@@ -1,0 +1,26 @@
+#include "environment/random_sounds_script.hpp"
+
+#include "engine/engine.hpp"
+#include "environment/own_part.hpp"
+
+void RandomSoundsScript::describe(engine::ClassBuilder<RandomSoundsScript>& c) {
+    c.op("PlayRandomMusic", &RandomSoundsScript::PlayRandomMusic);
+}
+
+void RandomSoundsScript::start() {
+    environment::bindOwnPart(*this, audioSource, "RandomSoundsScript.audioSource");
+}
+
+void RandomSoundsScript::PlayRandomMusic() {
+    if (musicList.empty()) {
+        return;
+    }
+    engine::log().info("play");
+    const int pick = engine::random().range(0, static_cast<int>(musicList.size()));
+    audioSource->setClip(musicList[static_cast<size_t>(pick)]);
+    // A paused source would resume where it was: the new clip plays from its start.
+    if (audioSource->isPaused()) {
+        audioSource->stop();
+    }
+    audioSource->play();
+}

@@ -1,0 +1,104 @@
+#include "sdk/analytics_service.hpp"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/trace.hpp"
+
+namespace sdk {
+
+struct AnalyticsService::Check {
+    enum class State { Waiting, Run, Cancelled, Done };
+    std::mutex mutex;
+    std::condition_variable changed;
+    State state = State::Waiting;
+    std::thread worker;
+
+    void set(State next) {
+        {
+            std::lock_guard lock(mutex);
+            state = next;
+        }
+        changed.notify_all();
+    }
+};
+
+AnalyticsService::AnalyticsService(const std::filesystem::path& dataDir,
+                                   engine::DependencyStatus status,
+                                   engine::MainThreadQueue& mainThread,
+                                   const engine::GameClock& clock)
+    : m_status(status),
+      m_mainThread(mainThread),
+      m_clock(clock),
+      m_eventsPath(dataDir / "analytics.jsonl") {}
+
+// Checks never answered (the run ended first) are cancelled: their continuations do not run.
+AnalyticsService::~AnalyticsService() {
+    for (auto& check : m_checks) {
+        {
+            std::lock_guard lock(check->mutex);
+            if (check->state == Check::State::Waiting) {
+                check->state = Check::State::Cancelled;
+            }
+        }
+        check->changed.notify_all();
+        if (check->worker.joinable()) {
+            check->worker.join();
+        }
+    }
+}
+
+void AnalyticsService::checkAndFixDependencies(Continuation then) {
+    std::erase_if(m_checks, [](const std::shared_ptr<Check>& c) { return !c->worker.joinable(); });
+    auto check = std::make_shared<Check>();
+    engine::MainThreadQueue::Ticket ticket = m_mainThread.promise(m_clock.now());
+    const engine::DependencyStatus status = m_status;
+    engine::MainThreadQueue& queue = m_mainThread;
+    check->worker = std::thread([check, ticket, status, &queue, then = std::move(then)] {
+        queue.deliver(ticket, [check] { answer(*check); });
+        std::unique_lock lock(check->mutex);
+        check->changed.wait(lock, [&] { return check->state != Check::State::Waiting; });
+        if (check->state != Check::State::Run) {
+            return;
+        }
+        lock.unlock();
+        then(status);
+        check->set(Check::State::Done);
+    });
+    m_checks.push_back(std::move(check));
+}
+
+// Main thread, from the frame loop: lets the worker run the continuation and waits for it.
+void AnalyticsService::answer(Check& check) {
+    std::unique_lock lock(check.mutex);
+    if (check.state != Check::State::Waiting) {
+        return;
+    }
+    check.state = Check::State::Run;
+    check.changed.notify_all();
+    check.changed.wait(lock, [&] { return check.state == Check::State::Done; });
+    lock.unlock();
+    check.worker.join();
+}
+
+engine::AnalyticsApp AnalyticsService::defaultApp() {
+    return {"[DEFAULT]"};
+}
+
+void AnalyticsService::logEvent(const std::string& name) {
+    nlohmann::ordered_json line = {{"t", engine::toSeconds(m_clock.now())},
+                                   {"name", name},
+                                   {"params", nlohmann::json::object()}};
+    {
+        std::lock_guard lock(m_fileMutex);
+        if (!m_events.is_open()) {
+            m_events.open(m_eventsPath, std::ios::app);
+        }
+        m_events << line.dump() << '\n';
+        m_events.flush();
+    }
+    if (engine::tracing()) {
+        engine::trace("analytics", {{"name", name}});
+    }
+}
+
+}  // namespace sdk

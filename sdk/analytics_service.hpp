@@ -1,0 +1,54 @@
+#pragma once
+// The analytics service of the game's runs: answers each dependency check with a configured
+// status on a worker thread of its own, and writes each event as one JSON line of
+// analytics.jsonl in the data directory (traced as `analytics`).
+//
+// The check's continuation runs on its worker thread, as the service promises; to keep runs
+// reproducible the worker runs it only when the frame loop reaches the check's answer (the frame
+// it was asked in), while the main thread waits for it there.
+
+#include <condition_variable>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/analytics_sdk.hpp"
+#include "engine/game_clock.hpp"
+#include "engine/main_thread_queue.hpp"
+
+namespace sdk {
+
+class AnalyticsService : public engine::AnalyticsSdk {
+  public:
+    AnalyticsService(const std::filesystem::path& dataDir, engine::DependencyStatus status,
+                     engine::MainThreadQueue& mainThread, const engine::GameClock& clock);
+    ~AnalyticsService() override;
+    AnalyticsService(const AnalyticsService&) = delete;
+    AnalyticsService& operator=(const AnalyticsService&) = delete;
+
+    void checkAndFixDependencies(Continuation then) override;
+    engine::AnalyticsApp defaultApp() override;
+    void logEvent(const std::string& name) override;
+
+    const std::filesystem::path& eventsFile() const { return m_eventsPath; }
+    // Main thread: the status that later checks answer.
+    void setStatus(engine::DependencyStatus status) { m_status = status; }
+
+  private:
+    struct Check;
+    static void answer(Check& check);
+
+    engine::DependencyStatus m_status;
+    engine::MainThreadQueue& m_mainThread;
+    const engine::GameClock& m_clock;
+    std::filesystem::path m_eventsPath;
+    std::mutex m_fileMutex;
+    std::ofstream m_events;
+    std::vector<std::shared_ptr<Check>> m_checks;
+};
+
+}  // namespace sdk

@@ -1,0 +1,251 @@
+#include "sdk/crash_reports.hpp"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "engine/engine.hpp"
+#include "engine/trace.hpp"
+
+namespace sdk {
+
+namespace {
+
+// Everything the handlers touch, prepared when they were installed.
+struct CrashState {
+    int dirFd = -1;
+    char fileName[128] = {};
+    volatile sig_atomic_t written = 0;
+    std::terminate_handler previousTerminate = nullptr;
+};
+CrashState g_crash;
+
+constexpr int kFatalSignals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
+// Room for the handler when the crash is a stack overflow.
+alignas(16) char g_altStack[64 * 1024];
+
+void writeAll(int fd, const char* text, size_t length) {
+    while (length > 0) {
+        ssize_t n = ::write(fd, text, length);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            return;
+        }
+        text += n;
+        length -= static_cast<size_t>(n);
+    }
+}
+
+void writeText(int fd, const char* text) {
+    writeAll(fd, text, std::strlen(text));
+}
+
+// Decimal digits without the C library's formatting, which is not safe in a signal handler.
+void writeNumber(int fd, long long value) {
+    char digits[24];
+    size_t n = 0;
+    bool negative = value < 0;
+    unsigned long long v = negative ? 0ULL - static_cast<unsigned long long>(value)
+                                    : static_cast<unsigned long long>(value);
+    do {
+        digits[n++] = static_cast<char>('0' + v % 10);
+        v /= 10;
+    } while (v > 0 && n < sizeof digits);
+    char out[26];
+    size_t len = 0;
+    if (negative) {
+        out[len++] = '-';
+    }
+    while (n > 0) {
+        out[len++] = digits[--n];
+    }
+    writeAll(fd, out, len);
+}
+
+// A JSON string's body: quotes, backslashes and control characters escaped, byte by byte.
+void writeEscaped(int fd, const char* text) {
+    for (const char* p = text; *p != '\0'; ++p) {
+        unsigned char c = static_cast<unsigned char>(*p);
+        if (c == '"' || c == '\\') {
+            char pair[2] = {'\\', static_cast<char>(c)};
+            writeAll(fd, pair, 2);
+        } else if (c < 0x20) {
+            char hex[7] = {
+                '\\', 'u', '0', '0', "0123456789abcdef"[c >> 4], "0123456789abcdef"[c & 15], 0};
+            writeAll(fd, hex, 6);
+        } else {
+            writeAll(fd, p, 1);
+        }
+    }
+}
+
+// Async-signal-safe: openat, write, close and clock_gettime only.
+void writeFatalReport(const char* kind, const char* message) {
+    if (g_crash.written || g_crash.dirFd < 0) {
+        return;
+    }
+    g_crash.written = 1;
+    int fd =
+        ::openat(g_crash.dirFd, g_crash.fileName, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        return;
+    }
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    writeText(fd, "{\"time\": ");
+    writeNumber(fd, static_cast<long long>(now.tv_sec));
+    writeText(fd, ", \"kind\": \"");
+    writeText(fd, kind);
+    writeText(fd, "\", \"message\": \"");
+    writeEscaped(fd, message);
+    writeText(fd, "\", \"fatal\": true}\n");
+    ::fsync(fd);
+    ::close(fd);
+}
+
+const char* signalName(int sig) {
+    switch (sig) {
+        case SIGSEGV:
+            return "SIGSEGV";
+        case SIGABRT:
+            return "SIGABRT";
+        case SIGBUS:
+            return "SIGBUS";
+        case SIGFPE:
+            return "SIGFPE";
+        case SIGILL:
+            return "SIGILL";
+        default:
+            return "signal";
+    }
+}
+
+void onFatalSignal(int sig) {
+    writeFatalReport("signal", signalName(sig));
+    // Die of the same signal, as the process would have without us.
+    ::signal(sig, SIG_DFL);
+    ::raise(sig);
+}
+
+// An exception nothing caught: its message is read while the process can still allocate, and
+// the report is written before abort() brings the signal handler, which then writes nothing.
+void onTerminate() {
+    const char* message = "terminate called without an active exception";
+    std::string what;
+    if (std::exception_ptr current = std::current_exception()) {
+        try {
+            std::rethrow_exception(current);
+        } catch (const std::exception& e) {
+            what = e.what();
+            message = what.c_str();
+        } catch (...) {
+            message = "an exception of unknown type";
+        }
+    }
+    writeFatalReport("uncaught_exception", message);
+    std::abort();
+}
+
+void removeHandlers() {
+    for (int sig : kFatalSignals) {
+        ::signal(sig, SIG_DFL);
+    }
+    if (g_crash.previousTerminate != nullptr) {
+        std::set_terminate(g_crash.previousTerminate);
+        g_crash.previousTerminate = nullptr;
+    }
+    if (g_crash.dirFd >= 0) {
+        ::close(g_crash.dirFd);
+        g_crash.dirFd = -1;
+    }
+}
+
+}  // namespace
+
+CrashReports::CrashReports(const std::filesystem::path& dataDir, const engine::GameClock& clock)
+    : m_dir(dataDir / "crashes"), m_clock(clock) {
+    std::error_code ec;
+    std::filesystem::create_directories(m_dir, ec);
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    m_launchId = std::to_string(now.tv_sec) + "-" + std::to_string(::getpid());
+}
+
+CrashReports::~CrashReports() {
+    if (m_handlersInstalled) {
+        removeHandlers();
+    }
+}
+
+void CrashReports::setReportUncaughtExceptionsAsFatal(bool fatal) {
+    m_fatal = fatal;
+}
+
+bool CrashReports::reportsUncaughtExceptionsAsFatal() const {
+    return m_fatal;
+}
+
+std::string CrashReports::nextReportName(const char* kind) {
+    return std::string(kind) + "-" + m_launchId + "-" + std::to_string(++m_reports) + ".json";
+}
+
+// The game goes on after the report: the exception was caught around the one operation.
+void CrashReports::reportException(const std::string& where, const std::string& message) {
+    const bool fatal = m_fatal;
+    nlohmann::ordered_json report = {{"time", engine::toSeconds(m_clock.now())},
+                                     {"kind", "exception"},
+                                     {"message", where + ": " + message},
+                                     {"fatal", fatal}};
+    std::ofstream out(m_dir / nextReportName("exception"));
+    out << report.dump() << '\n';
+    if (!out) {
+        engine::log().error("crash reporter: cannot write a report in " + m_dir.string());
+    }
+    if (engine::tracing()) {
+        engine::trace("analytics", {{"crash", where + ": " + message}, {"fatal", fatal}});
+    }
+}
+
+void CrashReports::installCrashHandlers() {
+    if (g_crash.dirFd >= 0) {
+        ::close(g_crash.dirFd);
+    }
+    g_crash.dirFd = ::open(m_dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (g_crash.dirFd < 0) {
+        engine::log().error("crash reporter: cannot open " + m_dir.string() + ": " +
+                            std::strerror(errno));
+        return;
+    }
+    std::string name = "crash-" + m_launchId + ".json";
+    std::strncpy(g_crash.fileName, name.c_str(), sizeof g_crash.fileName - 1);
+    g_crash.written = 0;
+
+    stack_t alt{};
+    alt.ss_sp = g_altStack;
+    alt.ss_size = sizeof g_altStack;
+    ::sigaltstack(&alt, nullptr);
+    struct sigaction action {};
+    action.sa_handler = onFatalSignal;
+    action.sa_flags = SA_ONSTACK | SA_RESETHAND;
+    sigemptyset(&action.sa_mask);
+    for (int sig : kFatalSignals) {
+        ::sigaction(sig, &action, nullptr);
+    }
+    std::terminate_handler previous = std::set_terminate(onTerminate);
+    if (g_crash.previousTerminate == nullptr) {
+        g_crash.previousTerminate = previous;
+    }
+    m_handlersInstalled = true;
+}
+
+}  // namespace sdk

@@ -1,0 +1,47 @@
+#pragma once
+// The crash reporter of the game's runs: one JSON file per report in crashes/ in the data
+// directory ({"time", "kind", "message", "fatal"}), each traced as an `analytics` crash line.
+//
+// Exceptions caught around behaviours are reported as they come. A real crash (a fatal signal,
+// or an exception that nothing catches) is written from the signal or terminate handler with
+// write(2) alone, into a directory opened and a file name built when the handlers were
+// installed, so nothing there allocates or locks; then the process dies as it would have.
+
+#include <atomic>
+#include <filesystem>
+#include <string>
+
+#include "engine/crash_reporter.hpp"
+#include "engine/game_clock.hpp"
+
+namespace sdk {
+
+class CrashReports : public engine::CrashReporter {
+  public:
+    CrashReports(const std::filesystem::path& dataDir, const engine::GameClock& clock);
+    ~CrashReports() override;
+    CrashReports(const CrashReports&) = delete;
+    CrashReports& operator=(const CrashReports&) = delete;
+
+    void setReportUncaughtExceptionsAsFatal(bool fatal) override;
+    bool reportsUncaughtExceptionsAsFatal() const override;
+    void reportException(const std::string& where, const std::string& message) override;
+
+    // Installs the fatal-signal and terminate handlers for this process. Only one reporter's
+    // handlers are live at a time; the last installed wins until it is destroyed.
+    void installCrashHandlers();
+
+    const std::filesystem::path& directory() const { return m_dir; }
+
+  private:
+    std::string nextReportName(const char* kind);
+
+    std::filesystem::path m_dir;
+    const engine::GameClock& m_clock;
+    std::atomic<bool> m_fatal{false};
+    std::string m_launchId;
+    int m_reports = 0;
+    bool m_handlersInstalled = false;
+};
+
+}  // namespace sdk
