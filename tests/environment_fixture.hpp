@@ -46,7 +46,10 @@ struct EnvRun {
         if (v.is_array()) {
             std::string out;
             for (const auto& e : v) {
-                out += (out.empty() ? "" : ",") + e.get<std::string>();
+                if (!out.empty()) {
+                    out += ',';
+                }
+                out += e.get<std::string>();
             }
             return out;
         }
