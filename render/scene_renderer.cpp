@@ -72,8 +72,8 @@ SceneRenderer::~SceneRenderer() {
     glDeleteVertexArrays(1, &m_emptyVao);
 }
 
-SceneRenderer::LitProgram& SceneRenderer::litProgram(int shadowMode, bool pointLights) {
-    auto& slot = m_litPrograms[shadowMode][pointLights ? 1 : 0];
+SceneRenderer::LitProgram& SceneRenderer::litProgram(int shadowMode, int pointLights) {
+    auto& slot = m_litPrograms[shadowMode][pointLights];
     if (!slot) {
         slot = std::make_unique<LitProgram>();
         slot->program.build("lit", SceneShaders::litVertex(),
@@ -142,7 +142,7 @@ bool SceneRenderer::render(const SceneSnapshot& scene, const engine::RenderSetti
     glClearColor(fog.r, fog.g, fog.b, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     std::vector<const LightItem*> lights = pickLights(scene, frame);
-    m_lit = &litProgram(frame.shadowMode, !lights.empty());
+    m_lit = &litProgram(frame.shadowMode, static_cast<int>(lights.size()));
     setSceneUniforms(scene, settings, frame);
     setLights(lights);
     m_batches->build(
@@ -301,10 +301,16 @@ void SceneRenderer::setSceneUniforms(const SceneSnapshot& scene,
 
 std::vector<const LightItem*> SceneRenderer::pickLights(const SceneSnapshot& scene,
                                                         const Frame& frame) const {
+    // A light whose reach lies outside the view, or so far off that what it lights is a few
+    // pixels, is left out; a frame with none left uses the program without the per-pixel loop.
+    constexpr float kFarReaches = 6;
+    Frustum frustum(frame.viewProjection);
     std::vector<const LightItem*> lights;
     for (const LightItem& l : scene.lights) {
-        if (l.light->intensity > 0 && l.light->range > 0 &&
-            engine::distance(l.position, frame.eye) < frame.farClip + l.light->range) {
+        float reach = l.light->range;
+        if (l.light->intensity > 0 && reach > 0 &&
+            engine::distance(l.position, frame.eye) < reach * (1 + kFarReaches) &&
+            frustum.intersectsSphere(l.position, reach)) {
             lights.push_back(&l);
         }
     }
@@ -317,7 +323,6 @@ std::vector<const LightItem*> SceneRenderer::pickLights(const SceneSnapshot& sce
 
 void SceneRenderer::setLights(const std::vector<const LightItem*>& lights) {
     ShaderProgram& p = m_lit->program;
-    glUniform1i(p.uniform("uLightCount"), static_cast<int>(lights.size()));
     for (size_t i = 0; i < lights.size(); ++i) {
         const LightItem& l = *lights[i];
         setVec(p.uniform(arrayUniform("uLightPos", i).c_str()), l.position);

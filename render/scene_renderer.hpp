@@ -16,6 +16,7 @@
 #include "render/material_library.hpp"
 #include "render/particle_painter.hpp"
 #include "render/scene_collector.hpp"
+#include "render/scene_shaders.hpp"
 #include "render/shader_program.hpp"
 #include "render/shadow_map.hpp"
 #include "render/texture_cache.hpp"
@@ -84,8 +85,9 @@ class SceneRenderer {
     };
     // The lit program for the sun's shadow mode and whether point lights shine, made when
     // first needed.
-    LitProgram& litProgram(int shadowMode, bool pointLights);
-    std::unique_ptr<LitProgram> m_litPrograms[4][2];
+    // One program per shadow mode and number of point lights, built when first needed.
+    LitProgram& litProgram(int shadowMode, int pointLights);
+    std::unique_ptr<LitProgram> m_litPrograms[4][SceneShaders::kMaxLights + 1];
     LitProgram* m_lit = nullptr;
     ShaderProgram m_depth;
     ShaderProgram m_sky;

@@ -48,10 +48,11 @@ void main() {
 )";
 }
 
-std::string SceneShaders::litFragment(int shadowMode, bool pointLights) {
-    // Variants rather than branches: a software rasterizer pays for every path it compiles in.
+std::string SceneShaders::litFragment(int shadowMode, int pointLights) {
+    // Variants rather than branches: a software rasterizer pays for every path it compiles in,
+    // and for every turn of a loop whose length it cannot see, so the light count is built in.
     std::string defines = "#version 300 es\n#define SHADOW_MODE " + std::to_string(shadowMode) +
-                          "\n#define POINT_LIGHTS " + (pointLights ? "1" : "0") + "\n";
+                          "\n#define POINT_LIGHTS " + std::to_string(pointLights) + "\n";
     return defines + R"(
 precision highp float;
 precision highp sampler2DShadow;
@@ -76,7 +77,6 @@ uniform vec3 uAmbientGround;
 uniform vec3 uFogColor;
 uniform float uFogDensity;
 uniform float uFarClip;
-uniform int uLightCount;
 uniform vec3 uLightPos[MAX_LIGHTS];
 uniform vec3 uLightColor[MAX_LIGHTS];
 uniform vec3 uLightDir[MAX_LIGHTS];
@@ -136,9 +136,8 @@ void main() {
         vec3 h = normalize(l + toEye);
         specular = uSunColor * (0.6 * uGloss * pow(max(dot(n, h), 0.0), 8.0 + 120.0 * uGloss) * shadow);
     }
-#if POINT_LIGHTS
-    for (int i = 0; i < MAX_LIGHTS; ++i) {
-        if (i >= uLightCount) break;
+#if POINT_LIGHTS > 0
+    for (int i = 0; i < POINT_LIGHTS; ++i) {
         vec3 d = uLightPos[i] - vWorld;
         float dl = length(d);
         vec3 ld = d / max(dl, 1e-4);
