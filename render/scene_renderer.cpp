@@ -20,6 +20,7 @@ RenderQuality RenderQuality::forLevel(int level) {
         q.maxLights = SceneShaders::kMaxLights;
         q.roundSegments = 28;
         q.shadowDistance = 90;
+        q.smallestShown = 0.0015f;
     }
     return q;
 }
@@ -146,7 +147,7 @@ bool SceneRenderer::render(const SceneSnapshot& scene, const engine::RenderSetti
     setSceneUniforms(scene, settings, frame);
     setLights(lights);
     m_batches->build(
-        visible(scene, frame.viewProjection, &frame.eye),
+        visible(scene, frame.viewProjection, &frame.eye, frame.quality.smallestShown),
         [this](const DrawItem& item) -> const GpuMesh& { return meshFor(item); }, m_materials,
         frame.eye);
     glEnable(GL_DEPTH_TEST);
@@ -176,7 +177,8 @@ bool SceneRenderer::render(const SceneSnapshot& scene, const engine::RenderSetti
 
 std::vector<const DrawItem*> SceneRenderer::visible(const SceneSnapshot& scene,
                                                     const Mat4& viewProjection,
-                                                    const engine::Vec3* eye) const {
+                                                    const engine::Vec3* eye,
+                                                    float smallestShown) const {
     Frustum frustum(viewProjection);
     std::vector<const DrawItem*> out;
     out.reserve(scene.items.size());
@@ -186,8 +188,8 @@ std::vector<const DrawItem*> SceneRenderer::visible(const SceneSnapshot& scene,
         if (!frustum.intersectsSphere(centre, radius)) {
             continue;
         }
-        // Under about a pixel across: a fence post on the horizon.
-        if (eye != nullptr && radius < engine::distance(centre, *eye) * 0.0015f) {
+        // A fence post on the horizon.
+        if (eye != nullptr && radius < engine::distance(centre, *eye) * smallestShown) {
             continue;
         }
         out.push_back(&item);
@@ -231,7 +233,7 @@ void SceneRenderer::drawShadows(const SceneSnapshot& scene, Frame& frame) {
     glUniformMatrix4fv(m_depth.uniform("uLightViewProj"), 1, GL_FALSE,
                        frame.lightViewProjection.data());
     m_batches->buildShadowCasters(
-        visible(scene, frame.lightViewProjection, nullptr),
+        visible(scene, frame.lightViewProjection, nullptr, 0),
         [this](const DrawItem& item) -> const GpuMesh& { return meshFor(item); }, m_materials);
     drawBatches(m_batches->opaque(), false);
     glDisable(GL_POLYGON_OFFSET_FILL);

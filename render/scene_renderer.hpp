@@ -29,6 +29,9 @@ struct RenderQuality {
     int maxLights = 4;
     int roundSegments = 16;
     float shadowDistance = 60;  // metres of the view that cast shadows
+    // Objects whose bounding radius is under this share of their distance are not drawn: about
+    // two pixels across at quality 0, one above it.
+    float smallestShown = 0.003f;
 
     static RenderQuality forLevel(int level);
 };
@@ -65,9 +68,10 @@ class SceneRenderer {
         GLint tint = -1, gloss = -1, emission = -1, meshMapping = -1, texScale = -1;
     };
     const GpuMesh& meshFor(const DrawItem& item);
-    // The items that can be seen through `viewProjection`; `eye` drops the ones under a pixel.
+    // The items that can be seen through `viewProjection`; with an `eye`, those whose radius is
+    // under `smallestShown` of their distance are dropped too.
     std::vector<const DrawItem*> visible(const SceneSnapshot& scene, const Mat4& viewProjection,
-                                         const engine::Vec3* eye) const;
+                                         const engine::Vec3* eye, float smallestShown) const;
     void drawShadows(const SceneSnapshot& scene, Frame& frame);
     void drawSky(const engine::RenderSettings& settings, const Frame& frame, double time);
     void setSceneUniforms(const SceneSnapshot& scene, const engine::RenderSettings& settings,
