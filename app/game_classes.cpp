@@ -1,9 +1,9 @@
 #include "app/game_classes.hpp"
 
 #include "ads/ads_manager.hpp"
+#include "ads/ump_manager.hpp"
 #include "analytics/crashlytics_init.hpp"
 #include "analytics/fire_base_custom_script.hpp"
-#include "ads/ump_manager.hpp"
 #include "engine/parts/builtin_parts.hpp"
 #include "environment/animation_controller.hpp"
 #include "environment/camfar.hpp"

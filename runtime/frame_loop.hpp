@@ -1,9 +1,9 @@
 #pragma once
 // One frame in the written order: (1) run-script commands and input, (2) start of newly active
 // behaviours, (3) fixed physics steps with contacts, (4) update, then movers and cut-scenes,
-// (5) due sequence steps and delayed calls, (6) callbacks queued for the main thread (systems, then service workers),
-// (7) destruction and the scene change, (8) render, preferences and trace flushed. Then game
-// time advances by one frame.
+// (5) due sequence steps and delayed calls, (6) callbacks queued for the main thread (systems, then
+// service workers), (7) destruction and the scene change, (8) render, preferences and trace
+// flushed. Then game time advances by one frame.
 
 #include <memory>
 #include <vector>
