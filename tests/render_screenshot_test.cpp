@@ -5,50 +5,18 @@
 
 #include <gtest/gtest.h>
 
-#include <stb_image.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <set>
 
+#include "support/picture.hpp"
 #include "support/test_runtime.hpp"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-struct Picture {
-    int width = 0, height = 0;
-    std::vector<unsigned char> rgb;
-
-    struct Pixel {
-        float r, g, b;
-    };
-    Pixel at(int x, int y) const {
-        const unsigned char* p = &rgb[static_cast<size_t>((y * width + x) * 3)];
-        return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f};
-    }
-    // The share of pixels in the rectangle (fractions of the picture) that pass `test`.
-    template <class Test>
-    float share(float x0, float y0, float x1, float y1, Test test) const {
-        int hits = 0, all = 0;
-        for (int y = static_cast<int>(y0 * height); y < static_cast<int>(y1 * height); ++y) {
-            for (int x = static_cast<int>(x0 * width); x < static_cast<int>(x1 * width); ++x) {
-                hits += test(at(x, y)) ? 1 : 0;
-                ++all;
-            }
-        }
-        return all > 0 ? static_cast<float>(hits) / static_cast<float>(all) : 0;
-    }
-    size_t distinctColours() const {
-        std::set<unsigned> seen;
-        for (size_t i = 0; i + 2 < rgb.size(); i += 3) {
-            seen.insert(static_cast<unsigned>(rgb[i] << 16 | rgb[i + 1] << 8 | rgb[i + 2]));
-        }
-        return seen.size();
-    }
-};
+using testing_support::Picture;
 
 struct Shot {
     int status = -1;
@@ -95,14 +63,7 @@ Shot take(bool fixtures, const std::string& args, const RunSetup& setup = {}) {
     Shot shot;
     shot.status = run.status;
     shot.output = std::move(run.out);
-    int channels = 0;
-    Picture pic;
-    unsigned char* data = stbi_load(png.string().c_str(), &pic.width, &pic.height, &channels, 3);
-    if (data != nullptr) {
-        pic.rgb.assign(data, data + static_cast<size_t>(pic.width * pic.height * 3));
-        stbi_image_free(data);
-        shot.picture = std::move(pic);
-    }
+    shot.picture = Picture::load(png);
     fs::remove_all(dir);
     return shot;
 }

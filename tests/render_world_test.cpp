@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <stb_image.h>
 #include <nlohmann/json.hpp>
 
 #include <array>
@@ -13,53 +12,14 @@
 #include <fstream>
 #include <optional>
 
+#include "support/picture.hpp"
 #include "support/test_runtime.hpp"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-struct Pixel {
-    float r, g, b;
-};
-
-struct Picture {
-    int width = 0, height = 0;
-    std::vector<unsigned char> rgb;
-
-    Pixel at(int x, int y) const {
-        const unsigned char* p = &rgb[static_cast<size_t>((y * width + x) * 3)];
-        return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f};
-    }
-    // The share of pixels in the rectangle (fractions of the picture) that pass `test`.
-    template <class Test>
-    float share(float x0, float y0, float x1, float y1, Test test) const {
-        int hits = 0, all = 0;
-        for (int y = static_cast<int>(y0 * height); y < static_cast<int>(y1 * height); ++y) {
-            for (int x = static_cast<int>(x0 * width); x < static_cast<int>(x1 * width); ++x) {
-                hits += test(at(x, y)) ? 1 : 0;
-                ++all;
-            }
-        }
-        return all > 0 ? static_cast<float>(hits) / static_cast<float>(all) : 0;
-    }
-    // A 4×4×4 colour histogram of the picture below `top` (a fraction: the sky is left out).
-    std::array<float, 64> histogram(float top) const {
-        std::array<float, 64> bins{};
-        int all = 0;
-        for (int y = static_cast<int>(top * height); y < height; ++y) {
-            for (int x = 0; x < width; ++x) {
-                const unsigned char* p = &rgb[static_cast<size_t>((y * width + x) * 3)];
-                bins[static_cast<size_t>((p[0] / 64) * 16 + (p[1] / 64) * 4 + p[2] / 64)] += 1;
-                ++all;
-            }
-        }
-        for (float& b : bins) {
-            b /= static_cast<float>(all);
-        }
-        return bins;
-    }
-};
+using testing_support::Picture;
+using testing_support::Pixel;
 
 // Half the summed difference of two histograms: 0 for the same colours, 1 for none shared.
 float distance(const std::array<float, 64>& a, const std::array<float, 64>& b) {
@@ -92,14 +52,7 @@ Shot take(const std::string& args, const fs::path& content = {}) {
                " --screenshot " + png.string() + " " + args + " 2>&1";
     Shot shot;
     shot.output = testing_support::runCommand(command).out;
-    int channels = 0;
-    Picture pic;
-    unsigned char* data = stbi_load(png.string().c_str(), &pic.width, &pic.height, &channels, 3);
-    if (data != nullptr) {
-        pic.rgb.assign(data, data + static_cast<size_t>(pic.width * pic.height * 3));
-        stbi_image_free(data);
-        shot.picture = std::move(pic);
-    }
+    shot.picture = Picture::load(png);
     fs::remove_all(dir);
     return shot;
 }
