@@ -142,7 +142,7 @@ bool SceneRenderer::render(const SceneSnapshot& scene, const engine::RenderSetti
     Color fog = settings.fogColor;
     glClearColor(fog.r, fog.g, fog.b, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    std::vector<const LightItem*> lights = pickLights(scene, frame);
+    const std::vector<const LightItem*>& lights = pickLights(scene, frame);
     m_lit = &litProgram(frame.shadowMode, static_cast<int>(lights.size()));
     setSceneUniforms(scene, settings, frame);
     setLights(lights);
@@ -301,13 +301,14 @@ void SceneRenderer::setSceneUniforms(const SceneSnapshot& scene,
     glActiveTexture(GL_TEXTURE0);
 }
 
-std::vector<const LightItem*> SceneRenderer::pickLights(const SceneSnapshot& scene,
-                                                        const Frame& frame) const {
+const std::vector<const LightItem*>& SceneRenderer::pickLights(const SceneSnapshot& scene,
+                                                               const Frame& frame) {
     // A light whose reach lies outside the view, or so far off that what it lights is a few
     // pixels, is left out; a frame with none left uses the program without the per-pixel loop.
     constexpr float kFarReaches = 6;
     Frustum frustum(frame.viewProjection);
-    std::vector<const LightItem*> lights;
+    std::vector<const LightItem*>& lights = m_pickedLights;  // kept between frames: no allocation
+    lights.clear();
     for (const LightItem& l : scene.lights) {
         float reach = l.light->range;
         if (l.light->intensity > 0 && reach > 0 &&

@@ -76,12 +76,14 @@ class SceneRenderer {
     void drawSky(const engine::RenderSettings& settings, const Frame& frame, double time);
     void setSceneUniforms(const SceneSnapshot& scene, const engine::RenderSettings& settings,
                           const Frame& frame);
-    std::vector<const LightItem*> pickLights(const SceneSnapshot& scene, const Frame& frame) const;
+    // The lights shaded this frame, nearest first; valid until the next call.
+    const std::vector<const LightItem*>& pickLights(const SceneSnapshot& scene, const Frame& frame);
     void setLights(const std::vector<const LightItem*>& lights);
     void drawBatches(const std::vector<Batch>& batches, bool withMaterials);
     void bindMaterial(const MaterialDef& def);
 
     const MaterialLibrary& m_materials;
+    std::vector<const LightItem*> m_pickedLights;
     engine::Log& m_log;
     struct LitProgram {
         ShaderProgram program;
