@@ -69,7 +69,7 @@ def behaviour(kind, where, **fields):
 
 # Materials of the looks, added to the library.
 def materials():
-    from materials import _m
+    from material_entry import material as _m
     return {
         "road_snow": _m(0.82, 0.84, 0.88, texture="road", tiling=(1 / 12, 1 / 12),
                         color2=(0.55, 0.56, 0.60)),

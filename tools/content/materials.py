@@ -3,27 +3,13 @@ below 1 is see-through), optionally a procedural texture drawn by the renderer w
 colour and its tiling in repeats a metre (coat patterns: features a metre), an emission
 strength for lamps and markers, and for skies the gradient and what shows in it."""
 
+from material_entry import material as _m
 import world_materials
 
 
 def _sky(top, horizon, ground, sun, stars, clouds):
     return {"top": list(top), "horizon": list(horizon), "ground": list(ground), "sun": sun,
             "stars": stars, "clouds": clouds}
-
-
-def _m(r, g, b, a=1.0, texture=None, tiling=None, emission=None, color2=None, sky=None):
-    entry = {"color": [r, g, b, a]}
-    if color2:
-        entry["color2"] = list(color2)
-    if texture:
-        entry["texture"] = texture
-    if sky:
-        entry["sky"] = sky
-    if tiling:
-        entry["tiling"] = list(tiling)
-    if emission:
-        entry["emission"] = emission
-    return entry
 
 
 MATERIALS = {

@@ -1,18 +1,7 @@
 """Materials of the world's dressing: crocodile hides, the drop sites, the roadside and the
 distant hills. The material library takes them in with its own."""
 
-
-def _m(r, g, b, a=1.0, texture=None, tiling=None, color2=None, emission=None):
-    entry = {"color": [r, g, b, a]}
-    if color2:
-        entry["color2"] = list(color2)
-    if texture:
-        entry["texture"] = texture
-    if tiling:
-        entry["tiling"] = list(tiling)
-    if emission:
-        entry["emission"] = emission
-    return entry
+from material_entry import material as _m
 
 
 MATERIALS = {
