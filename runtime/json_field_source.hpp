@@ -3,21 +3,30 @@
 // the JSON pointer and what was expected. Internal to the scene loader.
 
 #include <algorithm>
+#include <string>
+#include <string_view>
 
 #include "engine/parts/button.hpp"
 #include "runtime/load_context.hpp"
 
 namespace runtime::loading {
 
+// Where a field's value sits: the part's file and pointer, its class and the field's name.
+struct FieldPlace {
+    const std::string& file;
+    const std::string& partPointer;
+    const std::string& className;
+    std::string_view field;
+};
+
 class JsonFieldSource : public engine::FieldSource {
   public:
-    JsonFieldSource(LoadContext& ctx, const json& value, std::string file, std::string pointer,
-                    std::string label, size_t minSize)
+    JsonFieldSource(LoadContext& ctx, const json& value, const FieldPlace& place, size_t minSize)
         : m_ctx(ctx),
           m_value(value),
-          m_file(std::move(file)),
-          m_pointer(std::move(pointer)),
-          m_label(std::move(label)),
+          m_place(place),
+          m_step(Step::Field),
+          m_key(place.field),
           m_minSize(minSize) {}
 
     void bind(bool& out) override {
@@ -79,7 +88,7 @@ class JsonFieldSource : public engine::FieldSource {
 
     void bind(engine::SceneRef& out) override {
         if (engine::Object* obj = resolvePath()) {
-            out = engine::SceneRef(obj->shared_from_this(), m_label);
+            out = engine::SceneRef(obj->shared_from_this(), label());
         }
     }
     void bind(std::vector<engine::SceneRef>& out) override { bindList(out); }
@@ -90,7 +99,7 @@ class JsonFieldSource : public engine::FieldSource {
         }
         for (const auto& part : obj->parts()) {
             if (out.accepts(*part)) {
-                out.bind(obj->shared_from_this(), part.get(), m_label);
+                out.bind(obj->shared_from_this(), part.get(), label());
                 return;
             }
         }
@@ -120,7 +129,7 @@ class JsonFieldSource : public engine::FieldSource {
             out.kind =
                 on ? engine::ClickAction::Kind::Activate : engine::ClickAction::Kind::Deactivate;
             out.description = std::string(key) + " " + m_value[key].dump();
-            member(key, m_label + "." + key).bind(out.target);
+            member(key).bind(out.target);
             return;
         }
         if (!m_value.contains("call")) {
@@ -150,7 +159,7 @@ class JsonFieldSource : public engine::FieldSource {
             }
             return;
         }
-        JsonFieldSource m = member(key, m_label + "." + key);
+        JsonFieldSource m = member(key);
         memberFn(m);
     }
 
@@ -186,7 +195,7 @@ class JsonFieldSource : public engine::FieldSource {
         return ok;
     }
     void fail(const std::string& expectation) {
-        m_ctx.problem(m_file, m_pointer, "expected " + expectation);
+        m_ctx.problem(m_place.file, pointer(), "expected " + expectation);
     }
 
     void bindName(std::string& out, const char* what) {
@@ -231,17 +240,51 @@ class JsonFieldSource : public engine::FieldSource {
         }
     }
 
-    JsonFieldSource element(size_t i) {
-        return JsonFieldSource(m_ctx, m_value[i], m_file, m_pointer + "/" + std::to_string(i),
-                               m_label + "[" + std::to_string(i) + "]", 0);
+    // How this value is reached from its parent; the pointer and label are built from the
+    // chain only when a problem or a reference needs them.
+    enum class Step { Field, Element, Member, UnlabelledMember };
+
+    JsonFieldSource(const JsonFieldSource& parent, const json& value, Step step,
+                    std::string_view key, size_t index)
+        : m_ctx(parent.m_ctx),
+          m_value(value),
+          m_place(parent.m_place),
+          m_parent(&parent),
+          m_step(step),
+          m_key(key),
+          m_index(index),
+          m_minSize(0) {}
+
+    JsonFieldSource element(size_t i) const {
+        return JsonFieldSource(*this, m_value[i], Step::Element, {}, i);
     }
-    JsonFieldSource member(const std::string& key, std::string label) {
-        return JsonFieldSource(m_ctx, m_value[key], m_file,
-                               m_pointer + "/" + escapePointerToken(key), std::move(label), 0);
+    JsonFieldSource member(std::string_view key, Step step = Step::Member) const {
+        return JsonFieldSource(*this, *m_value.find(key), step, key, 0);
+    }
+
+    std::string pointer() const {
+        std::string base = m_parent != nullptr ? m_parent->pointer() : m_place.partPointer;
+        return base + "/" +
+               (m_step == Step::Element ? std::to_string(m_index)
+                                        : escapePointerToken(std::string(m_key)));
+    }
+    // The field's name as the trace prints it: "GamePlayVorn.objects[15]".
+    std::string label() const {
+        switch (m_step) {
+            case Step::Field:
+                return m_place.className + "." + std::string(m_key);
+            case Step::Element:
+                return m_parent->label() + "[" + std::to_string(m_index) + "]";
+            case Step::Member:
+                return m_parent->label() + "." + std::string(m_key);
+            case Step::UnlabelledMember:
+                break;
+        }
+        return m_parent->label();
     }
 
     void bindCall(engine::ClickAction& out) {
-        JsonFieldSource callSource = member("call", m_label + ".call");
+        JsonFieldSource callSource = member("call");
         std::string callText;
         callSource.bind(callText);
         size_t dot = callText.find('.');
@@ -270,7 +313,7 @@ class JsonFieldSource : public engine::FieldSource {
             } else if (op->arg == engine::ArgKind::String && a.is_string()) {
                 arg = a.get<std::string>();
             } else {
-                member("arg", m_label)
+                member("arg", Step::UnlabelledMember)
                     .fail(std::string(op->arg == engine::ArgKind::None ? "no argument for "
                                                                        : "the argument type of ") +
                           callText);
@@ -294,9 +337,11 @@ class JsonFieldSource : public engine::FieldSource {
 
     LoadContext& m_ctx;
     const json& m_value;
-    std::string m_file;
-    std::string m_pointer;
-    std::string m_label;
+    FieldPlace m_place;
+    const JsonFieldSource* m_parent = nullptr;
+    Step m_step;
+    std::string_view m_key;
+    size_t m_index = 0;
     size_t m_minSize;
 };
 

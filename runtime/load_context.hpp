@@ -45,17 +45,23 @@ struct LoadContext {
     std::vector<std::shared_ptr<engine::Object>> roots;
     std::vector<std::string> problems;
 
+    // A part's definition, bound once every object exists. It points into the documents this
+    // load holds (the scene file and the include cache), which outlive the binding.
     struct PendingFields {
         engine::Part* part;
         const engine::ClassInfo* info;
-        json fields;
-        std::string file;
+        const json* fields;
+        const std::string* file;
         std::string pointer;
     };
     std::vector<PendingFields> pending;
     std::vector<const std::string*> includeStack;
     // Each included file is read and parsed once per load, however often it is included.
-    std::map<std::string, std::optional<json>> includeCache;
+    struct IncludedFile {
+        std::string shown;  // its name in messages: "content/prefabs/tree.json"
+        std::optional<json> document;
+    };
+    std::map<std::string, IncludedFile, std::less<>> includeCache;
 
     size_t objectCount = 0;
     int objectDepth = 0;

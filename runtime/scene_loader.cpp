@@ -1,6 +1,9 @@
 #include "runtime/scene_loader.hpp"
 
+#include <algorithm>
+#include <array>
 #include <limits>
+#include <string_view>
 
 #include "engine/file_reading.hpp"
 #include "runtime/json_field_source.hpp"
@@ -24,9 +27,24 @@ namespace {
 
 using namespace loading;
 
-const std::set<std::string> kPartKeys = {"kind", "enabled", "order"};
-const std::set<std::string> kObjectKeys = {"name",  "tag",   "active",   "position", "rotation",
-                                           "scale", "parts", "children", "include",  "comment"};
+constexpr std::array<std::string_view, 3> kPartKeys = {"kind", "enabled", "order"};
+constexpr std::array<std::string_view, 10> kObjectKeys = {
+    "name",  "tag",   "active",   "position", "rotation",
+    "scale", "parts", "children", "include",  "comment"};
+
+template <size_t N>
+bool isOneOf(std::string_view key, const std::array<std::string_view, N>& keys) {
+    return std::find(keys.begin(), keys.end(), key) != keys.end();
+}
+bool isObjectKey(std::string_view key) {
+    return isOneOf(key, kObjectKeys);
+}
+
+// The member `key` of an object definition, or null.
+const json* member(const json& def, const char* key) {
+    auto it = def.find(key);
+    return it != def.end() ? &*it : nullptr;
+}
 
 // Object paths name one object each, so siblings must have distinct names. A duplicate is still
 // kept in the tree: its parts wait in the load's pending list, and the load fails all the same.
@@ -67,7 +85,7 @@ class ObjectBuilder {
             return nullptr;
         }
         std::shared_ptr<engine::Object> obj;
-        if (def.contains("include")) {
+        if (def.find("include") != def.end()) {
             obj = buildInclude(def, file, pointer, name);
             if (obj == nullptr) {
                 return nullptr;
@@ -75,11 +93,12 @@ class ObjectBuilder {
         } else {
             auto own = def.find("name");
             const json* given = name != nullptr ? name : own != def.end() ? &*own : nullptr;
-            if (given == nullptr || !given->is_string() || given->get<std::string>().empty()) {
+            if (given == nullptr || !given->is_string() ||
+                given->get_ref<const std::string&>().empty()) {
                 m_ctx.problem(file, pointer + "/name", "expected a non-empty object name");
                 return nullptr;
             }
-            obj = std::make_shared<engine::Object>(given->get<std::string>());
+            obj = std::make_shared<engine::Object>(given->get_ref<const std::string&>());
         }
         applyProperties(*obj, def, file, pointer);
         return obj;
@@ -88,11 +107,12 @@ class ObjectBuilder {
   private:
     std::shared_ptr<engine::Object> buildInclude(const json& def, const std::string& file,
                                                  const std::string& pointer, const json* name) {
-        if (!def["include"].is_string()) {
+        const json& include = *def.find("include");
+        if (!include.is_string()) {
             m_ctx.problem(file, pointer + "/include", "expected the path of a file in content/");
             return nullptr;
         }
-        std::string included = def["include"].get<std::string>();
+        const std::string& included = include.get_ref<const std::string&>();
         if (included.find('\0') != std::string::npos) {
             m_ctx.problem(
                 file, pointer + "/include",
@@ -114,24 +134,27 @@ class ObjectBuilder {
                           "expected a file inside content/ at most 16 includes deep");
             return nullptr;
         }
-        std::string shown = (m_ctx.contentDir.filename() / included).string();
         auto cached = m_ctx.includeCache.find(included);
         if (cached == m_ctx.includeCache.end()) {
+            std::string shown = (m_ctx.contentDir.filename() / included).string();
+            auto document = readJson(m_ctx, m_ctx.contentDir / included, shown);
             cached = m_ctx.includeCache
-                         .emplace(included, readJson(m_ctx, m_ctx.contentDir / included, shown))
+                         .emplace(included,
+                                  LoadContext::IncludedFile{std::move(shown), std::move(document)})
                          .first;
         }
-        if (!cached->second) {
+        const LoadContext::IncludedFile& entry = cached->second;
+        if (!entry.document) {
             return nullptr;  // reported where it was first included
         }
-        m_ctx.includeStack.push_back(&included);
+        m_ctx.includeStack.push_back(&cached->first);
         // The including entry may rename the object (the outermost entry wins); the included
         // file names it otherwise.
         auto own = def.find("name");
         if (name == nullptr && own != def.end()) {
             name = &*own;
         }
-        auto obj = build(*cached->second, shown, "", name);
+        auto obj = build(*entry.document, entry.shown, "", name);
         m_ctx.includeStack.pop_back();
         return obj;
     }
@@ -139,72 +162,81 @@ class ObjectBuilder {
     void applyProperties(engine::Object& obj, const json& def, const std::string& file,
                          const std::string& pointer) {
         for (const auto& [key, value] : def.items()) {
-            if (kObjectKeys.count(key) == 0) {
+            if (!isObjectKey(key)) {
                 m_ctx.problem(file, pointer + "/" + escapePointerToken(key),
                               "expected one of name, tag, active, position, rotation, scale, "
                               "parts, children, include; " +
                                   engine::quotedExcerpt(key) + " is unknown");
             }
         }
-        if (def.contains("tag")) {
-            if (def["tag"].is_string()) {
-                obj.setTag(def["tag"].get<std::string>());
+        if (const json* tag = member(def, "tag")) {
+            if (tag->is_string()) {
+                obj.setTag(tag->get<std::string>());
             } else {
                 m_ctx.problem(file, pointer + "/tag", "expected a tag string");
             }
         }
-        if (def.contains("active")) {
-            if (def["active"].is_boolean()) {
-                obj.setActiveSilently(def["active"].get<bool>());
+        if (const json* active = member(def, "active")) {
+            if (active->is_boolean()) {
+                obj.setActiveSilently(active->get<bool>());
             } else {
                 m_ctx.problem(file, pointer + "/active", "expected true or false");
             }
         }
         engine::Vec3 v;
-        if (readVec(def, "position", file, pointer, v)) {
+        if (readVec(def, "position", false, file, pointer, v)) {
             obj.localPosition = v;
         }
-        if (readVec(def, "rotation", file, pointer, v)) {
+        if (readVec(def, "rotation", false, file, pointer, v)) {
             obj.localRotation = engine::Quat::euler(v.x, v.y, v.z);
         }
-        if (readVec(def, "scale", file, pointer, v)) {
+        if (readVec(def, "scale", true, file, pointer, v)) {
             obj.localScale = v;
         }
-        if (def.contains("parts")) {
-            buildParts(obj, def["parts"], file, pointer + "/parts");
+        if (const json* parts = member(def, "parts")) {
+            buildParts(obj, *parts, file, pointer + "/parts");
         }
-        if (def.contains("children")) {
-            const json& children = def["children"];
-            if (!children.is_array()) {
-                m_ctx.problem(file, pointer + "/children", "expected a list of objects");
-                return;
-            }
-            if (m_ctx.objectDepth >= kMaxObjectDepth) {
-                m_ctx.problem(file, pointer + "/children",
-                              "expected objects at most " + std::to_string(kMaxObjectDepth) +
-                                  " levels deep, includes counted");
-                return;
-            }
-            ++m_ctx.objectDepth;
-            SiblingNames names(m_ctx);
-            for (size_t i = 0; i < children.size(); ++i) {
-                std::string at = pointer + "/children/" + std::to_string(i);
-                if (auto child = build(children[i], file, at)) {
-                    names.check(*child, file, at);
-                    obj.addChild(std::move(child));
-                }
-            }
-            --m_ctx.objectDepth;
+        if (const json* children = member(def, "children")) {
+            buildChildren(obj, *children, file, pointer);
         }
     }
 
-    bool readVec(const json& def, const char* key, const std::string& file,
+    void buildChildren(engine::Object& obj, const json& children, const std::string& file,
+                       const std::string& pointer) {
+        if (!children.is_array()) {
+            m_ctx.problem(file, pointer + "/children", "expected a list of objects");
+            return;
+        }
+        if (m_ctx.objectDepth >= kMaxObjectDepth) {
+            m_ctx.problem(file, pointer + "/children",
+                          "expected objects at most " + std::to_string(kMaxObjectDepth) +
+                              " levels deep, includes counted");
+            return;
+        }
+        ++m_ctx.objectDepth;
+        SiblingNames names(m_ctx);
+        std::string at = pointer + "/children/";
+        const size_t prefix = at.size();
+        for (size_t i = 0; i < children.size(); ++i) {
+            at.resize(prefix);
+            at += std::to_string(i);
+            if (auto child = build(children[i], file, at)) {
+                names.check(*child, file, at);
+                obj.addChild(std::move(child));
+            }
+        }
+        --m_ctx.objectDepth;
+    }
+
+    // `uniform` lets a single number stand for all three (a scale).
+    bool readVec(const json& def, const char* key, bool uniform, const std::string& file,
                  const std::string& pointer, engine::Vec3& out) {
-        if (!def.contains(key)) {
+        const json* found = member(def, key);
+        if (found == nullptr) {
             return false;
         }
-        const json& v = def[key];
-        if (std::string(key) == "scale" && isFloat(v)) {
+        const json& v = *found;
+        if (uniform && isFloat(v)) {
             out = {v.get<float>(), v.get<float>(), v.get<float>()};
             return true;
         }
@@ -230,11 +262,12 @@ class ObjectBuilder {
         for (size_t i = 0; i < parts.size(); ++i) {
             std::string partPointer = pointer + "/" + std::to_string(i);
             const json& def = parts[i];
-            if (!def.is_object() || !def.contains("kind") || !def["kind"].is_string()) {
+            const json* kindValue = def.is_object() ? member(def, "kind") : nullptr;
+            if (kindValue == nullptr || !kindValue->is_string()) {
                 m_ctx.problem(file, partPointer + "/kind", "expected a part with a \"kind\"");
                 continue;
             }
-            std::string kind = def["kind"].get<std::string>();
+            const std::string& kind = kindValue->get_ref<const std::string&>();
             const engine::ClassInfo* info = m_ctx.registry.find(kind);
             if (info == nullptr) {
                 m_ctx.problem(
@@ -243,32 +276,36 @@ class ObjectBuilder {
                 continue;
             }
             engine::Part& part = obj.addPart(info->create(), info);
-            if (def.contains("enabled")) {
-                if (def["enabled"].is_boolean()) {
-                    part.setEnabledSilently(def["enabled"].get<bool>());
+            if (const json* enabled = member(def, "enabled")) {
+                if (enabled->is_boolean()) {
+                    part.setEnabledSilently(enabled->get<bool>());
                 } else {
                     m_ctx.problem(file, partPointer + "/enabled", "expected true or false");
                 }
             }
-            if (def.contains("order")) {
-                auto* behaviour = dynamic_cast<engine::Behaviour*>(&part);
-                const json& order = def["order"];
-                bool whole = order.is_number_integer() &&
-                             order.get<std::int64_t>() >= std::numeric_limits<int>::min() &&
-                             (order.is_number_unsigned()
-                                  ? order.get<std::uint64_t>() <=
-                                        std::uint64_t{std::numeric_limits<int>::max()}
-                                  : order.get<std::int64_t>() <= std::numeric_limits<int>::max());
-                if (behaviour != nullptr && whole) {
-                    behaviour->startOrder = order.get<int>();
-                } else {
-                    m_ctx.problem(file, partPointer + "/order",
-                                  "expected a whole-number start order on a behaviour, from " +
-                                      std::to_string(std::numeric_limits<int>::min()) + " to " +
-                                      std::to_string(std::numeric_limits<int>::max()));
-                }
+            if (const json* order = member(def, "order")) {
+                readOrder(part, *order, file, partPointer);
             }
-            m_ctx.pending.push_back({&part, info, def, file, partPointer});
+            m_ctx.pending.push_back({&part, info, &def, &file, std::move(partPointer)});
+        }
+    }
+
+    void readOrder(engine::Part& part, const json& order, const std::string& file,
+                   const std::string& partPointer) {
+        auto* behaviour = dynamic_cast<engine::Behaviour*>(&part);
+        bool whole =
+            order.is_number_integer() &&
+            order.get<std::int64_t>() >= std::numeric_limits<int>::min() &&
+            (order.is_number_unsigned()
+                 ? order.get<std::uint64_t>() <= std::uint64_t{std::numeric_limits<int>::max()}
+                 : order.get<std::int64_t>() <= std::numeric_limits<int>::max());
+        if (behaviour != nullptr && whole) {
+            behaviour->startOrder = order.get<int>();
+        } else {
+            m_ctx.problem(file, partPointer + "/order",
+                          "expected a whole-number start order on a behaviour, from " +
+                              std::to_string(std::numeric_limits<int>::min()) + " to " +
+                              std::to_string(std::numeric_limits<int>::max()));
         }
     }
 
@@ -277,24 +314,24 @@ class ObjectBuilder {
 
 void bindFields(LoadContext& ctx) {
     for (auto& p : ctx.pending) {
-        for (const auto& [key, value] : p.fields.items()) {
-            if (kPartKeys.count(key) != 0) {
+        const json& fields = *p.fields;
+        for (const auto& [key, value] : fields.items()) {
+            if (isOneOf(key, kPartKeys)) {
                 continue;
             }
             const engine::FieldInfo* field = p.info->field(key);
-            std::string pointer = p.pointer + "/" + escapePointerToken(key);
             if (field == nullptr) {
-                ctx.problem(p.file, pointer,
+                ctx.problem(*p.file, p.pointer + "/" + escapePointerToken(key),
                             "expected a field of " + p.info->name + ", \"" + key + "\" is none");
                 continue;
             }
-            JsonFieldSource source(ctx, value, p.file, pointer, p.info->name + "." + key,
+            JsonFieldSource source(ctx, value, {*p.file, p.pointer, p.info->name, key},
                                    field->minSize);
             field->bind(*p.part, source);
         }
         for (const auto& field : p.info->fields) {
-            if (field.required && !p.fields.contains(field.name)) {
-                ctx.problem(p.file, p.pointer,
+            if (field.required && !fields.contains(field.name)) {
+                ctx.problem(*p.file, p.pointer,
                             "expected the field \"" + field.name + "\" of " + p.info->name +
                                 " to be bound" +
                                 (field.minSize > 0
@@ -430,7 +467,10 @@ std::shared_ptr<engine::Object> SceneLoader::instantiate(
     }
     LoadContext ctx{m_registry, m_contentDir, m_materials, survivors, {}, {}, {}, {}, {}};
     ObjectBuilder builder(ctx);
-    auto obj = builder.build(json{{"include", includePath}}, "(instantiate)", "");
+    // Bindings point into the definitions, so these live until the fields are bound.
+    const json def{{"include", includePath}};
+    const std::string shown = "(instantiate)";
+    auto obj = builder.build(def, shown, "");
     if (obj) {
         ctx.roots.push_back(obj);
         bindFields(ctx);
