@@ -12,6 +12,13 @@ int domainRank(const Object& obj) {
     return obj.domain() == TreeDomain::Scene ? 0 : 1;
 }
 
+template <class T>
+void addOnce(std::vector<T*>& list, T* item) {
+    if (std::find(list.begin(), list.end(), item) == list.end()) {
+        list.push_back(item);
+    }
+}
+
 }  // namespace
 
 // ---- one kind's parts ----------------------------------------------------------------------
@@ -47,10 +54,11 @@ void SceneTree::KindList::deactivate(Part& part) {
     }
 }
 
-void SceneTree::KindList::remove(const std::unordered_set<const Part*>& gone) {
-    std::erase_if(m_all, [&](const Part* p) { return gone.count(p) != 0; });
+void SceneTree::KindList::remove(const SceneTree* tree) {
+    auto gone = [tree](const Part* p) { return p->object().m_tree != tree; };
+    std::erase_if(m_all, gone);
     std::erase_if(m_active, [&](Part* p) {
-        if (gone.count(p) == 0) {
+        if (!gone(p)) {
             return false;
         }
         p->m_activeListed = Part::Listed::No;
@@ -119,10 +127,22 @@ SceneTree::~SceneTree() {
 }
 
 void SceneTree::adopt(Object& root, TreeDomain domain) {
-    adoptObject(root, root.path(), domain);
+    auto& paths = domain == TreeDomain::Scene ? m_scenePaths : m_survivorPaths;
+    paths.reserve(paths.size() + countObjects(root));
+    std::string path = root.path();
+    adoptObject(root, path, domain);
 }
 
-void SceneTree::adoptObject(Object& obj, const std::string& path, TreeDomain domain) {
+size_t SceneTree::countObjects(const Object& root) {
+    size_t count = 1;
+    for (const auto& child : root.children()) {
+        count += countObjects(*child);
+    }
+    return count;
+}
+
+// `path` is this object's path on entry and again on return; children extend it in place.
+void SceneTree::adoptObject(Object& obj, std::string& path, TreeDomain domain) {
     obj.m_tree = this;
     obj.m_domain = domain;
     obj.m_treeSeq = m_nextSeq++;
@@ -135,8 +155,12 @@ void SceneTree::adoptObject(Object& obj, const std::string& path, TreeDomain dom
     if (obj.m_destroyRequested) {
         m_destroyQueue.push_back(&obj);
     }
+    const size_t length = path.size();
     for (const auto& child : obj.children()) {
-        adoptObject(*child, path + "/" + child->name(), domain);
+        path += '/';
+        path += child->name();
+        adoptObject(*child, path, domain);
+        path.resize(length);
     }
 }
 
@@ -182,34 +206,46 @@ void SceneTree::release(const std::vector<Object*>& roots) {
     if (objects.empty()) {
         return;
     }
-    std::unordered_set<const Object*> goneObjects(objects.begin(), objects.end());
-    std::unordered_set<const Part*> goneParts;
-    std::unordered_set<std::type_index> kinds;
-    for (Object* obj : objects) {
-        for (const auto& part : obj->parts()) {
-            goneParts.insert(part.get());
-            kinds.insert(typeid(*part));
-            if (auto* b = dynamic_cast<Behaviour*>(part.get())) {
-                m_behaviours.erase(b);
-                m_activeBehaviours.erase(b);
-                classSet(b->kind()).erase(b);
-            }
-        }
-    }
-    for (auto kind : kinds) {
-        m_kinds[kind].remove(goneParts);
-    }
-    auto gone = [&](const Object* o) { return goneObjects.count(o) != 0; };
-    for (auto* paths : {&m_scenePaths, &m_survivorPaths}) {
-        std::erase_if(*paths, [&](const auto& entry) { return gone(entry.second); });
-    }
-    for (auto& [tag, list] : m_tags) {
-        std::erase_if(list, gone);
-    }
-    std::erase_if(m_destroyQueue, gone);
+    // Released objects are told apart by their tree, cleared here; each index is then swept
+    // once, without a lookup per entry.
     for (Object* obj : objects) {
         obj->m_tree = nullptr;
     }
+    dropFromIndexes(objects);
+}
+
+void SceneTree::dropFromIndexes(const std::vector<Object*>& objects) {
+    std::vector<KindList*> kinds;
+    std::vector<BehaviourSet*> classes;
+    bool behaviours = false;
+    for (Object* obj : objects) {
+        for (const auto& part : obj->parts()) {
+            addOnce(kinds, &kindList(typeid(*part)));
+            if (auto* b = dynamic_cast<Behaviour*>(part.get())) {
+                addOnce(classes, &classSet(b->kind()));
+                behaviours = true;
+            }
+        }
+    }
+    auto goneObject = [this](const Object* o) { return o->m_tree != this; };
+    auto goneBehaviour = [this](const Behaviour* b) { return b->object().m_tree != this; };
+    if (behaviours) {
+        std::erase_if(m_behaviours, goneBehaviour);
+        std::erase_if(m_activeBehaviours, goneBehaviour);
+        for (BehaviourSet* set : classes) {
+            std::erase_if(*set, goneBehaviour);
+        }
+    }
+    for (KindList* list : kinds) {
+        list->remove(this);
+    }
+    for (auto* paths : {&m_scenePaths, &m_survivorPaths}) {
+        std::erase_if(*paths, [&](const auto& entry) { return goneObject(entry.second); });
+    }
+    for (auto& [tag, list] : m_tags) {
+        std::erase_if(list, goneObject);
+    }
+    std::erase_if(m_destroyQueue, goneObject);
 }
 
 void SceneTree::keep(Object& root) {

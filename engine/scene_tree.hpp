@@ -11,7 +11,6 @@
 #include <string_view>
 #include <typeindex>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "engine/behaviour.hpp"
@@ -114,7 +113,8 @@ class SceneTree {
         void add(Part& part);
         void activate(Part& part);
         void deactivate(Part& part);
-        void remove(const std::unordered_set<const Part*>& gone);
+        // Drops the parts whose objects have left `tree`.
+        void remove(const SceneTree* tree);
         void resort();
         const std::vector<Part*>& allParts();
         const std::vector<Part*>& activeParts();
@@ -127,7 +127,8 @@ class SceneTree {
     };
 
     KindList& kindList(std::type_index kind) { return m_kinds[kind]; }
-    void adoptObject(Object& obj, const std::string& path, TreeDomain domain);
+    void adoptObject(Object& obj, std::string& path, TreeDomain domain);
+    static size_t countObjects(const Object& root);
     void collect(Object& root, std::vector<Object*>& out) const;
     void dropFromIndexes(const std::vector<Object*>& objects);
     void insertTagged(Object& obj);
