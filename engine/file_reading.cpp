@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <set>
 #include <system_error>
 #include <vector>
 
@@ -75,43 +74,47 @@ std::string pointerToken(const std::string& key) {
     return out;
 }
 
-// Builds the document through nlohmann's own DOM builder while it counts depth, checks keys and
-// keeps the pointer of the value being read, stopping at the first breach.
+// Builds the document while it counts depth, checks keys and keeps the pointer of the value
+// being read, stopping at the first breach. Each key goes into its object once: the insertion
+// itself tells a repeated key, so no set of keys is kept beside the document.
 class CheckedSax {
   public:
-    CheckedSax(json& root, const JsonLimits& limits) : m_dom(root, false), m_limits(limits) {}
+    CheckedSax(json& root, const JsonLimits& limits) : m_root(root), m_limits(limits) {}
 
-    bool null() { return value() && m_dom.null(); }
-    bool boolean(bool v) { return value() && m_dom.boolean(v); }
-    bool number_integer(json::number_integer_t v) { return value() && m_dom.number_integer(v); }
-    bool number_unsigned(json::number_unsigned_t v) { return value() && m_dom.number_unsigned(v); }
-    bool number_float(json::number_float_t v, const json::string_t& s) {
-        return value() && m_dom.number_float(v, s);
+    bool null() { return value() && place(nullptr); }
+    bool boolean(bool v) { return value() && place(v); }
+    bool number_integer(json::number_integer_t v) { return value() && place(v); }
+    bool number_unsigned(json::number_unsigned_t v) { return value() && place(v); }
+    bool number_float(json::number_float_t v, const json::string_t& /*text*/) {
+        return value() && place(v);
     }
-    bool string(json::string_t& v) { return value() && m_dom.string(v); }
-    bool binary(json::binary_t& v) { return value() && m_dom.binary(v); }
+    // The lexer clears its token before reading the next one, so its text can be moved.
+    bool string(json::string_t& v) { return value() && place(std::move(v)); }
+    bool binary(json::binary_t& v) { return value() && place(std::move(v)); }
 
-    bool start_object(std::size_t n) { return open(false) && m_dom.start_object(n); }
-    bool start_array(std::size_t n) { return open(true) && m_dom.start_array(n); }
+    bool start_object(std::size_t /*size*/) { return open(json::value_t::object); }
+    bool start_array(std::size_t /*size*/) { return open(json::value_t::array); }
     bool end_object() {
         m_frames.pop_back();
-        return m_dom.end_object();
+        return true;
     }
     bool end_array() {
         m_frames.pop_back();
-        return m_dom.end_array();
+        return true;
     }
 
     bool key(json::string_t& k) {
         Frame& frame = m_frames.back();
-        bool fresh = frame.keys.insert(k).second;
-        frame.key = k;
+        auto [member, fresh] =
+            frame.container->get_ref<json::object_t&>().try_emplace(std::move(k));
+        frame.key = &member->first;
+        m_member = &member->second;
         if (m_limits.uniqueKeys && !fresh) {
-            fail(pointer(),
-                 "expected each key once in an object, " + quotedExcerpt(k) + " appears twice");
+            fail(pointer(), "expected each key once in an object, " + quotedExcerpt(member->first) +
+                                " appears twice");
             return false;
         }
-        return m_dom.key(k);
+        return true;
     }
 
     bool parse_error(std::size_t position, const std::string& lastToken, const json::exception& e) {
@@ -138,10 +141,10 @@ class CheckedSax {
 
   private:
     struct Frame {
+        json* container;
         bool array = false;
-        std::size_t index = 0;  // of the next element, in an array
-        std::string key;        // the key being read, in an object
-        std::set<std::string> keys;
+        std::size_t index = 0;             // of the next element, in an array
+        const std::string* key = nullptr;  // the key being read, in an object
     };
 
     // Every value moves an enclosing array on by one; the pointer names the value being read.
@@ -152,14 +155,36 @@ class CheckedSax {
         return true;
     }
 
-    bool open(bool array) {
+    // Puts a value where the document expects the next one: the root, the end of the open
+    // list, or the member whose key was just read (a repeated key, where allowed, keeps the
+    // last value).
+    template <class V>
+    bool place(V&& v) {
+        m_placed = put(json(std::forward<V>(v)));
+        return true;
+    }
+    json* put(json&& v) {
+        if (m_frames.empty()) {
+            m_root = std::move(v);
+            return &m_root;
+        }
+        Frame& frame = m_frames.back();
+        if (frame.array) {
+            return &frame.container->get_ref<json::array_t&>().emplace_back(std::move(v));
+        }
+        *m_member = std::move(v);
+        return m_member;
+    }
+
+    bool open(json::value_t type) {
         value();
         if (static_cast<int>(m_frames.size()) >= m_limits.maxDepth) {
             fail(pointer(), "expected at most " + std::to_string(m_limits.maxDepth) +
                                 " levels of nested lists and objects");
             return false;
         }
-        m_frames.push_back({array, 0, {}, {}});
+        place(type);
+        m_frames.push_back({m_placed, type == json::value_t::array, 0, nullptr});
         return true;
     }
 
@@ -169,9 +194,9 @@ class CheckedSax {
             if (f.array && f.index != 0) {
                 out += '/';
                 out += std::to_string(f.index - 1);
-            } else if (!f.array && (!f.key.empty() || !f.keys.empty())) {
+            } else if (!f.array && f.key != nullptr) {
                 out += '/';
-                out += pointerToken(f.key);
+                out += pointerToken(*f.key);
             }
         }
         return out;
@@ -182,9 +207,11 @@ class CheckedSax {
         m_error = std::move(what);
     }
 
-    nlohmann::detail::json_sax_dom_parser<json> m_dom;
+    json& m_root;
     const JsonLimits& m_limits;
     std::vector<Frame> m_frames;
+    json* m_member = nullptr;  // the member whose key was read last
+    json* m_placed = nullptr;  // the value placed last
     std::string m_errorPointer;
     std::string m_error;
 };
@@ -223,6 +250,7 @@ FileText readTextFile(const std::filesystem::path& path, const ReadLimits& limit
         return result;
     }
     std::string text;
+    text.reserve(static_cast<std::size_t>(info.st_size));
     char buffer[65536];
     for (;;) {
         ssize_t n = ::read(file.fd, buffer, sizeof buffer);
