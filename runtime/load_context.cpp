@@ -40,9 +40,18 @@ std::string escapePointerToken(const std::string& token) {
     return out;
 }
 
-std::optional<json> readJson(LoadContext& ctx, const std::filesystem::path& path,
-                             const std::string& shownName) {
-    engine::FileText file = engine::readTextFile(path, {kMaxFileBytes});
+LoadedJson loadJson(const std::filesystem::path& path) {
+    LoadedJson loaded;
+    loaded.file = engine::readTextFile(path, {kMaxFileBytes});
+    if (loaded.file) {
+        loaded.parsed = engine::parseJson(loaded.file.text, {kMaxJsonDepth, true});
+        loaded.file.text = std::string();
+    }
+    return loaded;
+}
+
+std::optional<json> acceptJson(LoadContext& ctx, LoadedJson loaded, const std::string& shownName) {
+    const engine::FileText& file = loaded.file;
     if (!file) {
         ctx.problem(shownName, "",
                     file.status == engine::FileText::Status::Missing
@@ -50,7 +59,7 @@ std::optional<json> readJson(LoadContext& ctx, const std::filesystem::path& path
                         : file.error);
         return std::nullopt;
     }
-    engine::ParsedJson parsed = engine::parseJson(file.text, {kMaxJsonDepth, true});
+    engine::ParsedJson& parsed = loaded.parsed;
     if (!parsed) {
         ctx.problem(shownName, parsed.pointer, parsed.error);
         return std::nullopt;
@@ -58,5 +67,9 @@ std::optional<json> readJson(LoadContext& ctx, const std::filesystem::path& path
     return std::move(parsed.value);
 }
 
-// Binds one value of a scene file to one field.
+std::optional<json> readJson(LoadContext& ctx, const std::filesystem::path& path,
+                             const std::string& shownName) {
+    return acceptJson(ctx, loadJson(path), shownName);
+}
+
 }  // namespace runtime::loading

@@ -36,6 +36,8 @@ bool isFloat(const json& value);
 // A key as one token of a JSON pointer.
 std::string escapePointerToken(const std::string& token);
 
+class IncludePrefetch;
+
 // Everything one load shares: where problems go, the objects built so far, the registry.
 struct LoadContext {
     const engine::ClassRegistry& registry;
@@ -65,6 +67,8 @@ struct LoadContext {
 
     size_t objectCount = 0;
     int objectDepth = 0;
+    // Included files already being read, if any.
+    IncludePrefetch* prefetch = nullptr;
 
     // Each problem is one line: control bytes in keys and values are escaped, and a line built
     // from a huge key or pointer is cut.
@@ -110,6 +114,14 @@ struct LoadContext {
     }
 };
 
+// A JSON file read and parsed, or what stopped it; safe to make on any thread.
+struct LoadedJson {
+    engine::FileText file;  // its text is dropped once parsed
+    engine::ParsedJson parsed;
+};
+LoadedJson loadJson(const std::filesystem::path& path);
+// The document, or nothing with a problem recorded under `shownName`.
+std::optional<json> acceptJson(LoadContext& ctx, LoadedJson loaded, const std::string& shownName);
 // Reads and parses a JSON file; a problem is recorded (and nothing returned) when it cannot.
 std::optional<json> readJson(LoadContext& ctx, const std::filesystem::path& path,
                              const std::string& shownName);

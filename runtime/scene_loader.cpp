@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "engine/file_reading.hpp"
+#include "runtime/include_prefetch.hpp"
 #include "runtime/json_field_source.hpp"
 #include "runtime/load_context.hpp"
 
@@ -137,7 +138,12 @@ class ObjectBuilder {
         auto cached = m_ctx.includeCache.find(included);
         if (cached == m_ctx.includeCache.end()) {
             std::string shown = (m_ctx.contentDir.filename() / included).string();
-            auto document = readJson(m_ctx, m_ctx.contentDir / included, shown);
+            std::optional<LoadedJson> fetched;
+            if (m_ctx.prefetch != nullptr) {
+                fetched = m_ctx.prefetch->take(included);
+            }
+            auto document = fetched ? acceptJson(m_ctx, std::move(*fetched), shown)
+                                    : readJson(m_ctx, m_ctx.contentDir / included, shown);
             cached = m_ctx.includeCache
                          .emplace(included,
                                   LoadContext::IncludedFile{std::move(shown), std::move(document)})
@@ -437,9 +443,11 @@ std::unique_ptr<Scene> SceneLoader::loadFile(
         if (!doc->is_object() || !doc->contains("objects") || !(*doc)["objects"].is_array()) {
             ctx.problem(shown, "", "expected a scene: an object with a list \"objects\"");
         } else {
+            const json& objects = (*doc)["objects"];
+            IncludePrefetch prefetch(m_contentDir, objects);
+            ctx.prefetch = &prefetch;
             ObjectBuilder builder(ctx);
             SiblingNames names(ctx);
-            const json& objects = (*doc)["objects"];
             for (size_t i = 0; i < objects.size(); ++i) {
                 std::string at = "/objects/" + std::to_string(i);
                 if (auto root = builder.build(objects[i], shown, at)) {
@@ -448,6 +456,7 @@ std::unique_ptr<Scene> SceneLoader::loadFile(
                 }
             }
             bindFields(ctx);
+            ctx.prefetch = nullptr;
         }
     }
     if (!ctx.problems.empty()) {
