@@ -233,3 +233,37 @@ TEST(SceneLoader, APrefabIncludedManyTimesIsReadOnce) {
         EXPECT_NE(e.problems()[0].find("prefabs/broken.json"), std::string::npos);
     }
 }
+
+namespace {
+
+// Included files are read ahead of the builder; their problems still come in the order the
+// builder reaches them, between the scene's own, and a prefab they include is read as before.
+TEST(SceneLoader, ProblemsOfIncludedFilesComeInSceneOrder) {
+    ContentFolder content;
+    content.write("levels/twice.json", R"({"name": "Twice", "tag": 1, "tag": 2})");
+    content.write("levels/outer.json", R"({"name": "Outer", "children": [
+        {"include": "prefabs/inner.json"}]})");
+    content.write("prefabs/inner.json", R"({"name": "Inner", "scale": "big"})");
+    try {
+        content.load(R"({"objects": [{"include": "levels/none.json"},
+            {"name": "A", "postion": [0, 0, 0]}, {"include": "levels/twice.json"},
+            {"name": "B", "children": [{"include": "levels/outer.json"}]}]})");
+        FAIL() << "loaded a scene with broken includes";
+    } catch (const runtime::SceneError& e) {
+        std::string folder = content.dir.filename().string() + "/";
+        std::vector<std::string> expected = {
+            folder + "levels/none.json#/: cannot read the file (it does not exist)",
+            folder +
+                "scenes/Test.json#/objects/1/postion: expected one of name, tag, active, "
+                "position, rotation, scale, parts, children, include; \"postion\" is unknown",
+            folder +
+                "levels/twice.json#/tag: expected each key once in an object, \"tag\" "
+                "appears twice",
+            folder +
+                "prefabs/inner.json#/scale: expected a list of 3 numbers, got the string "
+                "\"big\""};
+        EXPECT_EQ(e.problems(), expected);
+    }
+}
+
+}  // namespace
