@@ -4,6 +4,7 @@
 #include <array>
 #include <limits>
 #include <string_view>
+#include <thread>
 
 #include "engine/file_reading.hpp"
 #include "runtime/include_prefetch.hpp"
@@ -465,7 +466,25 @@ std::unique_ptr<Scene> SceneLoader::loadFile(
     for (auto& root : ctx.roots) {
         scene->addRoot(root);
     }
+    ctx.pending.clear();  // it points into the documents
+    disposeLater(std::move(ctx.includeCache), std::move(doc));
     return scene;
+}
+
+void SceneLoader::disposeLater(
+    std::map<std::string, loading::LoadContext::IncludedFile, std::less<>> includes,
+    std::optional<json> scene) const {
+    if (m_disposal.valid()) {
+        m_disposal.wait();
+    }
+    if (std::thread::hardware_concurrency() < 2) {
+        return;  // freed here, as the arguments go
+    }
+    m_disposal = std::async(std::launch::async,
+                            [includes = std::move(includes), scene = std::move(scene)]() mutable {
+                                includes.clear();
+                                scene.reset();
+                            });
 }
 
 std::shared_ptr<engine::Object> SceneLoader::instantiate(

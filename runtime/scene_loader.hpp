@@ -4,14 +4,18 @@
 // problem is reported as file, JSON pointer and what was expected.
 
 #include <filesystem>
+#include <future>
+#include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "engine/class_registry.hpp"
+#include "runtime/load_context.hpp"
 #include "runtime/scene.hpp"
 
 namespace runtime {
@@ -53,12 +57,19 @@ class SceneLoader {
     const std::vector<std::string>& contentProblems() const { return m_contentProblems; }
 
   private:
+    // Frees a finished load's parsed documents on a worker thread, so that the scene can start
+    // meanwhile; the next load, and the loader's end, wait for it.
+    void disposeLater(
+        std::map<std::string, loading::LoadContext::IncludedFile, std::less<>> includes,
+        std::optional<nlohmann::json> scene) const;
+
     const engine::ClassRegistry& m_registry;
     std::filesystem::path m_contentDir;
     std::vector<std::string> m_buildOrder;
     std::set<std::string> m_materials;
     // What is wrong with the index or the materials table; every load reports it.
     std::vector<std::string> m_contentProblems;
+    mutable std::future<void> m_disposal;
 };
 
 }  // namespace runtime
