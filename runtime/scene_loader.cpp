@@ -42,6 +42,31 @@ bool isObjectKey(std::string_view key) {
     return isOneOf(key, kObjectKeys);
 }
 
+// The members of an object definition by name, found in one pass over it.
+class ObjectMembers {
+  public:
+    explicit ObjectMembers(const json& def) {
+        for (auto it = def.begin(); it != def.end(); ++it) {
+            size_t at = indexOf(it.key());
+            if (at < kObjectKeys.size()) {
+                m_found[at] = &*it;
+            } else {
+                unknown = true;
+            }
+        }
+    }
+    const json* operator[](std::string_view key) const { return m_found[indexOf(key)]; }
+
+    bool unknown = false;  // a key no object has
+
+  private:
+    static size_t indexOf(std::string_view key) {
+        return static_cast<size_t>(std::find(kObjectKeys.begin(), kObjectKeys.end(), key) -
+                                   kObjectKeys.begin());
+    }
+    std::array<const json*, kObjectKeys.size()> m_found{};
+};
+
 // The member `key` of an object definition, or null.
 const json* member(const json& def, const char* key) {
     auto it = def.find(key);
@@ -168,22 +193,18 @@ class ObjectBuilder {
 
     void applyProperties(engine::Object& obj, const json& def, const std::string& file,
                          const std::string& pointer) {
-        for (const auto& [key, value] : def.items()) {
-            if (!isObjectKey(key)) {
-                m_ctx.problem(file, pointer + "/" + escapePointerToken(key),
-                              "expected one of name, tag, active, position, rotation, scale, "
-                              "parts, children, include; " +
-                                  engine::quotedExcerpt(key) + " is unknown");
-            }
+        ObjectMembers members(def);
+        if (members.unknown) {
+            reportUnknownKeys(def, file, pointer);
         }
-        if (const json* tag = member(def, "tag")) {
+        if (const json* tag = members["tag"]) {
             if (tag->is_string()) {
                 obj.setTag(tag->get<std::string>());
             } else {
                 m_ctx.problem(file, pointer + "/tag", "expected a tag string");
             }
         }
-        if (const json* active = member(def, "active")) {
+        if (const json* active = members["active"]) {
             if (active->is_boolean()) {
                 obj.setActiveSilently(active->get<bool>());
             } else {
@@ -191,20 +212,31 @@ class ObjectBuilder {
             }
         }
         engine::Vec3 v;
-        if (readVec(def, "position", false, file, pointer, v)) {
+        if (readVec(members["position"], "position", false, file, pointer, v)) {
             obj.localPosition = v;
         }
-        if (readVec(def, "rotation", false, file, pointer, v)) {
+        if (readVec(members["rotation"], "rotation", false, file, pointer, v)) {
             obj.localRotation = engine::Quat::euler(v.x, v.y, v.z);
         }
-        if (readVec(def, "scale", true, file, pointer, v)) {
+        if (readVec(members["scale"], "scale", true, file, pointer, v)) {
             obj.localScale = v;
         }
-        if (const json* parts = member(def, "parts")) {
+        if (const json* parts = members["parts"]) {
             buildParts(obj, *parts, file, pointer + "/parts");
         }
-        if (const json* children = member(def, "children")) {
+        if (const json* children = members["children"]) {
             buildChildren(obj, *children, file, pointer);
+        }
+    }
+
+    void reportUnknownKeys(const json& def, const std::string& file, const std::string& pointer) {
+        for (const auto& [key, value] : def.items()) {
+            if (!isObjectKey(key)) {
+                m_ctx.problem(file, pointer + "/" + escapePointerToken(key),
+                              "expected one of name, tag, active, position, rotation, scale, "
+                              "parts, children, include; " +
+                                  engine::quotedExcerpt(key) + " is unknown");
+            }
         }
     }
 
@@ -236,9 +268,8 @@ class ObjectBuilder {
     }
 
     // `uniform` lets a single number stand for all three (a scale).
-    bool readVec(const json& def, const char* key, bool uniform, const std::string& file,
+    bool readVec(const json* found, const char* key, bool uniform, const std::string& file,
                  const std::string& pointer, engine::Vec3& out) {
-        const json* found = member(def, key);
         if (found == nullptr) {
             return false;
         }
