@@ -11,6 +11,7 @@
 
 #include "app/game_classes.hpp"
 #include "app/systems.hpp"
+#include "bench/alloc_counter.hpp"
 #include "engine/parts/light.hpp"
 #include "frontend/level_selection.hpp"
 #include "render/game_view.hpp"
@@ -115,9 +116,13 @@ void runFrames(benchmark::State& state, const char* script, double seconds, bool
     }
     int quality = static_cast<int>(state.range(0));
     level.frame(quality);  // textures and meshes are made on the first frame
+    uint64_t allocations = bench::allocationCount();
     for (auto _ : state) {
         level.frame(quality);
     }
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(bench::allocationCount() - allocations) /
+        static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
     state.counters["draw_calls"] = level.stats().drawCalls;
     state.counters["instances"] = level.stats().instances;
     state.counters["triangles"] = static_cast<double>(level.stats().triangles);

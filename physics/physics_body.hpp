@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/math.hpp"
-#include "physics/part_watch.hpp"
+#include "engine/part_watch.hpp"
 
 namespace engine {
 class BoxCollider;
@@ -20,7 +20,7 @@ class RigidBody;
 
 namespace physics {
 
-class PhysicsBody : public PartWatch {
+class PhysicsBody : public engine::PartWatch {
   public:
     // `centreOfMass` is in the object's frame; the body turns about it.
     PhysicsBody(engine::RigidBody& part, std::vector<engine::BoxCollider*> colliders,

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "engine/math.hpp"
-#include "physics/part_watch.hpp"
+#include "engine/part_watch.hpp"
 
 namespace engine {
 class BoxCollider;
@@ -23,7 +23,7 @@ class TerrainCollider;
 
 namespace physics {
 
-class StaticCollider : public PartWatch {
+class StaticCollider : public engine::PartWatch {
   public:
     explicit StaticCollider(engine::BoxCollider& box);
     explicit StaticCollider(engine::PlaneCollider& plane);

@@ -16,8 +16,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/part_watch.hpp"
 #include "physics/oriented_box.hpp"
-#include "physics/part_watch.hpp"
 
 class btBroadphaseInterface;
 struct btBroadphaseProxy;
@@ -51,7 +51,7 @@ class TriggerTracker {
     size_t touchingCount() const { return m_touching.size(); }
 
   private:
-    struct Shape : PartWatch {
+    struct Shape : engine::PartWatch {
         TriggerTracker* tracker = nullptr;
         engine::BoxCollider* collider = nullptr;
         engine::Object* owner = nullptr;

@@ -102,6 +102,14 @@ engine::ControlScheme GameView::scheme() const {
     return engine::VehicleController::controlScheme();
 }
 
+void GameView::sceneUnloading(runtime::World&) {
+    m_collector.clear();
+}
+
+void GameView::objectDestroyed(engine::Object& obj) {
+    m_collector.forget(obj);
+}
+
 void GameView::sceneLoaded(runtime::World&, runtime::Scene&) {
     // The old scene's objects are gone: nothing laid out last frame may be touched.
     m_layout.clear();
@@ -113,21 +121,14 @@ void GameView::draw(int pixelW, int pixelH, float screenW, float screenH, float 
     m_screenW = std::max(screenW, 1.0f);
     m_screenH = std::max(screenH, 1.0f);
     m_drive.update(seconds);
-    auto roots = [&](const std::function<void(engine::Object&)>& visit) {
-        m_rt.forEachRoot(visit);
-    };
     engine::Engine& eng = m_rt.engine();
-    m_layout = UiLayout::layout(roots, m_screenW, m_screenH);
+    UiLayout::layout(m_rt.tree(), m_screenW, m_screenH, m_layout);
     const engine::AdDisplay& ads = eng.adDisplay;
     std::vector<UiBox> bannerBoxes = AdBannerLayout::boxes(ads.banners, m_screenW, m_screenH);
     AdHudClearance::makeRoom(m_layout, bannerBoxes, scheme(), m_screenW, m_screenH);
-    SceneSnapshot snapshot;
-    if (!screenCovered(m_layout, m_screenW, m_screenH)) {
-        snapshot = SceneCollector::collect(roots);
-        if (const engine::Camera* camera = m_rt.tree().mainCamera()) {
-            snapshot.camera = {camera, camera->object().position(), camera->object().rotation()};
-        }
-    }
+    const SceneSnapshot& snapshot = screenCovered(m_layout, m_screenW, m_screenH)
+                                        ? m_nothing
+                                        : m_collector.collect(m_rt.tree());
     m_scene->render(snapshot, eng.render, eng.device.qualityLevel(), pixelW, pixelH,
                     eng.clock.seconds(), nullptr);
 

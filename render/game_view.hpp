@@ -12,6 +12,7 @@
 #include "render/drive_input.hpp"
 #include "render/material_library.hpp"
 #include "render/save_notice.hpp"
+#include "render/scene_collector.hpp"
 #include "render/truck_driver.hpp"
 #include "render/ui_input.hpp"
 #include "render/ui_layout.hpp"
@@ -55,7 +56,9 @@ class GameView : public runtime::System {
 
     // runtime::System
     void input(runtime::World& rt) override;
+    void sceneUnloading(runtime::World& rt) override;
     void sceneLoaded(runtime::World& rt, runtime::Scene& scene) override;
+    void objectDestroyed(engine::Object& obj) override;
 
   private:
     engine::ControlScheme scheme() const;
@@ -77,6 +80,8 @@ class GameView : public runtime::System {
     AdOverlayInput m_adInput;
     DriveInput m_drive;
     std::vector<UiElement> m_layout;
+    SceneCollector m_collector;
+    const SceneSnapshot m_nothing;  // drawn while an opaque panel covers the screen
     float m_screenW = 1, m_screenH = 1;
     SaveNotice m_saveNotice;
     TruckDriver m_driver;

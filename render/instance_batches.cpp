@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <map>
 #include <tuple>
 
 namespace render {
@@ -38,94 +37,114 @@ InstanceData InstanceBatches::instanceOf(const DrawItem& item) {
     return d;
 }
 
-void InstanceBatches::build(const std::vector<const DrawItem*>& items, const MeshFor& meshFor,
-                            const MaterialLibrary& materials, const engine::Vec3& eye) {
-    using Key = std::tuple<const GpuMesh*, size_t, const MaterialDef*, bool>;
-    std::map<Key, std::vector<const DrawItem*>> groups;
-    struct Far {
-        float distance;
-        const DrawItem* item;
-        const GpuMesh* mesh;
-        size_t sub;
-        const MaterialDef* material;
-    };
-    std::vector<Far> seeThrough;
-    for (const DrawItem* item : items) {
-        const GpuMesh& mesh = meshFor(*item);
-        bool mirrored = item->model.determinant3() < 0;
-        for (size_t s = 0; s < mesh.subMeshes().size(); ++s) {
-            const MaterialDef& def = materialOf(materials, *item, s);
+namespace {
+
+bool batchKeyBefore(const auto& a, const auto& b) {
+    return std::tie(a.mesh, a.subMesh, a.material, a.mirrored, a.order) <
+           std::tie(b.mesh, b.subMesh, b.material, b.mirrored, b.order);
+}
+
+bool sameBatch(const auto& a, const auto& b) {
+    return a.mesh == b.mesh && a.subMesh == b.subMesh && a.material == b.material &&
+           a.mirrored == b.mirrored;
+}
+
+}  // namespace
+
+void InstanceBatches::build(const std::vector<VisibleItem>& items, const MaterialLibrary& materials,
+                            const engine::Vec3& eye) {
+    m_entries.clear();
+    m_seeThrough.clear();
+    uint32_t order = 0;
+    for (const VisibleItem& v : items) {
+        bool mirrored = v.item->model.determinant3() < 0;
+        for (size_t s = 0; s < v.mesh->subMeshes().size(); ++s) {
+            const MaterialDef& def = materialOf(materials, *v.item, s);
+            Entry entry{v.mesh, s, &def, mirrored, order++, v.item, v.radius};
             if (isTransparent(def)) {
-                float d = engine::distance(item->model.transformPoint({0, 0, 0}), eye);
-                seeThrough.push_back({d, item, &mesh, s, &def});
+                float d = engine::distance(v.item->model.transformPoint({0, 0, 0}), eye);
+                m_seeThrough.push_back({d, entry});
             } else {
-                groups[{&mesh, s, &def, mirrored}].push_back(item);
+                m_entries.push_back(entry);
             }
         }
     }
+    std::sort(m_entries.begin(), m_entries.end(),
+              [](const Entry& a, const Entry& b) { return batchKeyBefore(a, b); });
+    collectRuns();
+    // Small things first, the ground last: what is drawn later behind them fails the depth
+    // test before it is shaded.
+    std::stable_sort(m_runs.begin(), m_runs.end(),
+                     [](const Run& a, const Run& b) { return a.largest < b.largest; });
     m_data.clear();
     m_opaque.clear();
     m_transparent.clear();
-    // Small things first, the ground last: what is drawn later behind them fails the depth
-    // test before it is shaded.
-    std::vector<std::pair<float, const decltype(groups)::value_type*>> order;
-    for (const auto& entry : groups) {
-        float largest = 0;
-        for (const DrawItem* item : entry.second) {
-            largest = std::max(largest, Frustum::unitRadius(item->model));
-        }
-        order.emplace_back(largest, &entry);
-    }
-    std::stable_sort(order.begin(), order.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (const auto& [largest, entry] : order) {
-        const auto& [key, members] = *entry;
-        Batch b;
-        std::tie(b.mesh, b.subMesh, b.material, b.mirrored) = key;
-        b.twoSided = members.front()->renderer->shape == "plane";
-        b.first = static_cast<uint32_t>(m_data.size());
-        b.count = static_cast<uint32_t>(members.size());
-        for (const DrawItem* item : members) {
-            m_data.push_back(instanceOf(*item));
+    for (const Run& run : m_runs) {
+        const Entry& first = m_entries[run.begin];
+        Batch b{first.mesh,
+                first.subMesh,
+                first.material,
+                first.mirrored,
+                first.item->renderer->shape == "plane",
+                static_cast<uint32_t>(m_data.size()),
+                static_cast<uint32_t>(run.end - run.begin)};
+        for (size_t i = run.begin; i < run.end; ++i) {
+            m_data.push_back(instanceOf(*m_entries[i].item));
         }
         m_opaque.push_back(b);
     }
-    std::sort(seeThrough.begin(), seeThrough.end(),
-              [](const Far& a, const Far& b) { return a.distance > b.distance; });
-    for (const Far& f : seeThrough) {
-        Batch b{f.mesh,
-                f.sub,
-                f.material,
-                f.item->model.determinant3() < 0,
-                f.item->renderer->shape == "plane",
-                static_cast<uint32_t>(m_data.size()),
-                1};
-        m_data.push_back(instanceOf(*f.item));
-        m_transparent.push_back(b);
+    std::sort(m_seeThrough.begin(), m_seeThrough.end(),
+              [](const SeeThrough& a, const SeeThrough& b) {
+                  return a.distance != b.distance ? a.distance > b.distance
+                                                  : a.entry.order < b.entry.order;
+              });
+    for (const SeeThrough& far : m_seeThrough) {
+        const Entry& e = far.entry;
+        m_transparent.push_back({e.mesh, e.subMesh, e.material, e.mirrored,
+                                 e.item->renderer->shape == "plane",
+                                 static_cast<uint32_t>(m_data.size()), 1});
+        m_data.push_back(instanceOf(*e.item));
     }
     upload();
 }
 
-void InstanceBatches::buildShadowCasters(const std::vector<const DrawItem*>& items,
-                                         const MeshFor& meshFor, const MaterialLibrary& materials) {
-    std::map<const GpuMesh*, std::vector<const DrawItem*>> groups;
-    for (const DrawItem* item : items) {
-        if (!isTransparent(materialOf(materials, *item, 0))) {
-            groups[&meshFor(*item)].push_back(item);
+void InstanceBatches::collectRuns() {
+    m_runs.clear();
+    for (size_t i = 0; i < m_entries.size(); ++i) {
+        if (m_runs.empty() || !sameBatch(m_entries[m_runs.back().begin], m_entries[i])) {
+            m_runs.push_back({i, i, 0});
+        }
+        Run& run = m_runs.back();
+        run.end = i + 1;
+        run.largest = std::max(run.largest, m_entries[i].radius);
+    }
+}
+
+void InstanceBatches::buildShadowCasters(const std::vector<VisibleItem>& items,
+                                         const MaterialLibrary& materials) {
+    m_entries.clear();
+    uint32_t order = 0;
+    for (const VisibleItem& v : items) {
+        if (!isTransparent(materialOf(materials, *v.item, 0))) {
+            m_entries.push_back({v.mesh, 0, nullptr, false, order++, v.item, v.radius});
         }
     }
+    std::sort(m_entries.begin(), m_entries.end(),
+              [](const Entry& a, const Entry& b) { return batchKeyBefore(a, b); });
+    collectRuns();
     m_data.clear();
     m_opaque.clear();
     m_transparent.clear();
-    for (const auto& [mesh, members] : groups) {
+    for (const Run& run : m_runs) {
+        const GpuMesh* mesh = m_entries[run.begin].mesh;
         for (size_t s = 0; s < mesh->subMeshes().size(); ++s) {
             Batch b;
             b.mesh = mesh;
             b.subMesh = s;
             b.first = static_cast<uint32_t>(m_data.size());
-            b.count = static_cast<uint32_t>(members.size());
-            for (const DrawItem* item : members) {
-                m_data.push_back(instanceOf(*item));
+            b.count = static_cast<uint32_t>(run.end - run.begin);
+            for (size_t i = run.begin; i < run.end; ++i) {
+                m_data.push_back(instanceOf(*m_entries[i].item));
             }
             m_opaque.push_back(b);
         }
@@ -133,6 +152,8 @@ void InstanceBatches::buildShadowCasters(const std::vector<const DrawItem*>& ite
     upload();
 }
 
+// Respecified every time: the driver hands over fresh storage instead of waiting for the draws
+// that still read the last frame's (or the shadow pass's) instances.
 void InstanceBatches::upload() {
     glBindBuffer(GL_ARRAY_BUFFER, m_buffer);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_data.size() * sizeof(InstanceData)),

@@ -1,9 +1,9 @@
 #pragma once
 // The frame's draws grouped into instanced batches: every sub-mesh of the same shape, material
 // and handedness goes out in one call, with each object's matrix, scale and texture offset
-// per instance. See-through sub-meshes are drawn one by one, far to near.
+// per instance. See-through sub-meshes are drawn one by one, far to near. The lists are kept
+// from frame to frame, so a steady frame allocates nothing.
 
-#include <functional>
 #include <vector>
 
 #include "render/gl.hpp"
@@ -19,6 +19,13 @@ struct InstanceData {
     float offset[4];  // main-texture offset xy
 };
 
+// A draw item seen this frame, with the mesh chosen for its distance.
+struct VisibleItem {
+    const DrawItem* item = nullptr;
+    const GpuMesh* mesh = nullptr;
+    float radius = 0;  // of its bounding sphere, in metres
+};
+
 struct Batch {
     const GpuMesh* mesh = nullptr;
     size_t subMesh = 0;
@@ -31,7 +38,6 @@ struct Batch {
 
 class InstanceBatches {
   public:
-    using MeshFor = std::function<const GpuMesh&(const DrawItem&)>;
     static constexpr GLuint kFirstAttribute = 3;  // after position, normal and uv
 
     InstanceBatches();
@@ -40,10 +46,10 @@ class InstanceBatches {
     InstanceBatches& operator=(const InstanceBatches&) = delete;
 
     // Groups the items for the lit pass; `eye` orders the see-through ones.
-    void build(const std::vector<const DrawItem*>& items, const MeshFor& meshFor,
-               const MaterialLibrary& materials, const engine::Vec3& eye);
+    void build(const std::vector<VisibleItem>& items, const MaterialLibrary& materials,
+               const engine::Vec3& eye);
     // Groups the opaque items by shape alone, for the shadow map.
-    void buildShadowCasters(const std::vector<const DrawItem*>& items, const MeshFor& meshFor,
+    void buildShadowCasters(const std::vector<VisibleItem>& items,
                             const MaterialLibrary& materials);
 
     const std::vector<Batch>& opaque() const { return m_opaque; }
@@ -56,9 +62,32 @@ class InstanceBatches {
     static bool isTransparent(const MaterialDef& def) { return def.color.a < 0.999f; }
 
   private:
+    // One sub-mesh of one item, sorted so that each batch's members lie together.
+    struct Entry {
+        const GpuMesh* mesh;
+        size_t subMesh;
+        const MaterialDef* material;
+        bool mirrored;
+        uint32_t order;  // the item's place in the frame, so that ties sort the same every time
+        const DrawItem* item;
+        float radius;
+    };
+    struct SeeThrough {
+        float distance;
+        Entry entry;
+    };
+    // A run of entries that share a batch, and the largest of its members.
+    struct Run {
+        size_t begin, end;
+        float largest;
+    };
+    void collectRuns();
     void upload();
     static InstanceData instanceOf(const DrawItem& item);
 
+    std::vector<Entry> m_entries;
+    std::vector<SeeThrough> m_seeThrough;
+    std::vector<Run> m_runs;
     GLuint m_buffer = 0;
     std::vector<InstanceData> m_data;
     std::vector<Batch> m_opaque;

@@ -1,50 +1,233 @@
 #include "render/scene_collector.hpp"
 
+#include <algorithm>
+
+#include "engine/part_watch.hpp"
 #include "engine/parts/animator.hpp"
 #include "engine/parts/ui_rect.hpp"
 #include "render/motion_pose.hpp"
 
 namespace render {
 
-SceneSnapshot SceneCollector::collect(
-    const std::function<void(const std::function<void(engine::Object&)>&)>& forEachRoot) {
-    SceneSnapshot out;
-    forEachRoot([&](engine::Object& root) { visit(root, Mat4{}, {1, 1, 1}, out); });
-    return out;
+namespace {
+
+// A canvas and everything below it belong to the UI.
+bool inCanvas(const engine::Object& obj) {
+    for (const engine::Object* o = &obj; o != nullptr; o = o->parent()) {
+        if (o->get<engine::Canvas>() != nullptr) {
+            return true;
+        }
+    }
+    return false;
 }
 
-void SceneCollector::visit(engine::Object& obj, const Mat4& parent, const engine::Vec3& parentScale,
-                           SceneSnapshot& out) {
-    if (!obj.activeSelf() || obj.get<engine::Canvas>() != nullptr) {
-        return;
+bool belowAnimator(const engine::Object& obj) {
+    for (const engine::Object* o = obj.parent(); o != nullptr; o = o->parent()) {
+        if (o->get<engine::Animator>() != nullptr) {
+            return true;
+        }
     }
-    Mat4 world = parent * Mat4::trs(obj.localPosition, obj.localRotation, obj.localScale);
-    engine::Vec3 scale = parentScale.scaled(obj.localScale);
+    return false;
+}
+
+}  // namespace
+
+struct SceneCollector::Watch : engine::PartWatch {
+    Watch(SceneCollector& collector, const engine::MeshRenderer& part)
+        : owner(collector),
+          renderer(part),
+          inUi(inCanvas(part.object())),
+          posed(belowAnimator(part.object())) {}
+
+    bool drawn() const {
+        return !inUi && renderer.enabled() && renderer.object().activeInHierarchy();
+    }
+
+    SceneCollector& owner;
+    const engine::MeshRenderer& renderer;
+    const bool inUi;
+    const bool posed;
+    size_t slot = kNone;  // in m_shown and the snapshot's items
+    bool queued = false;  // in m_moved
+    static constexpr size_t kNone = static_cast<size_t>(-1);
+
+  private:
+    void moved() override { owner.moved(*this); }
+    void activityChanged() override { owner.activityChanged(*this); }
+};
+
+SceneCollector::SceneCollector() = default;
+
+SceneCollector::~SceneCollector() {
+    clear();
+}
+
+Mat4 SceneCollector::worldOf(const engine::Object& obj, engine::Vec3& scale) {
+    Mat4 local = Mat4::trs(obj.localPosition, obj.localRotation, obj.localScale);
+    const engine::Object* parent = obj.parent();
+    if (parent == nullptr) {
+        scale = obj.localScale;
+        return local;
+    }
+    engine::Vec3 parentScale;
+    Mat4 world = worldOf(*parent, parentScale);
+    scale = parentScale.scaled(obj.localScale);
+    if (const auto* animator = parent->get<engine::Animator>();
+        animator != nullptr && animator->enabled()) {
+        if (std::optional<Mat4> offset = MotionPose::childOffset(*animator, obj)) {
+            world = world * *offset;
+        }
+    }
+    return world * local;
+}
+
+const SceneSnapshot& SceneCollector::collect(engine::SceneTree& tree) {
+    if (!m_gathered || tree.all<engine::MeshRenderer>().size() != m_watches.size()) {
+        gather(tree);
+    }
+    for (Watch* watch : m_moved) {
+        watch->queued = false;
+        refresh(*watch);
+    }
+    m_moved.clear();
+    for (Watch* watch : m_posed) {
+        if (watch->slot != Watch::kNone) {
+            refresh(*watch);
+        }
+    }
+    collectLights(tree);
+    collectParticles(tree);
+    m_snapshot.camera = {};
+    if (const engine::Camera* camera = tree.mainCamera()) {
+        m_snapshot.camera = {camera, camera->object().position(), camera->object().rotation()};
+    }
+    return m_snapshot;
+}
+
+void SceneCollector::gather(engine::SceneTree& tree) {
+    clear();
+    for (engine::MeshRenderer* renderer : tree.all<engine::MeshRenderer>()) {
+        auto watch = std::make_unique<Watch>(*this, *renderer);
+        watch->watch(*renderer);
+        if (watch->posed) {
+            m_posed.push_back(watch.get());
+        }
+        m_watchOf[renderer] = m_watches.size();
+        m_watches.push_back(std::move(watch));
+        if (m_watches.back()->drawn()) {
+            show(*m_watches.back());
+        }
+    }
+    m_gathered = true;
+}
+
+void SceneCollector::clear() {
+    for (auto& watch : m_watches) {
+        watch->unwatch();
+    }
+    m_watches.clear();
+    m_watchOf.clear();
+    m_shown.clear();
+    m_moved.clear();
+    m_posed.clear();
+    m_snapshot.items.clear();
+    m_gathered = false;
+}
+
+void SceneCollector::forget(const engine::Object& obj) {
     for (const auto& part : obj.parts()) {
-        if (!part->enabled()) {
+        auto it = m_watchOf.find(part.get());
+        if (it == m_watchOf.end()) {
             continue;
         }
-        if (auto* mesh = dynamic_cast<const engine::MeshRenderer*>(part.get())) {
-            out.items.push_back({mesh, world, scale});
-        } else if (auto* field = dynamic_cast<const engine::ParticleField*>(part.get())) {
-            out.particles.push_back({field});
-        } else if (auto* light = dynamic_cast<const engine::Light*>(part.get())) {
-            LightItem item{light, obj.position(), obj.forward()};
-            if (light->type == "directional") {
-                if (out.sun.light == nullptr) {
-                    out.sun = item;
-                }
-            } else {
-                out.lights.push_back(item);
-            }
+        size_t index = it->second;
+        Watch& watch = *m_watches[index];
+        hide(watch);
+        watch.unwatch();
+        std::erase(m_moved, &watch);
+        std::erase(m_posed, &watch);
+        m_watchOf.erase(it);
+        if (index + 1 != m_watches.size()) {
+            m_watches[index] = std::move(m_watches.back());
+            m_watchOf[&m_watches[index]->renderer] = index;
+        }
+        m_watches.pop_back();
+    }
+}
+
+void SceneCollector::activityChanged(Watch& watch) {
+    if (watch.drawn()) {
+        show(watch);
+    } else {
+        hide(watch);
+    }
+}
+
+void SceneCollector::moved(Watch& watch) {
+    if (watch.slot != Watch::kNone && !watch.queued && !watch.posed) {
+        watch.queued = true;
+        m_moved.push_back(&watch);
+    }
+}
+
+// A renderer that comes into view gets its matrix now: it may have moved while hidden.
+void SceneCollector::show(Watch& watch) {
+    if (watch.slot != Watch::kNone) {
+        return;
+    }
+    watch.slot = m_shown.size();
+    m_shown.push_back(&watch);
+    m_snapshot.items.push_back({&watch.renderer, {}, {}});
+    refresh(watch);
+}
+
+void SceneCollector::hide(Watch& watch) {
+    if (watch.slot == Watch::kNone) {
+        return;
+    }
+    size_t slot = watch.slot;
+    if (slot + 1 != m_shown.size()) {
+        m_shown[slot] = m_shown.back();
+        m_shown[slot]->slot = slot;
+        m_snapshot.items[slot] = m_snapshot.items.back();
+    }
+    m_shown.pop_back();
+    m_snapshot.items.pop_back();
+    watch.slot = Watch::kNone;
+    if (watch.queued) {
+        watch.queued = false;
+        std::erase(m_moved, &watch);
+    }
+}
+
+void SceneCollector::refresh(Watch& watch) {
+    DrawItem& item = m_snapshot.items[watch.slot];
+    item.model = worldOf(watch.renderer.object(), item.scale);
+}
+
+void SceneCollector::collectLights(engine::SceneTree& tree) {
+    m_snapshot.lights.clear();
+    m_snapshot.sun = {};
+    for (const engine::Light* light : tree.active<engine::Light>()) {
+        if (!light->enabled() || inCanvas(light->object())) {
+            continue;
+        }
+        const engine::Object& obj = light->object();
+        LightItem item{light, obj.position(), obj.forward()};
+        if (light->type != "directional") {
+            m_snapshot.lights.push_back(item);
+        } else if (m_snapshot.sun.light == nullptr) {
+            m_snapshot.sun = item;
         }
     }
-    const auto* animator = obj.get<engine::Animator>();
-    bool posed = animator != nullptr && animator->enabled();
-    for (const auto& child : obj.children()) {
-        std::optional<Mat4> offset =
-            posed ? MotionPose::childOffset(*animator, *child) : std::nullopt;
-        visit(*child, offset ? world * *offset : world, scale, out);
+}
+
+void SceneCollector::collectParticles(engine::SceneTree& tree) {
+    m_snapshot.particles.clear();
+    for (const engine::ParticleField* field : tree.active<engine::ParticleField>()) {
+        if (field->enabled()) {
+            m_snapshot.particles.push_back({field});
+        }
     }
 }
 

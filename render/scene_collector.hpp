@@ -1,9 +1,12 @@
 #pragma once
-// Walks the active objects once a frame (an inactive subtree is skipped whole) and gathers what
-// the 3D view draws: every enabled mesh renderer with its world matrix and the lights. The
-// camera is the engine's main camera, set by the view; UI canvases are left to the UI.
+// What the 3D view draws: every enabled mesh renderer on an active object outside the UI
+// canvases with its world matrix, the lights, the particle fields and the camera. The list of
+// renderers and their matrices is kept from frame to frame: a watch on each renderer hears when
+// it moves or turns on or off, so a frame remakes only the matrices of what moved, plus those
+// below an animator, whose motion poses them every frame.
 
-#include <functional>
+#include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/object.hpp"
@@ -11,6 +14,7 @@
 #include "engine/parts/light.hpp"
 #include "engine/parts/mesh_renderer.hpp"
 #include "engine/parts/particle_field.hpp"
+#include "engine/scene_tree.hpp"
 #include "render/mat4.hpp"
 
 namespace render {
@@ -47,13 +51,40 @@ struct SceneSnapshot {
 
 class SceneCollector {
   public:
-    // `forEachRoot` visits the scene's root objects and the survivors.
-    static SceneSnapshot collect(
-        const std::function<void(const std::function<void(engine::Object&)>&)>& forEachRoot);
+    SceneCollector();
+    ~SceneCollector();
+    SceneCollector(const SceneCollector&) = delete;
+    SceneCollector& operator=(const SceneCollector&) = delete;
+
+    // The frame's snapshot of `tree`, valid until the next call. The renderers are gathered on
+    // the first call and again whenever the tree's count of them differs from the one watched.
+    const SceneSnapshot& collect(engine::SceneTree& tree);
+    // The scene is about to go: stops watching everything.
+    void clear();
+    // `obj` is about to be destroyed: its renderers leave the list.
+    void forget(const engine::Object& obj);
+
+    // The world matrix of `obj`, with the poses of the animators above it, and its world scale.
+    static Mat4 worldOf(const engine::Object& obj, engine::Vec3& scale);
 
   private:
-    static void visit(engine::Object& obj, const Mat4& parent, const engine::Vec3& parentScale,
-                      SceneSnapshot& out);
+    struct Watch;
+    void gather(engine::SceneTree& tree);
+    void activityChanged(Watch& watch);
+    void moved(Watch& watch);
+    void show(Watch& watch);
+    void hide(Watch& watch);
+    void refresh(Watch& watch);
+    void collectLights(engine::SceneTree& tree);
+    void collectParticles(engine::SceneTree& tree);
+
+    std::vector<std::unique_ptr<Watch>> m_watches;              // one per renderer in the tree
+    std::unordered_map<const engine::Part*, size_t> m_watchOf;  // index into m_watches
+    std::vector<Watch*> m_shown;  // the watches behind m_snapshot.items, slot for slot
+    std::vector<Watch*> m_moved;  // shown, to be remade this frame
+    std::vector<Watch*> m_posed;  // below an animator: remade every frame they are shown
+    SceneSnapshot m_snapshot;
+    bool m_gathered = false;
 };
 
 }  // namespace render

@@ -21,8 +21,17 @@ RenderQuality RenderQuality::forLevel(int level) {
         q.roundSegments = 28;
         q.shadowDistance = 90;
         q.smallestShown = 0.0015f;
+        q.coarseBelow = 0.02f;
+        q.coarseSegments = 12;
     }
     return q;
+}
+
+RenderQuality::Detail RenderQuality::detailFor(float radius, float distance) const {
+    if (radius < distance * smallestShown) {
+        return Detail::Hidden;
+    }
+    return radius < distance * coarseBelow ? Detail::Coarse : Detail::Full;
 }
 
 struct SceneRenderer::Frame {
@@ -86,27 +95,33 @@ SceneRenderer::LitProgram& SceneRenderer::litProgram(int shadowMode, int pointLi
     return *slot;
 }
 
-const GpuMesh& SceneRenderer::meshFor(const DrawItem& item) {
+const GpuMesh& SceneRenderer::meshFor(const DrawItem& item, bool coarse) {
     const std::string& shape = item.renderer->shape;
-    auto it = m_meshes.find(shape);
-    if (it != m_meshes.end()) {
-        return *it->second;
+    auto it = m_shapes.find(shape);
+    if (it == m_shapes.end()) {
+        it = m_shapes.emplace(shape, ShapeMeshes{}).first;
     }
-    auto mesh = PrimitiveMesh::make(shape, m_meshSegments);
+    ShapeMeshes& meshes = it->second;
+    const GpuMesh*& slot = coarse ? meshes.coarse : meshes.full;
+    if (slot == nullptr) {
+        slot = &makeMesh(shape, coarse ? m_coarseSegments : m_meshSegments, item);
+    }
+    return *slot;
+}
+
+const GpuMesh& SceneRenderer::makeMesh(const std::string& shape, int segments,
+                                       const DrawItem& item) {
+    std::optional<PrimitiveMesh> mesh = PrimitiveMesh::make(shape, segments);
     if (!mesh) {
         std::string path = item.renderer->object().path();
         if (m_reported.insert(path).second) {
             m_log.error(path + ": MeshRenderer shape \"" + shape + "\": expected " +
                         PrimitiveMesh::knownShapes() + "; drawn as a box");
         }
-        auto box = m_meshes.find("box");
-        if (box != m_meshes.end()) {
-            return *box->second;
-        }
-        return *m_meshes.emplace("box", std::make_unique<GpuMesh>(PrimitiveMesh::box()))
-                    .first->second;
+        mesh = PrimitiveMesh::box();
     }
-    return *m_meshes.emplace(shape, std::make_unique<GpuMesh>(*mesh)).first->second;
+    m_meshes.push_back(std::make_unique<GpuMesh>(*mesh));
+    return *m_meshes.back();
 }
 
 bool SceneRenderer::render(const SceneSnapshot& scene, const engine::RenderSettings& settings,
@@ -115,9 +130,12 @@ bool SceneRenderer::render(const SceneSnapshot& scene, const engine::RenderSetti
     m_stats = {};
     Frame frame;
     frame.quality = RenderQuality::forLevel(qualityLevel);
-    if (frame.quality.roundSegments != m_meshSegments) {
+    if (frame.quality.roundSegments != m_meshSegments ||
+        frame.quality.coarseSegments != m_coarseSegments) {
+        m_shapes.clear();
         m_meshes.clear();
         m_meshSegments = frame.quality.roundSegments;
+        m_coarseSegments = frame.quality.coarseSegments;
     }
     const engine::Camera* camera = scene.camera.camera;
     if (camera == nullptr || width <= 0 || height <= 0) {
@@ -146,10 +164,7 @@ bool SceneRenderer::render(const SceneSnapshot& scene, const engine::RenderSetti
     m_lit = &litProgram(frame.shadowMode, static_cast<int>(lights.size()));
     setSceneUniforms(scene, settings, frame);
     setLights(lights);
-    m_batches->build(
-        visible(scene, frame.viewProjection, &frame.eye, frame.quality.smallestShown),
-        [this](const DrawItem& item) -> const GpuMesh& { return meshFor(item); }, m_materials,
-        frame.eye);
+    m_batches->build(visible(scene, frame.viewProjection, frame, false), m_materials, frame.eye);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);
@@ -175,26 +190,26 @@ bool SceneRenderer::render(const SceneSnapshot& scene, const engine::RenderSetti
     return true;
 }
 
-std::vector<const DrawItem*> SceneRenderer::visible(const SceneSnapshot& scene,
-                                                    const Mat4& viewProjection,
-                                                    const engine::Vec3* eye,
-                                                    float smallestShown) const {
+const std::vector<VisibleItem>& SceneRenderer::visible(const SceneSnapshot& scene,
+                                                       const Mat4& viewProjection,
+                                                       const Frame& frame, bool allSizes) {
     Frustum frustum(viewProjection);
-    std::vector<const DrawItem*> out;
-    out.reserve(scene.items.size());
+    m_visible.clear();
     for (const DrawItem& item : scene.items) {
         Vec3 centre = item.model.transformPoint({0, 0, 0});
         float radius = Frustum::unitRadius(item.model);
         if (!frustum.intersectsSphere(centre, radius)) {
             continue;
         }
-        // A fence post on the horizon.
-        if (eye != nullptr && radius < engine::distance(centre, *eye) * smallestShown) {
+        RenderQuality::Detail detail =
+            frame.quality.detailFor(radius, engine::distance(centre, frame.eye));
+        if (detail == RenderQuality::Detail::Hidden && !allSizes) {
             continue;
         }
-        out.push_back(&item);
+        bool coarse = detail != RenderQuality::Detail::Full;
+        m_visible.push_back({&item, &meshFor(item, coarse), radius});
     }
-    return out;
+    return m_visible;
 }
 
 void SceneRenderer::drawShadows(const SceneSnapshot& scene, Frame& frame) {
@@ -232,9 +247,8 @@ void SceneRenderer::drawShadows(const SceneSnapshot& scene, Frame& frame) {
     m_depth.use();
     glUniformMatrix4fv(m_depth.uniform("uLightViewProj"), 1, GL_FALSE,
                        frame.lightViewProjection.data());
-    m_batches->buildShadowCasters(
-        visible(scene, frame.lightViewProjection, nullptr, 0),
-        [this](const DrawItem& item) -> const GpuMesh& { return meshFor(item); }, m_materials);
+    m_batches->buildShadowCasters(visible(scene, frame.lightViewProjection, frame, true),
+                                  m_materials);
     drawBatches(m_batches->opaque(), false);
     glDisable(GL_POLYGON_OFFSET_FILL);
 }

@@ -32,8 +32,16 @@ struct RenderQuality {
     // Objects whose bounding radius is under this share of their distance are not drawn: about
     // two pixels across at quality 0, one above it.
     float smallestShown = 0.003f;
+    // Round shapes whose radius is under this share of their distance (about 15 pixels across
+    // at 720 lines) are drawn with `coarseSegments`.
+    float coarseBelow = 0.025f;
+    int coarseSegments = 8;
 
     static RenderQuality forLevel(int level);
+
+    enum class Detail { Hidden, Coarse, Full };
+    // How an object of bounding `radius` at `distance` from the eye is drawn.
+    Detail detailFor(float radius, float distance) const;
 };
 
 // Where the view is seen from this frame (the renderer's camera, or the cab view in its rig).
@@ -67,11 +75,14 @@ class SceneRenderer {
     struct BatchUniforms {
         GLint tint = -1, gloss = -1, emission = -1, meshMapping = -1, texScale = -1;
     };
-    const GpuMesh& meshFor(const DrawItem& item);
-    // The items that can be seen through `viewProjection`; with an `eye`, those whose radius is
-    // under `smallestShown` of their distance are dropped too.
-    std::vector<const DrawItem*> visible(const SceneSnapshot& scene, const Mat4& viewProjection,
-                                         const engine::Vec3* eye, float smallestShown) const;
+    // The item's shape, round ones in full or in coarse detail.
+    const GpuMesh& meshFor(const DrawItem& item, bool coarse);
+    const GpuMesh& makeMesh(const std::string& shape, int segments, const DrawItem& item);
+    // The items that can be seen through `viewProjection`, each with the mesh its distance from
+    // the frame's eye calls for; valid until the next call. Unless `allSizes`, those whose radius
+    // is under `smallestShown` of their distance are dropped too.
+    const std::vector<VisibleItem>& visible(const SceneSnapshot& scene, const Mat4& viewProjection,
+                                            const Frame& frame, bool allSizes);
     void drawShadows(const SceneSnapshot& scene, Frame& frame);
     void drawSky(const engine::RenderSettings& settings, const Frame& frame, double time);
     void setSceneUniforms(const SceneSnapshot& scene, const engine::RenderSettings& settings,
@@ -101,10 +112,17 @@ class SceneRenderer {
     ShadowMap m_shadowMap;
     FrameTarget m_target;
     TextureCache m_textures;
-    std::map<std::string, std::unique_ptr<GpuMesh>> m_meshes;
+    struct ShapeMeshes {
+        const GpuMesh* full = nullptr;
+        const GpuMesh* coarse = nullptr;
+    };
+    std::map<std::string, ShapeMeshes, std::less<>> m_shapes;
+    std::vector<std::unique_ptr<GpuMesh>> m_meshes;  // what m_shapes points at
+    std::vector<VisibleItem> m_visible;
     std::unique_ptr<InstanceBatches> m_batches;
     std::unique_ptr<ParticlePainter> m_particles;
     int m_meshSegments = 0;
+    int m_coarseSegments = 0;
     std::set<std::string> m_reported;
     Stats m_stats;
 };

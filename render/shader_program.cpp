@@ -1,6 +1,7 @@
 #include "render/shader_program.hpp"
 
 #include <stdexcept>
+#include <string_view>
 #include <vector>
 
 namespace render {
@@ -56,7 +57,7 @@ void ShaderProgram::build(const std::string& label, const std::string& vertexSou
 }
 
 GLint ShaderProgram::uniform(const char* name) {
-    auto it = m_uniforms.find(name);
+    auto it = m_uniforms.find(std::string_view(name));
     if (it == m_uniforms.end()) {
         it = m_uniforms.emplace(name, glGetUniformLocation(m_program, name)).first;
     }

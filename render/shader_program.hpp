@@ -24,7 +24,7 @@ class ShaderProgram {
 
   private:
     GLuint m_program = 0;
-    std::map<std::string, GLint> m_uniforms;
+    std::map<std::string, GLint, std::less<>> m_uniforms;  // looked up without a copy of the name
 };
 
 }  // namespace render

@@ -9,17 +9,17 @@ namespace render {
 
 namespace {
 
-void findCanvases(engine::Object& obj, std::vector<engine::Object*>& out) {
-    if (!obj.activeSelf()) {
-        return;
+// The canvases the UI starts from: an enabled canvas inside another is laid out as part of it.
+bool topmostCanvas(const engine::Canvas& canvas) {
+    if (!canvas.enabled()) {
+        return false;
     }
-    if (obj.get<engine::Canvas>() != nullptr && obj.get<engine::Canvas>()->enabled()) {
-        out.push_back(&obj);
-        return;
+    for (const engine::Object* o = canvas.object().parent(); o != nullptr; o = o->parent()) {
+        if (const auto* outer = o->get<engine::Canvas>(); outer != nullptr && outer->enabled()) {
+            return false;
+        }
     }
-    for (const auto& child : obj.children()) {
-        findCanvases(*child, out);
-    }
+    return true;
 }
 
 float extent(float size, float reference, float parent, float scale) {
@@ -49,26 +49,36 @@ UiScale UiLayout::canvasScale(const engine::Object& canvas, float width, float h
     return {scaler->scaleFor(width, height), scaler->referenceWidth, scaler->referenceHeight};
 }
 
-std::vector<UiElement> UiLayout::layout(const RootVisitor& forEachRoot, float width, float height) {
-    std::vector<engine::Object*> canvases;
-    forEachRoot([&](engine::Object& root) {
-        if (root.activeSelf()) {
-            findCanvases(root, canvases);
+void UiLayout::layout(engine::SceneTree& tree, float width, float height,
+                      std::vector<UiElement>& out) {
+    out.clear();
+    // Kept between calls, so that a steady frame allocates nothing.
+    thread_local std::vector<engine::Canvas*> canvases;
+    canvases.clear();
+    for (engine::Canvas* canvas : tree.active<engine::Canvas>()) {
+        if (topmostCanvas(*canvas)) {
+            canvases.push_back(canvas);
         }
-    });
-    std::stable_sort(canvases.begin(), canvases.end(), [](engine::Object* a, engine::Object* b) {
-        return a->get<engine::Canvas>()->sortOrder < b->get<engine::Canvas>()->sortOrder;
-    });
-    std::vector<UiElement> out;
-    for (engine::Object* canvas : canvases) {
-        if (!canvas->activeInHierarchy()) {
-            continue;
-        }
-        UiScale scale = canvasScale(*canvas, width, height);
-        UiBox screen{0, 0, width, height};
-        out.push_back({canvas, screen, scale.factor});
-        placeChildren(*canvas, screen, scale, out);
     }
+    // An insertion sort: stable (tree order among equals) and, unlike std::stable_sort, free
+    // of a scratch buffer; a scene has a handful of canvases.
+    for (size_t i = 1; i < canvases.size(); ++i) {
+        for (size_t j = i; j > 0 && canvases[j - 1]->sortOrder > canvases[j]->sortOrder; --j) {
+            std::swap(canvases[j - 1], canvases[j]);
+        }
+    }
+    for (const engine::Canvas* found : canvases) {
+        engine::Object& canvas = found->object();
+        UiScale scale = canvasScale(canvas, width, height);
+        UiBox screen{0, 0, width, height};
+        out.push_back({&canvas, screen, scale.factor});
+        placeChildren(canvas, screen, scale, out);
+    }
+}
+
+std::vector<UiElement> UiLayout::layout(engine::SceneTree& tree, float width, float height) {
+    std::vector<UiElement> out;
+    layout(tree, width, height, out);
     return out;
 }
 

@@ -7,13 +7,13 @@
 // +y down). A size of 0 or less, or one as large as the canvas's reference resolution, fills
 // the parent in that direction: backdrops and fades cover every screen shape.
 
-#include <functional>
 #include <vector>
 
 #include "engine/object.hpp"
 #include "engine/parts/button.hpp"
 #include "engine/parts/input_field.hpp"
 #include "engine/parts/ui_rect.hpp"
+#include "engine/scene_tree.hpp"
 
 namespace render {
 
@@ -56,11 +56,12 @@ struct UiHit {
 
 class UiLayout {
   public:
-    using RootVisitor = std::function<void(const std::function<void(engine::Object&)>&)>;
-
     // Every active element of every active canvas, in drawing order: canvases by sort order
-    // (then scene order), each canvas's elements parents first.
-    static std::vector<UiElement> layout(const RootVisitor& forEachRoot, float width, float height);
+    // (then scene order), each canvas's elements parents first. The first form refills `out`,
+    // keeping its storage from frame to frame.
+    static void layout(engine::SceneTree& tree, float width, float height,
+                       std::vector<UiElement>& out);
+    static std::vector<UiElement> layout(engine::SceneTree& tree, float width, float height);
     static UiBox place(const engine::UiRect& rect, const UiBox& parent, const UiScale& scale);
     static UiScale canvasScale(const engine::Object& canvas, float width, float height);
     static UiHit hit(const std::vector<UiElement>& elements, float x, float y);

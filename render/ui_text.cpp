@@ -22,8 +22,9 @@ void UiText::draw(ImDrawList& dl, const UiFonts& fonts, const std::string& text,
     }
     float px = style.pixels;
     ImFont* font = fonts.pick(px, style.bold);
-    // Break into lines that fit the width, shrinking the text when even that overflows.
-    std::vector<std::pair<const char*, const char*>> lines;
+    // Break into lines that fit the width, shrinking the text when even that overflows. The
+    // list keeps its storage from label to label.
+    thread_local std::vector<std::pair<const char*, const char*>> lines;
     for (int attempt = 0; attempt < 6; ++attempt) {
         lines.clear();
         const char* start = text.c_str();

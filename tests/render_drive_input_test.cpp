@@ -19,10 +19,8 @@ using render::DriveInput;
 render::DriveControlBoxes showcaseBoxes(ControlScheme scheme) {
     testing_support::TestRuntime t(testing_support::fixtureContent());
     t.start("RenderShowcase");
-    auto roots = [&](const std::function<void(engine::Object&)>& visit) {
-        t.rt().forEachRoot(visit);
-    };
-    return render::HudWidgets::driveBoxes(render::UiLayout::layout(roots, 1280, 720), scheme);
+    engine::SceneTree& tree = t.rt().tree();
+    return render::HudWidgets::driveBoxes(render::UiLayout::layout(tree, 1280, 720), scheme);
 }
 
 void pressOn(DriveInput& in, int id, const std::optional<render::UiBox>& box,

@@ -105,9 +105,9 @@ void checkDrivingHud(runtime::Runtime& rt) {
     engine::Object* controls = rt.find("Canvas/DriveControls");
     ASSERT_NE(controls, nullptr) << "the scene has no Canvas/DriveControls";
     controls->setActiveSilently(true);
-    auto roots = [&](const std::function<void(engine::Object&)>& visit) { rt.forEachRoot(visit); };
+    engine::SceneTree& tree = rt.tree();
     for (const ScreenShape& shape : kShapes) {
-        auto layout = UiLayout::layout(roots, shape.width, shape.height);
+        auto layout = UiLayout::layout(tree, shape.width, shape.height);
         Groups g = groupsOf(layout);
         ASSERT_FALSE(g.hud.empty()) << shape.name;
         ASSERT_FALSE(g.pedals.empty()) << shape.name;
@@ -183,7 +183,7 @@ void checkBannersClearTheControls(runtime::Runtime& rt) {
     engine::Object* controls = rt.find("Canvas/DriveControls");
     ASSERT_NE(controls, nullptr) << "the scene has no Canvas/DriveControls";
     controls->setActiveSilently(true);
-    auto roots = [&](const std::function<void(engine::Object&)>& visit) { rt.forEachRoot(visit); };
+    engine::SceneTree& tree = rt.tree();
     for (const ScreenShape& shape : kShapes) {
         const UiBox screen{0, 0, shape.width, shape.height};
         for (engine::ControlScheme scheme : kSchemes) {
@@ -191,7 +191,7 @@ void checkBannersClearTheControls(runtime::Runtime& rt) {
                 for (engine::AdScreenPosition pos : kBannerPositions) {
                     UiBox ad =
                         render::AdBannerLayout::box(banner(size, pos), shape.width, shape.height);
-                    auto layout = UiLayout::layout(roots, shape.width, shape.height);
+                    auto layout = UiLayout::layout(tree, shape.width, shape.height);
                     render::AdHudClearance::makeRoom(layout, {ad}, scheme, shape.width,
                                                      shape.height);
                     auto guarded = guardedControls(layout, scheme);
@@ -230,21 +230,19 @@ TEST(BannerClearance, TheWheelMovesAsideOnlyWhileABannerCoversIt) {
     LevelSelection::Level_No = 0;
     t.start("GamePlayed");
     t.rt().find("Canvas/DriveControls")->setActiveSilently(true);
-    auto roots = [&](const std::function<void(engine::Object&)>& visit) {
-        t.rt().forEachRoot(visit);
-    };
+    engine::SceneTree& tree = t.rt().tree();
     const float w = 1280, h = 720;
     const auto scheme = engine::ControlScheme::SteeringWheel;
     engine::Object* wheel = t.rt().find("Canvas/DriveControls/Wheel/SteeringWheel");
     engine::Object* gas = t.rt().find("Canvas/DriveControls/Pedals/Accelerator");
     ASSERT_NE(wheel, nullptr);
     ASSERT_NE(gas, nullptr);
-    const auto plain = UiLayout::layout(roots, w, h);
+    const auto plain = UiLayout::layout(tree, w, h);
     const UiBox wheelHome = UiLayout::find(plain, wheel)->box;
     const UiBox gasHome = UiLayout::find(plain, gas)->box;
 
     auto boxesWith = [&](const std::vector<engine::BannerOnScreen>& banners) {
-        auto layout = UiLayout::layout(roots, w, h);
+        auto layout = UiLayout::layout(tree, w, h);
         render::AdHudClearance::makeRoom(layout, render::AdBannerLayout::boxes(banners, w, h),
                                          scheme, w, h);
         return layout;
@@ -289,10 +287,8 @@ TEST(HudWidgetRoles, DriveBoxesFollowTheRoleNotTheName) {
 TEST(UiLayoutOrder, ParentsComeBeforeChildrenAndHiddenBranchesAreLeftOut) {
     testing_support::TestRuntime t(testing_support::fixtureContent());
     t.start("RenderMenu");
-    auto roots = [&](const std::function<void(engine::Object&)>& visit) {
-        t.rt().forEachRoot(visit);
-    };
-    auto layout = UiLayout::layout(roots, 1280, 720);
+    engine::SceneTree& tree = t.rt().tree();
+    auto layout = UiLayout::layout(tree, 1280, 720);
     EXPECT_EQ(UiLayout::find(layout, t.rt().find("Canvas/Panel/Hidden")), nullptr);
     const auto* panel = UiLayout::find(layout, t.rt().find("Canvas/Panel"));
     const auto* play = UiLayout::find(layout, t.rt().find("Canvas/Panel/Play"));
@@ -332,10 +328,10 @@ void checkScreen(runtime::Runtime& rt, const std::vector<std::string>& panels,
         panel->setActiveSilently(path == shown);
     }
     engine::Object* root = rt.find(shown);
-    auto roots = [&](const std::function<void(engine::Object&)>& visit) { rt.forEachRoot(visit); };
+    engine::SceneTree& tree = rt.tree();
     for (const ScreenShape& shape : kFrontEndShapes) {
         const UiBox screen{0, 0, shape.width, shape.height};
-        const auto layout = UiLayout::layout(roots, shape.width, shape.height);
+        const auto layout = UiLayout::layout(tree, shape.width, shape.height);
         std::vector<const render::UiElement*> controls;
         for (const auto& e : layout) {
             bool under = false;
@@ -401,12 +397,12 @@ void checkMinimumSizes(const std::string& scene) {
     engine::Object* canvas = rt.find("Canvas");
     ASSERT_NE(canvas, nullptr) << scene;
     showEverything(*canvas);
-    auto roots = [&](const std::function<void(engine::Object&)>& visit) { rt.forEachRoot(visit); };
+    engine::SceneTree& tree = rt.tree();
     std::vector<ScreenShape> shapes(std::begin(kShapes), std::end(kShapes));
     shapes.insert(shapes.end(), std::begin(kFrontEndShapes), std::end(kFrontEndShapes));
     for (const ScreenShape& shape : shapes) {
         size_t labels = 0;
-        for (const auto& e : UiLayout::layout(roots, shape.width, shape.height)) {
+        for (const auto& e : UiLayout::layout(tree, shape.width, shape.height)) {
             if (const auto* label = e.object->get<engine::TextLabel>()) {
                 ++labels;
                 EXPECT_GE(label->fontSize * e.scale, kMinTextPixels)

@@ -89,32 +89,36 @@ TEST(TextureSynth, PatternsTileAndShowBothColours) {
                 render::TextureSynth::noise(1, 0.3f, 8, 5), 1e-6f);
 }
 
+// At the coarse detail of distant shapes as well as in full.
 TEST(PrimitiveMesh, EveryShapeIsClosedFacesOutwardAndFitsTheUnitCube) {
-    for (const char* shape : {"box", "cylinder", "cone", "sphere", "plane"}) {
-        auto mesh = render::PrimitiveMesh::make(shape, 16);
-        ASSERT_TRUE(mesh) << shape;
-        ASSERT_EQ(mesh->indices.size() % 3, 0u);
-        double signedVolume = 0;
-        for (size_t i = 0; i < mesh->indices.size(); i += 3) {
-            const auto& a = mesh->vertices[mesh->indices[i]].position;
-            const auto& b = mesh->vertices[mesh->indices[i + 1]].position;
-            const auto& c = mesh->vertices[mesh->indices[i + 2]].position;
-            engine::Vec3 pa{a[0], a[1], a[2]}, pb{b[0], b[1], b[2]}, pc{c[0], c[1], c[2]};
-            engine::Vec3 n = (pb - pa).cross(pc - pa);
-            const auto& vn = mesh->vertices[mesh->indices[i]].normal;
-            if (n.length() > 1e-7f) {
-                EXPECT_GT(n.dot({vn[0], vn[1], vn[2]}), 0)
-                    << shape << ": triangle " << i / 3 << " winds inward";
+    for (int segments : {8, 16}) {
+        for (const char* shape : {"box", "cylinder", "cone", "sphere", "plane"}) {
+            SCOPED_TRACE(segments);
+            auto mesh = render::PrimitiveMesh::make(shape, segments);
+            ASSERT_TRUE(mesh) << shape;
+            ASSERT_EQ(mesh->indices.size() % 3, 0u);
+            double signedVolume = 0;
+            for (size_t i = 0; i < mesh->indices.size(); i += 3) {
+                const auto& a = mesh->vertices[mesh->indices[i]].position;
+                const auto& b = mesh->vertices[mesh->indices[i + 1]].position;
+                const auto& c = mesh->vertices[mesh->indices[i + 2]].position;
+                engine::Vec3 pa{a[0], a[1], a[2]}, pb{b[0], b[1], b[2]}, pc{c[0], c[1], c[2]};
+                engine::Vec3 n = (pb - pa).cross(pc - pa);
+                const auto& vn = mesh->vertices[mesh->indices[i]].normal;
+                if (n.length() > 1e-7f) {
+                    EXPECT_GT(n.dot({vn[0], vn[1], vn[2]}), 0)
+                        << shape << ": triangle " << i / 3 << " winds inward";
+                }
+                signedVolume += pa.dot(pb.cross(pc)) / 6.0;
             }
-            signedVolume += pa.dot(pb.cross(pc)) / 6.0;
-        }
-        for (const auto& v : mesh->vertices) {
-            for (float p : v.position) {
-                EXPECT_LE(std::fabs(p), 0.5f + 1e-5f) << shape;
+            for (const auto& v : mesh->vertices) {
+                for (float p : v.position) {
+                    EXPECT_LE(std::fabs(p), 0.5f + 1e-5f) << shape;
+                }
             }
-        }
-        if (std::string(shape) != "plane") {
-            EXPECT_GT(signedVolume, 0) << shape << ": a closed shape encloses volume";
+            if (std::string(shape) != "plane") {
+                EXPECT_GT(signedVolume, 0) << shape << ": a closed shape encloses volume";
+            }
         }
     }
     EXPECT_NEAR(render::PrimitiveMesh::make("box")->indices.size(), 36u, 0);

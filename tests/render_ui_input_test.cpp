@@ -20,10 +20,8 @@ class MenuClicks : public ::testing::Test {
     }
 
     void relayout() {
-        auto roots = [&](const std::function<void(engine::Object&)>& visit) {
-            t.rt().forEachRoot(visit);
-        };
-        layout = UiLayout::layout(roots, 1280, 720);
+        engine::SceneTree& tree = t.rt().tree();
+        layout = UiLayout::layout(tree, 1280, 720);
     }
 
     render::UiBox boxOf(const std::string& path) {

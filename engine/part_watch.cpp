@@ -1,8 +1,8 @@
-#include "physics/part_watch.hpp"
+#include "engine/part_watch.hpp"
 
-namespace physics {
+namespace engine {
 
-void PartWatch::watch(engine::Part& part) {
+void PartWatch::watch(Part& part) {
     unwatch();
     m_part = &part;
     m_next = part.watcher();
@@ -29,18 +29,18 @@ void PartWatch::unwatch() {
     m_next = nullptr;
 }
 
-void PartWatch::partMoved(engine::Part& part) {
+void PartWatch::partMoved(Part& part) {
     moved();
     if (m_next != nullptr) {
         m_next->partMoved(part);
     }
 }
 
-void PartWatch::partActivityChanged(engine::Part& part) {
+void PartWatch::partActivityChanged(Part& part) {
     activityChanged();
     if (m_next != nullptr) {
         m_next->partActivityChanged(part);
     }
 }
 
-}  // namespace physics
+}  // namespace engine
