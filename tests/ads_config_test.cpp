@@ -21,7 +21,7 @@ testing_support::CommandResult runGame(const std::string& args) {
 }
 
 std::string writeFile(const std::string& name, const std::string& text) {
-    auto path = testing_support::freshDirectory("ads-config-file") / name;
+    auto path = testing_support::scratchFile(name);
     std::ofstream(path) << text;
     return path.string();
 }

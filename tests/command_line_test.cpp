@@ -25,7 +25,7 @@ RunResult runGame(const std::string& args) {
 }
 
 std::string writeScript(const std::string& text) {
-    auto path = testing_support::freshDirectory("script") / "run.txt";
+    auto path = testing_support::scratchFile("run.txt");
     std::ofstream(path) << text;
     return path.string();
 }

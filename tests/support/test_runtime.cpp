@@ -22,6 +22,21 @@ std::filesystem::path freshDirectory(const std::string& name) {
     return dir;
 }
 
+std::filesystem::path scratchFile(const std::string& name) {
+    struct Scratch {
+        std::filesystem::path root = freshDirectory("scratch");
+        ~Scratch() {
+            std::error_code ignored;
+            std::filesystem::remove_all(root, ignored);
+        }
+    };
+    static Scratch scratch;
+    static std::atomic<int> counter{0};
+    auto dir = scratch.root / std::to_string(counter++);
+    std::filesystem::create_directories(dir);
+    return dir / name;
+}
+
 CommandResult runCommand(const std::string& command) {
     CommandResult result;
     FILE* pipe = popen(command.c_str(), "r");

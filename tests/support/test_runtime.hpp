@@ -11,6 +11,9 @@
 namespace testing_support {
 
 std::filesystem::path freshDirectory(const std::string& name);
+// A path for a file called `name`, in a folder of its own under one that is removed when the
+// test binary exits.
+std::filesystem::path scratchFile(const std::string& name);
 // The fixture content folder, tests/fixtures, with its own scene index.
 std::filesystem::path fixtureContent();
 
