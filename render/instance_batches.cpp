@@ -53,6 +53,28 @@ bool sameBatch(const auto& a, const auto& b) {
 
 void InstanceBatches::build(const std::vector<VisibleItem>& items, const MaterialLibrary& materials,
                             const engine::Vec3& eye) {
+    sortEntries(items, materials, eye);
+    m_data.clear();
+    m_opaque.clear();
+    m_transparent.clear();
+    for (const Run& run : m_runs) {
+        const Entry& first = m_entries[run.begin];
+        m_opaque.push_back(batchOf(first, static_cast<uint32_t>(run.end - run.begin)));
+        for (size_t i = run.begin; i < run.end; ++i) {
+            m_data.push_back(instanceOf(*m_entries[i].item));
+        }
+    }
+    for (const SeeThrough& far : m_seeThrough) {
+        m_transparent.push_back(batchOf(far.entry, 1));
+        m_data.push_back(instanceOf(*far.entry.item));
+    }
+    upload();
+}
+
+// Opaque entries end up in runs, small things first and the ground last: what is drawn later
+// behind them fails the depth test before it is shaded. See-through ones go far to near.
+void InstanceBatches::sortEntries(const std::vector<VisibleItem>& items,
+                                  const MaterialLibrary& materials, const engine::Vec3& eye) {
     m_entries.clear();
     m_seeThrough.clear();
     uint32_t order = 0;
@@ -72,40 +94,25 @@ void InstanceBatches::build(const std::vector<VisibleItem>& items, const Materia
     std::sort(m_entries.begin(), m_entries.end(),
               [](const Entry& a, const Entry& b) { return batchKeyBefore(a, b); });
     collectRuns();
-    // Small things first, the ground last: what is drawn later behind them fails the depth
-    // test before it is shaded.
-    std::stable_sort(m_runs.begin(), m_runs.end(),
-                     [](const Run& a, const Run& b) { return a.largest < b.largest; });
-    m_data.clear();
-    m_opaque.clear();
-    m_transparent.clear();
-    for (const Run& run : m_runs) {
-        const Entry& first = m_entries[run.begin];
-        Batch b{first.mesh,
-                first.subMesh,
-                first.material,
-                first.mirrored,
-                first.item->renderer->shape == "plane",
-                static_cast<uint32_t>(m_data.size()),
-                static_cast<uint32_t>(run.end - run.begin)};
-        for (size_t i = run.begin; i < run.end; ++i) {
-            m_data.push_back(instanceOf(*m_entries[i].item));
-        }
-        m_opaque.push_back(b);
-    }
+    // Ties keep key order, as a stable sort would, without its scratch buffer.
+    std::sort(m_runs.begin(), m_runs.end(), [](const Run& a, const Run& b) {
+        return a.largest != b.largest ? a.largest < b.largest : a.begin < b.begin;
+    });
     std::sort(m_seeThrough.begin(), m_seeThrough.end(),
               [](const SeeThrough& a, const SeeThrough& b) {
                   return a.distance != b.distance ? a.distance > b.distance
                                                   : a.entry.order < b.entry.order;
               });
-    for (const SeeThrough& far : m_seeThrough) {
-        const Entry& e = far.entry;
-        m_transparent.push_back({e.mesh, e.subMesh, e.material, e.mirrored,
-                                 e.item->renderer->shape == "plane",
-                                 static_cast<uint32_t>(m_data.size()), 1});
-        m_data.push_back(instanceOf(*e.item));
-    }
-    upload();
+}
+
+Batch InstanceBatches::batchOf(const Entry& entry, uint32_t count) const {
+    return {entry.mesh,
+            entry.subMesh,
+            entry.material,
+            entry.mirrored,
+            entry.item->renderer->shape == "plane",
+            static_cast<uint32_t>(m_data.size()),
+            count};
 }
 
 void InstanceBatches::collectRuns() {

@@ -81,7 +81,11 @@ class InstanceBatches {
         size_t begin, end;
         float largest;
     };
+    void sortEntries(const std::vector<VisibleItem>& items, const MaterialLibrary& materials,
+                     const engine::Vec3& eye);
     void collectRuns();
+    // A batch of `count` instances starting at the next free one.
+    Batch batchOf(const Entry& entry, uint32_t count) const;
     void upload();
     static InstanceData instanceOf(const DrawItem& item);
 
