@@ -1,7 +1,5 @@
 #include "render/instance_batches.hpp"
 
-#include "render/frustum.hpp"
-
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -79,12 +77,11 @@ void InstanceBatches::sortEntries(const std::vector<VisibleItem>& items,
     m_seeThrough.clear();
     uint32_t order = 0;
     for (const VisibleItem& v : items) {
-        bool mirrored = v.item->model.determinant3() < 0;
         for (size_t s = 0; s < v.mesh->subMeshes().size(); ++s) {
             const MaterialDef& def = materialOf(materials, *v.item, s);
-            Entry entry{v.mesh, s, &def, mirrored, order++, v.item, v.radius};
+            Entry entry{v.mesh, s, &def, v.item->mirrored, order++, v.item};
             if (isTransparent(def)) {
-                float d = engine::distance(v.item->model.transformPoint({0, 0, 0}), eye);
+                float d = engine::distance(v.item->centre, eye);
                 m_seeThrough.push_back({d, entry});
             } else {
                 m_entries.push_back(entry);
@@ -123,7 +120,7 @@ void InstanceBatches::collectRuns() {
         }
         Run& run = m_runs.back();
         run.end = i + 1;
-        run.largest = std::max(run.largest, m_entries[i].radius);
+        run.largest = std::max(run.largest, m_entries[i].item->radius);
     }
 }
 
@@ -133,7 +130,7 @@ void InstanceBatches::buildShadowCasters(const std::vector<VisibleItem>& items,
     uint32_t order = 0;
     for (const VisibleItem& v : items) {
         if (!isTransparent(materialOf(materials, *v.item, 0))) {
-            m_entries.push_back({v.mesh, 0, nullptr, false, order++, v.item, v.radius});
+            m_entries.push_back({v.mesh, 0, nullptr, false, order++, v.item});
         }
     }
     std::sort(m_entries.begin(), m_entries.end(),

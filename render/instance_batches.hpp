@@ -23,7 +23,6 @@ struct InstanceData {
 struct VisibleItem {
     const DrawItem* item = nullptr;
     const GpuMesh* mesh = nullptr;
-    float radius = 0;  // of its bounding sphere, in metres
 };
 
 struct Batch {
@@ -70,7 +69,6 @@ class InstanceBatches {
         bool mirrored;
         uint32_t order;  // the item's place in the frame, so that ties sort the same every time
         const DrawItem* item;
-        float radius;
     };
     struct SeeThrough {
         float distance;

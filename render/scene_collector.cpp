@@ -5,6 +5,7 @@
 #include "engine/part_watch.hpp"
 #include "engine/parts/animator.hpp"
 #include "engine/parts/ui_rect.hpp"
+#include "render/frustum.hpp"
 #include "render/motion_pose.hpp"
 
 namespace render {
@@ -55,6 +56,14 @@ struct SceneCollector::Watch : engine::PartWatch {
     void moved() override { owner.moved(*this); }
     void activityChanged() override { owner.activityChanged(*this); }
 };
+
+void DrawItem::place(const Mat4& world, const engine::Vec3& worldScale) {
+    model = world;
+    scale = worldScale;
+    centre = world.transformPoint({0, 0, 0});
+    radius = Frustum::unitRadius(world);
+    mirrored = world.determinant3() < 0;
+}
 
 SceneCollector::SceneCollector() = default;
 
@@ -177,7 +186,7 @@ void SceneCollector::show(Watch& watch) {
     }
     watch.slot = m_shown.size();
     m_shown.push_back(&watch);
-    m_snapshot.items.push_back({&watch.renderer, {}, {}});
+    m_snapshot.items.emplace_back().renderer = &watch.renderer;
     refresh(watch);
 }
 
@@ -201,8 +210,9 @@ void SceneCollector::hide(Watch& watch) {
 }
 
 void SceneCollector::refresh(Watch& watch) {
-    DrawItem& item = m_snapshot.items[watch.slot];
-    item.model = worldOf(watch.renderer.object(), item.scale);
+    engine::Vec3 scale;
+    Mat4 world = worldOf(watch.renderer.object(), scale);
+    m_snapshot.items[watch.slot].place(world, scale);
 }
 
 void SceneCollector::collectLights(engine::SceneTree& tree) {

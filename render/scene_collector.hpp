@@ -23,6 +23,12 @@ struct DrawItem {
     const engine::MeshRenderer* renderer = nullptr;
     Mat4 model;
     engine::Vec3 scale;  // world scale, for textures mapped in metres
+    // What culling and batching read of `model`, worked out when it is made.
+    engine::Vec3 centre;
+    float radius = 0;       // of the bounding sphere
+    bool mirrored = false;  // a negative scale turns the winding round
+
+    void place(const Mat4& world, const engine::Vec3& worldScale);
 };
 
 struct LightItem {

@@ -196,18 +196,16 @@ const std::vector<VisibleItem>& SceneRenderer::visible(const SceneSnapshot& scen
     Frustum frustum(viewProjection);
     m_visible.clear();
     for (const DrawItem& item : scene.items) {
-        Vec3 centre = item.model.transformPoint({0, 0, 0});
-        float radius = Frustum::unitRadius(item.model);
-        if (!frustum.intersectsSphere(centre, radius)) {
+        if (!frustum.intersectsSphere(item.centre, item.radius)) {
             continue;
         }
         RenderQuality::Detail detail =
-            frame.quality.detailFor(radius, engine::distance(centre, frame.eye));
+            frame.quality.detailFor(item.radius, engine::distance(item.centre, frame.eye));
         if (detail == RenderQuality::Detail::Hidden && !allSizes) {
             continue;
         }
         bool coarse = detail != RenderQuality::Detail::Full;
-        m_visible.push_back({&item, &meshFor(item, coarse), radius});
+        m_visible.push_back({&item, &meshFor(item, coarse)});
     }
     return m_visible;
 }

@@ -37,9 +37,9 @@ void walk(const Object& obj, std::vector<DrawItem>& out) {
     }
     for (const auto* renderer : obj.getAll<engine::MeshRenderer>()) {
         if (renderer->enabled()) {
-            DrawItem item{renderer, {}, {}};
+            DrawItem& item = out.emplace_back();
+            item.renderer = renderer;
             item.model = SceneCollector::worldOf(obj, item.scale);
-            out.push_back(item);
         }
     }
     for (const auto& c : obj.children()) {
