@@ -4,18 +4,12 @@
 #include <cmath>
 
 #include "render/ad_banner_layout.hpp"
+#include "render/ui_box_corners.hpp"
 #include "render/ui_text.hpp"
 
 namespace render {
 
 namespace {
-
-ImVec2 lo(const UiBox& b) {
-    return {b.x, b.y};
-}
-ImVec2 hi(const UiBox& b) {
-    return {b.x + b.w, b.y + b.h};
-}
 
 const ImU32 kNetworkBlue = IM_COL32(26, 115, 232, 255);
 const ImU32 kInk = IM_COL32(40, 44, 52, 255);
@@ -74,13 +68,13 @@ void AdOverlayPainter::paint(ImDrawList& dl, const engine::AdDisplay& display,
 void AdOverlayPainter::banner(ImDrawList& dl, const engine::BannerOnScreen& b, const UiBox& box,
                               float dp) const {
     float frame = std::max(1.0f, 2 * dp);
-    dl.AddRectFilled(lo(box), hi(box), kNetworkBlue);
+    dl.AddRectFilled(topLeft(box), bottomRight(box), kNetworkBlue);
     UiBox inner{box.x + frame, box.y + frame, box.w - 2 * frame, box.h - 2 * frame};
-    dl.AddRectFilled(lo(inner), hi(inner), IM_COL32(246, 248, 252, 255));
+    dl.AddRectFilled(topLeft(inner), bottomRight(inner), IM_COL32(246, 248, 252, 255));
     // The "Test Ad" badge in the top-left corner, as the network marks its test creatives.
     float badgeH = std::min(16 * dp, inner.h * 0.4f);
     UiBox badge{inner.x, inner.y, badgeH * 3.6f, badgeH};
-    dl.AddRectFilled(lo(badge), hi(badge), kNetworkBlue);
+    dl.AddRectFilled(topLeft(badge), bottomRight(badge), kNetworkBlue);
     UiText::draw(dl, m_fonts, "Test Ad", badge, plain(badgeH * 0.75f, IM_COL32_WHITE));
     float unitH = std::min(11 * dp, inner.h * 0.22f);
     UiBox unit{inner.x, inner.y + inner.h - unitH * 1.2f, inner.w, unitH};
@@ -95,10 +89,11 @@ void AdOverlayPainter::banner(ImDrawList& dl, const engine::BannerOnScreen& b, c
 
 void AdOverlayPainter::fullScreen(ImDrawList& dl, const engine::FullScreenAdOnScreen& ad,
                                   const FullScreenAdBoxes& b, bool closeHeld) const {
-    dl.AddRectFilled(lo(b.screen), hi(b.screen), IM_COL32(16, 18, 24, 255));
+    dl.AddRectFilled(topLeft(b.screen), bottomRight(b.screen), IM_COL32(16, 18, 24, 255));
     float rounding = b.card.h * 0.05f;
-    dl.AddRectFilled(lo(b.card), hi(b.card), IM_COL32(34, 38, 48, 255), rounding);
-    dl.AddRect(lo(b.card), hi(b.card), kNetworkBlue, rounding, 0, std::max(2.0f, b.card.h * 0.01f));
+    dl.AddRectFilled(topLeft(b.card), bottomRight(b.card), IM_COL32(34, 38, 48, 255), rounding);
+    dl.AddRect(topLeft(b.card), bottomRight(b.card), kNetworkBlue, rounding, 0,
+               std::max(2.0f, b.card.h * 0.01f));
     UiText::draw(dl, m_fonts, ad.testAd ? "Test Ad" : "Ad", b.title,
                  plain(b.title.h * 0.75f, IM_COL32_WHITE));
     UiText::draw(dl, m_fonts, formatTitle(ad.format), b.format,

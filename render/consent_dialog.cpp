@@ -1,30 +1,20 @@
 #include "render/consent_dialog.hpp"
 
+#include "render/ui_box_corners.hpp"
 #include "render/ui_colors.hpp"
 #include "render/ui_painter.hpp"
 #include "render/ui_text.hpp"
 
 namespace render {
 
-namespace {
-
-ImVec2 lo(const UiBox& b) {
-    return {b.x, b.y};
-}
-ImVec2 hi(const UiBox& b) {
-    return {b.x + b.w, b.y + b.h};
-}
-
-}  // namespace
-
 void ConsentDialog::paint(ImDrawList& dl, const ConsentDialogBoxes& b,
                           const std::optional<AdButtonKind>& held) const {
-    dl.AddRectFilled(lo(b.screen), hi(b.screen), IM_COL32(0, 0, 0, 170));
+    dl.AddRectFilled(topLeft(b.screen), bottomRight(b.screen), IM_COL32(0, 0, 0, 170));
     float rounding = b.card.h * 0.06f;
     dl.AddRectFilled(ImVec2(b.card.x, b.card.y + 4),
                      ImVec2(b.card.x + b.card.w, b.card.y + b.card.h + 4), IM_COL32(0, 0, 0, 120),
                      rounding);
-    dl.AddRectFilled(lo(b.card), hi(b.card), IM_COL32(250, 250, 252, 255), rounding);
+    dl.AddRectFilled(topLeft(b.card), bottomRight(b.card), IM_COL32(250, 250, 252, 255), rounding);
 
     TextStyle title;
     title.pixels = b.title.h * 0.7f;

@@ -8,8 +8,6 @@
 
 namespace render {
 
-namespace {}
-
 std::optional<PrimitiveMesh> PrimitiveMesh::make(const std::string& shape, int segments) {
     if (shape == "box") {
         return box();

@@ -12,6 +12,7 @@
 #include "engine/preference_store.hpp"
 #include "render/hud_widgets.hpp"
 #include "render/icon_painter.hpp"
+#include "render/ui_box_corners.hpp"
 #include "render/ui_colors.hpp"
 #include "render/ui_text.hpp"
 
@@ -20,13 +21,6 @@ namespace render {
 using engine::Color;
 
 namespace {
-
-ImVec2 lo(const UiBox& b) {
-    return {b.x, b.y};
-}
-ImVec2 hi(const UiBox& b) {
-    return {b.x + b.w, b.y + b.h};
-}
 
 bool nameHas(const engine::Object& obj, std::initializer_list<const char*> words) {
     std::string name = obj.name();
@@ -64,14 +58,14 @@ void UiPainter::buttonBody(ImDrawList& dl, const UiBox& box, float rounding, con
     dl.AddRectFilled(ImVec2(b.x, b.y + drop), ImVec2(b.x + b.w, b.y + b.h + drop),
                      IM_COL32(0, 0, 0, static_cast<int>(110 * color.a)), rounding);
     Color rim = UiColors::scaled(color, 0.62f);
-    dl.AddRectFilled(lo(b), hi(b), UiColors::pack(rim), rounding);
+    dl.AddRectFilled(topLeft(b), bottomRight(b), UiColors::pack(rim), rounding);
     float inset = std::max(2.0f, box.h * 0.045f);
     UiBox inner{b.x + inset, b.y + inset, b.w - 2 * inset, b.h - 2 * inset};
     float innerRound = std::max(0.0f, rounding - inset);
     Color top = UiColors::toward(color, {1, 1, 1, color.a}, pressed ? 0.05f : 0.22f);
     Color bottom = UiColors::scaled(color, pressed ? 0.78f : 0.9f);
-    dl.AddRectFilled(lo(inner), hi(inner), UiColors::pack(bottom), innerRound);
-    dl.AddRectFilled(lo(inner), ImVec2(inner.x + inner.w, inner.y + inner.h * 0.55f),
+    dl.AddRectFilled(topLeft(inner), bottomRight(inner), UiColors::pack(bottom), innerRound);
+    dl.AddRectFilled(topLeft(inner), ImVec2(inner.x + inner.w, inner.y + inner.h * 0.55f),
                      UiColors::pack(top), innerRound, ImDrawFlags_RoundCornersTop);
     // The gloss across the upper half.
     dl.AddRectFilled(ImVec2(inner.x + inner.w * 0.04f, inner.y + inner.h * 0.06f),
@@ -115,8 +109,8 @@ bool UiPainter::panel(ImDrawList& dl, const std::string& picture, const UiBox& b
                      ImVec2(box.x + box.w, box.y + box.h + edge * 2),
                      IM_COL32(0, 0, 0, static_cast<int>(90 * tint.a)), rounding);
     ImU32 t = UiColors::pack(tinted(top)), b = UiColors::pack(tinted(bottom));
-    dl.AddRectFilled(lo(box), hi(box), b, rounding);
-    dl.AddRectFilled(lo(box), ImVec2(box.x + box.w, box.y + box.h * 0.5f), t, rounding,
+    dl.AddRectFilled(topLeft(box), bottomRight(box), b, rounding);
+    dl.AddRectFilled(topLeft(box), ImVec2(box.x + box.w, box.y + box.h * 0.5f), t, rounding,
                      ImDrawFlags_RoundCornersTop);
     if (picture == "panel_wood") {
         for (int i = 1; i < 6; ++i) {
@@ -125,7 +119,8 @@ bool UiPainter::panel(ImDrawList& dl, const std::string& picture, const UiBox& b
                        UiColors::pack(tinted(UiColors::rgb(90, 52, 24, 0.6f))), edge);
         }
     }
-    dl.AddRect(lo(box), hi(box), UiColors::pack(tinted(rim)), rounding, 0, edge * 1.5f);
+    dl.AddRect(topLeft(box), bottomRight(box), UiColors::pack(tinted(rim)), rounding, 0,
+               edge * 1.5f);
     return true;
 }
 
@@ -145,8 +140,9 @@ bool UiPainter::picture(ImDrawList& dl, const std::string& name, const UiBox& bo
     if (tex == 0) {
         return false;
     }
-    dl.AddImageRounded(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(tex)), lo(box), hi(box),
-                       ImVec2(0, 0), ImVec2(1, 1), UiColors::pack(tint), rounding);
+    dl.AddImageRounded(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(tex)), topLeft(box),
+                       bottomRight(box), ImVec2(0, 0), ImVec2(1, 1), UiColors::pack(tint),
+                       rounding);
     return true;
 }
 
@@ -159,15 +155,17 @@ void UiPainter::image(ImDrawList& dl, const UiElement& e) {
         UiBox shown = e.box;
         shown.w *= std::clamp(std::isfinite(img->fillAmount) ? img->fillAmount : 1.0f, 0.0f, 1.0f);
         if (shown.w > 0) {
-            dl.AddRectFilled(lo(shown), hi(shown), UiColors::pack(color),
+            dl.AddRectFilled(topLeft(shown), bottomRight(shown), UiColors::pack(color),
                              std::min(rounding, shown.w / 2));
         }
         return;
     }
     if (!picture(dl, img->picture.name, e.box, rounding, color, *e.object)) {
         // A picture nothing provides still shows where it belongs.
-        dl.AddRectFilled(lo(e.box), hi(e.box), IM_COL32(120, 120, 130, 160), rounding);
-        dl.AddRect(lo(e.box), hi(e.box), IM_COL32(255, 255, 255, 120), rounding, 0, 2);
+        dl.AddRectFilled(topLeft(e.box), bottomRight(e.box), IM_COL32(120, 120, 130, 160),
+                         rounding);
+        dl.AddRect(topLeft(e.box), bottomRight(e.box), IM_COL32(255, 255, 255, 120), rounding, 0,
+                   2);
     }
 }
 
@@ -272,10 +270,11 @@ void UiPainter::field(ImDrawList& dl, const UiElement& e, const UiInput& input, 
     const auto* f = e.object->get<engine::InputField>();
     bool focused = input.focused() == f;
     float rounding = std::min(e.box.h * 0.3f, 24 * e.scale);
-    dl.AddRectFilled(ImVec2(e.box.x, e.box.y + 3), hi({e.box.x, e.box.y + 3, e.box.w, e.box.h}),
-                     IM_COL32(0, 0, 0, 80), rounding);
-    dl.AddRectFilled(lo(e.box), hi(e.box), IM_COL32(255, 255, 255, 245), rounding);
-    dl.AddRect(lo(e.box), hi(e.box),
+    dl.AddRectFilled(ImVec2(e.box.x, e.box.y + 3),
+                     bottomRight({e.box.x, e.box.y + 3, e.box.w, e.box.h}), IM_COL32(0, 0, 0, 80),
+                     rounding);
+    dl.AddRectFilled(topLeft(e.box), bottomRight(e.box), IM_COL32(255, 255, 255, 245), rounding);
+    dl.AddRect(topLeft(e.box), bottomRight(e.box),
                focused ? IM_COL32(255, 168, 32, 255) : IM_COL32(140, 150, 170, 255), rounding, 0,
                std::max(2.0f, e.box.h * 0.05f));
     float pad = e.box.h * 0.3f;

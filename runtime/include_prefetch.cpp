@@ -13,8 +13,7 @@ constexpr size_t kMaxPrefetched = 64;
 
 // Only paths the builder would read: inside the content folder and without a NUL byte.
 bool readable(const std::string& include) {
-    return include.find('\0') == std::string::npos && include.find("..") == std::string::npos &&
-           !std::filesystem::path(include).is_absolute();
+    return include.find('\0') == std::string::npos && insideContent(include);
 }
 
 }  // namespace

@@ -40,6 +40,10 @@ std::string escapePointerToken(const std::string& token) {
     return out;
 }
 
+bool insideContent(const std::string& include) {
+    return include.find("..") == std::string::npos && !std::filesystem::path(include).is_absolute();
+}
+
 LoadedJson loadJson(const std::filesystem::path& path) {
     LoadedJson loaded;
     loaded.file = engine::readTextFile(path, {kMaxFileBytes});

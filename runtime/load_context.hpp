@@ -38,6 +38,9 @@ std::string escapePointerToken(const std::string& token);
 
 class IncludePrefetch;
 
+// An include names a file inside the content folder: no "..", not absolute.
+bool insideContent(const std::string& include);
+
 // Everything one load shares: where problems go, the objects built so far, the registry.
 struct LoadContext {
     const engine::ClassRegistry& registry;

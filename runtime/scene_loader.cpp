@@ -154,9 +154,7 @@ class ObjectBuilder {
                 return nullptr;
             }
         }
-        if (m_ctx.includeStack.size() >= kMaxIncludeDepth ||
-            included.find("..") != std::string::npos ||
-            std::filesystem::path(included).is_absolute()) {
+        if (m_ctx.includeStack.size() >= kMaxIncludeDepth || !insideContent(included)) {
             m_ctx.problem(file, pointer + "/include",
                           "expected a file inside content/ at most 16 includes deep");
             return nullptr;

@@ -109,15 +109,7 @@ struct AdsRun {
         }
         return out;
     }
-    std::vector<std::string> errors() const {
-        std::vector<std::string> out;
-        for (const auto& line : test.trace("log")) {
-            if (line["level"] == "error") {
-                out.push_back(line["text"]);
-            }
-        }
-        return out;
-    }
+    std::vector<std::string> errors() const { return test.errors(); }
 };
 
 }  // namespace ads_test

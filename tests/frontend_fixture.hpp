@@ -85,15 +85,7 @@ struct FrontendRun {
         }
         return times;
     }
-    std::vector<std::string> errors() const {
-        std::vector<std::string> out;
-        for (const auto& line : test.trace("log")) {
-            if (line["level"] == "error") {
-                out.push_back(line["text"]);
-            }
-        }
-        return out;
-    }
+    std::vector<std::string> errors() const { return test.errors(); }
     engine::Object& object(const std::string& path) {
         engine::Object* obj = test.rt().find(path);
         if (obj == nullptr) {

@@ -115,12 +115,7 @@ TEST(VehicleTuning, TruckWithABadTuningNameSaysSoOnceAndStillDrives) {
         test.runUntil(from + 3);
         EXPECT_GT(test.rt().find("Truck")->position().z, 5);
     }
-    std::vector<std::string> errors;
-    for (const auto& line : test.trace("log")) {
-        if (line["level"] == "error") {
-            errors.push_back(line["text"]);
-        }
-    }
+    std::vector<std::string> errors = test.errors();
     ASSERT_EQ(errors.size(), 4u);
     EXPECT_EQ(errors[0],
               "Truck:VehicleController.tuning: expected the name of a file in vehicles/ (letters, "

@@ -97,4 +97,14 @@ std::vector<nlohmann::json> TestRuntime::trace(const std::string& ev) const {
     return out;
 }
 
+std::vector<std::string> TestRuntime::errors() const {
+    std::vector<std::string> out;
+    for (const auto& line : trace("log")) {
+        if (line["level"] == "error") {
+            out.push_back(line["text"]);
+        }
+    }
+    return out;
+}
+
 }  // namespace testing_support

@@ -42,6 +42,8 @@ class TestRuntime {
 
     // Trace lines parsed, optionally only those of one `ev`.
     std::vector<nlohmann::json> trace(const std::string& ev = "") const;
+    // The text of every error the run logged, in order.
+    std::vector<std::string> errors() const;
 
   private:
     engine::ClassRegistry m_registry;

@@ -96,10 +96,15 @@ def dairy(f):
                                                  shape="cylinder"), -2, 11, 0.7, 0, 5)]
 
 
-def _acacia(f, name, fwd, side):
+def _tree(f, name, fwd, side, trunk, crown, crown_material, crown_y, crown_size):
+    """A bare trunk `trunk` metres tall under a flat crown."""
     return node(name, children=[
-        f.box("Trunk", "bark", fwd, side, 2.0, (0.35, 4.0, 0.35), shape="cylinder"),
-        f.box("Canopy", "foliage_savanna", fwd, side, 4.3, (6.0, 0.9, 6.0), shape="sphere")])
+        f.box("Trunk", "bark", fwd, side, trunk / 2, (0.35, trunk, 0.35), shape="cylinder"),
+        f.box(crown, crown_material, fwd, side, crown_y, crown_size, shape="sphere")])
+
+
+def _acacia(f, name, fwd, side):
+    return _tree(f, name, fwd, side, 4.0, "Canopy", "foliage_savanna", 4.3, (6.0, 0.9, 6.0))
 
 
 def safari(f):
@@ -132,9 +137,7 @@ def reserve(f):
 
 
 def _palm(f, name, fwd, side):
-    return node(name, children=[
-        f.box("Trunk", "bark", fwd, side, 3.0, (0.35, 6.0, 0.35), shape="cylinder"),
-        f.box("Leaves", "foliage", fwd, side, 6.2, (3.6, 0.7, 3.6), shape="sphere")])
+    return _tree(f, name, fwd, side, 6.0, "Leaves", "foliage", 6.2, (3.6, 0.7, 3.6))
 
 
 def ranch(f):
