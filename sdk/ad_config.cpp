@@ -2,7 +2,9 @@
 
 #include "engine/file_reading.hpp"
 
+#include <cstdint>
 #include <fstream>
+#include <limits>
 #include <set>
 #include <sstream>
 
@@ -58,6 +60,14 @@ class Reader {
             fail(pointer, what);
         }
         out = j.get<double>();
+    }
+    void wholeNumber(const Json& j, const std::string& pointer, int& out, int min,
+                     const char* what) {
+        if (!j.is_number_integer() || j.get<std::int64_t>() < min ||
+            j.get<std::int64_t>() > std::numeric_limits<int>::max()) {
+            fail(pointer, what);
+        }
+        out = j.get<int>();
     }
     void optionalText(const Json& j, const std::string& pointer, std::optional<std::string>& out) {
         if (j.is_null()) {
@@ -115,7 +125,7 @@ void readSimulator(Reader& r, const Json& j, AdNetworkSettings& s) {
 
 void readConsent(Reader& r, const Json& j, ConsentSettings& c) {
     const std::string p = "/consent";
-    r.object(j, p, {"required", "answer", "update_error", "form_error"});
+    r.object(j, p, {"required", "answer", "revision", "update_error", "form_error"});
     if (j.contains("required")) {
         r.read(j["required"], p + "/required", c.required);
     }
@@ -125,6 +135,9 @@ void readConsent(Reader& r, const Json& j, ConsentSettings& c) {
             r.fail(p + "/answer", "\"accept\" or \"decline\"");
         }
         c.accept = answer == "accept";
+    }
+    if (j.contains("revision")) {
+        r.wholeNumber(j["revision"], p + "/revision", c.revision, 1, "a whole number from 1");
     }
     if (j.contains("update_error")) {
         r.optionalText(j["update_error"], p + "/update_error", c.updateError);
@@ -161,6 +174,7 @@ Json AdConfig::toJson() const {
             {"consent",
              {{"required", consent.required},
               {"answer", consent.accept ? "accept" : "decline"},
+              {"revision", consent.revision},
               {"update_error", orNull(consent.updateError)},
               {"form_error", orNull(consent.formError)}}}};
 }

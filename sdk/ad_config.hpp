@@ -29,6 +29,7 @@ struct AdNetworkSettings {
 struct ConsentSettings {
     bool required = true;
     bool accept = true;  // the player's answer to the form
+    int revision = 1;    // of the form: an answer to an older one no longer stands
     std::optional<std::string> updateError;
     std::optional<std::string> formError;
 };

@@ -12,6 +12,7 @@ namespace {
 
 constexpr const char* kTestPublisher = "ca-app-pub-3940256099942544/";
 constexpr int kErrorInvalidRequest = 1;
+constexpr int kErrorNoConnection = 2;
 constexpr int kErrorNoFill = 3;
 constexpr int kErrorNotReady = 4;
 
@@ -64,11 +65,9 @@ bool AdNetworkSimulator::isWellFormedUnit(const std::string& unitId) {
            digits(unitId.substr(slash + 1));
 }
 
-void AdNetworkSimulator::traceOp(const char* op, engine::AdFormat format, const std::string& unit,
-                                 engine::AdHandle handle, const Banner* banner) const {
-    if (!engine::tracing()) {
-        return;
-    }
+engine::TraceFields AdNetworkSimulator::traceFields(const char* op, engine::AdFormat format,
+                                                    const std::string& unit,
+                                                    engine::AdHandle handle, const Banner* banner) {
     engine::TraceFields fields = {{"op", op}, {"format", engine::adFormatName(format)}};
     if (!unit.empty()) {
         fields["unit"] = unit;
@@ -80,7 +79,36 @@ void AdNetworkSimulator::traceOp(const char* op, engine::AdFormat format, const 
     if (handle != engine::kNoAd) {
         fields["handle"] = handle;
     }
-    engine::trace("adsdk", std::move(fields));
+    return fields;
+}
+
+void AdNetworkSimulator::traceOp(const char* op, engine::AdFormat format, const std::string& unit,
+                                 engine::AdHandle handle, const Banner* banner) const {
+    if (engine::tracing()) {
+        engine::trace("adsdk", traceFields(op, format, unit, handle, banner));
+    }
+}
+
+// A load asked for before the SDK has started says so: it reaches the network only then.
+void AdNetworkSimulator::traceLoad(engine::AdFormat format, const std::string& unit,
+                                   engine::AdHandle handle, const Banner* banner) const {
+    if (engine::tracing()) {
+        engine::TraceFields fields = traceFields("load", format, unit, handle, banner);
+        if (!m_started) {
+            fields["held"] = true;
+        }
+        engine::trace("adsdk", std::move(fields));
+    }
+}
+
+void AdNetworkSimulator::traceFailure(engine::AdFormat format, const std::string& unit,
+                                      engine::AdHandle handle, const Banner* banner,
+                                      const engine::AdError& error) const {
+    if (engine::tracing()) {
+        engine::TraceFields fields = traceFields("load_failed", format, unit, handle, banner);
+        fields["error"] = error.message;
+        engine::trace("adsdk", std::move(fields));
+    }
 }
 
 void AdNetworkSimulator::later(double seconds, engine::MainThreadQueue::Callback callback) {
@@ -92,6 +120,9 @@ std::optional<engine::AdError> AdNetworkSimulator::drawLoad(engine::AdFormat for
                                                             const std::string& unitId) {
     if (!isWellFormedUnit(unitId)) {
         return engine::AdError{kErrorInvalidRequest, "invalid ad unit id '" + unitId + "'"};
+    }
+    if (!m_engine.device.networkReachable()) {
+        return engine::AdError{kErrorNoConnection, "no network connection"};
     }
     if (isTestUnit(unitId)) {
         return std::nullopt;
@@ -107,7 +138,30 @@ void AdNetworkSimulator::initialize(Done onComplete) {
     if (engine::tracing()) {
         engine::trace("adsdk", {{"op", "init"}});
     }
-    later(0, std::move(onComplete));
+    later(0, [this, onComplete = std::move(onComplete)] {
+        releaseHeld();
+        onComplete();
+    });
+}
+
+// The held loads go out in the order they were asked for, before anything the start-up asks.
+void AdNetworkSimulator::releaseHeld() {
+    if (m_started) {
+        return;
+    }
+    m_started = true;
+    std::vector<HeldLoad> held = std::move(m_held);
+    m_held.clear();
+    for (HeldLoad& load : held) {
+        if (load.view != engine::kNoAd) {
+            const Banner& banner = m_banners.at(load.view);
+            traceOp("request", engine::AdFormat::Banner, banner.unit, load.view, &banner);
+            requestBanner(load.view);
+        } else {
+            traceOp("request", load.format, load.unit, engine::kNoAd);
+            requestFullScreen(load.format, load.unit, std::move(load.onLoaded));
+        }
+    }
 }
 
 engine::AdHandle AdNetworkSimulator::createBanner(const std::string& unitId,
@@ -127,8 +181,17 @@ void AdNetworkSimulator::loadBanner(engine::AdHandle view, const engine::AdReque
     if (it == m_banners.end()) {
         return;
     }
-    traceOp("load", engine::AdFormat::Banner, it->second.unit, view, &it->second);
-    std::optional<engine::AdError> error = drawLoad(engine::AdFormat::Banner, it->second.unit);
+    traceLoad(engine::AdFormat::Banner, it->second.unit, view, &it->second);
+    if (!m_started) {
+        m_held.push_back({engine::AdFormat::Banner, it->second.unit, view, {}});
+        return;
+    }
+    requestBanner(view);
+}
+
+void AdNetworkSimulator::requestBanner(engine::AdHandle view) {
+    std::optional<engine::AdError> error =
+        drawLoad(engine::AdFormat::Banner, m_banners.at(view).unit);
     later(m_settings.latency, [this, view, error] { bannerLoadDone(view, error); });
 }
 
@@ -138,8 +201,12 @@ void AdNetworkSimulator::bannerLoadDone(engine::AdHandle view,
                                         std::optional<engine::AdError> error) {
     auto it = m_banners.find(view);
     Banner* banner = it != m_banners.end() ? &it->second : nullptr;
-    traceOp(error ? "load_failed" : "loaded", engine::AdFormat::Banner,
-            banner != nullptr ? banner->unit : "", view, banner);
+    const std::string unit = banner != nullptr ? banner->unit : "";
+    if (error) {
+        traceFailure(engine::AdFormat::Banner, unit, view, banner, *error);
+    } else {
+        traceOp("loaded", engine::AdFormat::Banner, unit, view, banner);
+    }
     if (banner == nullptr) {
         return;
     }
@@ -196,6 +263,8 @@ void AdNetworkSimulator::destroyBanner(engine::AdHandle view) {
         return;
     }
     traceOp("destroy", engine::AdFormat::Banner, it->second.unit, view, &it->second);
+    // A held load of a destroyed view never goes out.
+    std::erase_if(m_held, [view](const HeldLoad& load) { return load.view == view; });
     m_banners.erase(it);
     refreshBanners();
 }
@@ -226,11 +295,20 @@ void AdNetworkSimulator::refreshBanners() {
 
 void AdNetworkSimulator::load(engine::AdFormat format, const std::string& unitId,
                               const engine::AdRequest&, Loaded onLoaded) {
-    traceOp("load", format, unitId, engine::kNoAd);
+    traceLoad(format, unitId, engine::kNoAd);
+    if (!m_started) {
+        m_held.push_back({format, unitId, engine::kNoAd, std::move(onLoaded)});
+        return;
+    }
+    requestFullScreen(format, unitId, std::move(onLoaded));
+}
+
+void AdNetworkSimulator::requestFullScreen(engine::AdFormat format, const std::string& unitId,
+                                           Loaded onLoaded) {
     std::optional<engine::AdError> error = drawLoad(format, unitId);
     later(m_settings.latency, [this, format, unitId, error, onLoaded] {
         if (error) {
-            traceOp("load_failed", format, unitId, engine::kNoAd);
+            traceFailure(format, unitId, engine::kNoAd, nullptr, *error);
             onLoaded(engine::kNoAd, error);
             return;
         }

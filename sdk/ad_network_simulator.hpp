@@ -2,7 +2,10 @@
 // The simulated mobile ad network behind engine::AdsSdk: banners and the four full-screen
 // formats, with the fill chance per format drawn from the seeded generator, a load latency and
 // a display time. Test unit identifiers always fill; an identifier not of the network's form
-// fails its load. Results reach the game from a worker thread through the main-thread queue.
+// fails its load, and without a network connection every load fails. Nothing is sent to the
+// network before the SDK has been initialised (after consent): loads asked for earlier are held
+// and go out when the start-up completes. Results reach the game from a worker thread through
+// the main-thread queue.
 // It keeps engine::adDisplay() up to date, and sends the app to the background while a
 // full-screen ad is up. Every call and event is one `adsdk` trace line.
 
@@ -12,6 +15,7 @@
 #include <vector>
 
 #include "engine/ads_sdk.hpp"
+#include "engine/trace.hpp"
 #include "runtime/system.hpp"
 #include "sdk/ad_callback_worker.hpp"
 #include "sdk/ad_config.hpp"
@@ -70,6 +74,13 @@ class AdNetworkSimulator final : public engine::AdsSdk, public runtime::System {
         std::vector<Done> onLoaded;
         std::vector<Failed> onFailed;
     };
+    // A load asked for before the start-up: a banner view's, or a full-screen one's callback.
+    struct HeldLoad {
+        engine::AdFormat format = engine::AdFormat::Banner;
+        std::string unit;
+        engine::AdHandle view = engine::kNoAd;
+        Loaded onLoaded;
+    };
     struct FullScreenAd {
         engine::AdFormat format = engine::AdFormat::Interstitial;
         std::string unit;
@@ -84,8 +95,18 @@ class AdNetworkSimulator final : public engine::AdsSdk, public runtime::System {
     // Whether a load of this unit fills; an error when it cannot.
     std::optional<engine::AdError> drawLoad(engine::AdFormat format, const std::string& unitId);
     void later(double seconds, engine::MainThreadQueue::Callback callback);
+    void releaseHeld();
+    void requestBanner(engine::AdHandle view);
+    void requestFullScreen(engine::AdFormat format, const std::string& unitId, Loaded onLoaded);
+    static engine::TraceFields traceFields(const char* op, engine::AdFormat format,
+                                           const std::string& unit, engine::AdHandle handle,
+                                           const Banner* banner);
     void traceOp(const char* op, engine::AdFormat format, const std::string& unit,
                  engine::AdHandle handle, const Banner* banner = nullptr) const;
+    void traceLoad(engine::AdFormat format, const std::string& unit, engine::AdHandle handle,
+                   const Banner* banner = nullptr) const;
+    void traceFailure(engine::AdFormat format, const std::string& unit, engine::AdHandle handle,
+                      const Banner* banner, const engine::AdError& error) const;
     void bannerLoadDone(engine::AdHandle view, std::optional<engine::AdError> error);
     void impression(engine::AdHandle ad);
     void close(engine::AdHandle ad);
@@ -97,6 +118,8 @@ class AdNetworkSimulator final : public engine::AdsSdk, public runtime::System {
     bool m_headless;
     AdNetworkSettings m_settings;
     AdCallbackWorker m_worker;
+    bool m_started = false;  // initialised: loads go to the network
+    std::vector<HeldLoad> m_held;
     engine::AdHandle m_next = 1;
     std::map<engine::AdHandle, Banner> m_banners;
     std::map<engine::AdHandle, FullScreenAd> m_ads;

@@ -1,9 +1,13 @@
 #include "sdk/consent_simulator.hpp"
 
+#include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "engine/engine.hpp"
+#include "engine/file_reading.hpp"
 #include "engine/trace.hpp"
 
 namespace sdk {
@@ -43,8 +47,9 @@ void ConsentSimulator::traceStep(const char* op, const std::string& result) {
 
 void ConsentSimulator::requestConsentInfoUpdate(const engine::ConsentRequestParameters&,
                                                 Done onUpdated) {
-    if (!m_answer) {
-        m_answer = storedAnswer();
+    if (!m_read) {
+        m_stored = readStored();
+        m_read = true;
     }
     std::optional<engine::ConsentError> error;
     if (m_settings.updateError) {
@@ -56,6 +61,11 @@ void ConsentSimulator::requestConsentInfoUpdate(const engine::ConsentRequestPara
     });
 }
 
+// An answer to the current form, either way, stands until the form's revision changes.
+bool ConsentSimulator::answered() const {
+    return m_stored && m_stored->revision == m_settings.revision;
+}
+
 void ConsentSimulator::loadAndShowConsentFormIfRequired(Done onDone) {
     if (m_settings.formError) {
         engine::ConsentError error{kErrorInternal, *m_settings.formError};
@@ -65,7 +75,7 @@ void ConsentSimulator::loadAndShowConsentFormIfRequired(Done onDone) {
         });
         return;
     }
-    if (!m_settings.required || m_answer == true) {
+    if (!m_settings.required || answered()) {
         m_worker.deliverAt(m_engine.clock.now(), [onDone] {
             traceStep("form", "not_required");
             onDone(std::nullopt);
@@ -88,8 +98,8 @@ void ConsentSimulator::answer(bool accepted) {
         return;
     }
     m_engine.adDisplay.consentFormShown = false;
-    m_answer = accepted;
-    store(accepted);
+    m_stored = StoredAnswer{accepted, m_settings.revision};
+    store(*m_stored);
     traceStep("form", accepted ? "accept" : "decline");
     Done done = std::move(m_formDone);
     m_formDone = nullptr;
@@ -97,36 +107,56 @@ void ConsentSimulator::answer(bool accepted) {
 }
 
 bool ConsentSimulator::canRequestAds() const {
-    bool can = !m_settings.required || m_answer == true;
+    bool can = !m_settings.required || (answered() && m_stored->accepted);
     traceStep("can_request_ads", can ? "true" : "false");
     return can;
 }
 
-std::optional<bool> ConsentSimulator::storedAnswer() const {
-    std::ifstream in(m_file);
-    if (!in) {
+// A file written before revisions were kept answers the first form. One that cannot be read is
+// named in the error log, and the form asks again.
+std::optional<ConsentSimulator::StoredAnswer> ConsentSimulator::readStored() const {
+    engine::FileText read = engine::readTextFile(m_file, {.maxBytes = 4096});
+    if (read.status == engine::FileText::Status::Missing) {
         return std::nullopt;
     }
-    auto doc = nlohmann::json::parse(in, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object() || !doc.contains("answer")) {
+    auto unusable = [this](const std::string& what) {
+        m_engine.log.error(m_file.string() + ": " + what + "; the consent form will ask again");
         return std::nullopt;
+    };
+    if (!read) {
+        return unusable(read.error);
     }
-    if (doc["answer"] == "accept") {
-        return true;
+    engine::ParsedJson doc = engine::parseJson(read.text);
+    if (!doc) {
+        return unusable("#" + doc.pointer + ": expected a JSON document (" + doc.error + ")");
     }
-    if (doc["answer"] == "decline") {
-        return false;
+    const nlohmann::json& j = *doc.value;
+    if (!j.is_object() || !j.contains("answer") ||
+        (j["answer"] != "accept" && j["answer"] != "decline")) {
+        return unusable("#/answer: expected \"accept\" or \"decline\"");
     }
-    return std::nullopt;
+    StoredAnswer stored{j["answer"] == "accept", 1};
+    if (j.contains("revision")) {
+        const nlohmann::json& revision = j["revision"];
+        if (!revision.is_number_unsigned() || revision.get<std::uint64_t>() < 1) {
+            return unusable("#/revision: expected a whole number from 1");
+        }
+        stored.revision =
+            static_cast<int>(std::min<std::uint64_t>(revision.get<std::uint64_t>(), INT_MAX));
+    }
+    return stored;
 }
 
 // Written whole and renamed into place, so a crash leaves the old answer or the new one.
-void ConsentSimulator::store(bool accepted) const {
+void ConsentSimulator::store(const StoredAnswer& stored) const {
     std::filesystem::path temp = m_file;
     temp += ".tmp";
     {
         std::ofstream out(temp, std::ios::trunc);
-        out << nlohmann::json{{"answer", accepted ? "accept" : "decline"}}.dump() << "\n";
+        out << nlohmann::json{{"answer", stored.accepted ? "accept" : "decline"},
+                              {"revision", stored.revision}}
+                   .dump()
+            << "\n";
         if (!out) {
             m_engine.log.error("cannot write " + temp.string());
             return;

@@ -1,8 +1,9 @@
 #pragma once
 // The simulated consent service behind engine::ConsentSdk: whether consent is required, the
 // player's answer (the configured one in headless runs, the window's dialog otherwise) and
-// injected update and form errors. An accepting answer is kept in the data directory, so a
-// player who consented is not asked again. Every step is one `consent` trace line.
+// injected update and form errors. The answer, accept or decline, is kept in the data directory
+// with the revision of the form it answered, so the player is asked again only when the form
+// changes. Every step is one `consent` trace line.
 
 #include <filesystem>
 #include <optional>
@@ -31,16 +32,23 @@ class ConsentSimulator final : public engine::ConsentSdk {
     bool canRequestAds() const override;
 
   private:
+    struct StoredAnswer {
+        bool accepted = false;
+        int revision = 1;
+    };
+
     void answer(bool accepted);
-    std::optional<bool> storedAnswer() const;
-    void store(bool accepted) const;
+    bool answered() const;
+    std::optional<StoredAnswer> readStored() const;
+    void store(const StoredAnswer& stored) const;
     static void traceStep(const char* op, const std::string& result);
 
     engine::Engine& m_engine;
     std::filesystem::path m_file;
     bool m_headless;
     ConsentSettings m_settings;
-    std::optional<bool> m_answer;
+    bool m_read = false;
+    std::optional<StoredAnswer> m_stored;
     Done m_formDone;
     AdCallbackWorker m_worker;
 };

@@ -15,8 +15,10 @@ namespace {
 const std::string kA = "ca-app-pub-1111111111111111/1";
 const std::string kB = "ca-app-pub-1111111111111111/2";
 
+// Consent starts the ad service at 0.28 s, before the cases' first banner at 1 s: the network
+// takes no request before that.
 AdsRunOptions banners(Json config) {
-    return {std::move(config), /*consent=*/false, 4096};
+    return {std::move(config), /*consent=*/true, 4096};
 }
 
 }  // namespace

@@ -49,13 +49,15 @@ TEST(AdCallbackStress, TenThousandCallbacksFromFourWorkersArriveOnTheMainThreadI
 // The same through the manager: a thousand banner replacements, every load reported, and the
 // slot ends on its last view.
 TEST(AdCallbackStress, EveryBannerLoadOfAThousandReplacementsIsReported) {
-    ads_test::AdsRun run({ads_test::Json::object(), false, 4096});
-    std::string script;
-    for (int i = 0; i < 1000; ++i) {
+    ads_test::AdsRun run;
+    // From 1 s, once consent has started the service: a view replaced while its load is held
+    // for the start-up never reaches the network, so it would never report.
+    std::string script = "at 1 call AdsManager.showAdMobBannerBottom\n";
+    for (int i = 1; i < 1000; ++i) {
         script += "+0.01 call AdsManager.showAdMobBannerBottom\n";
     }
     run.start(script);
-    run.runUntil(12);
+    run.runUntil(13);
     auto loaded = run.sdk("loaded", "banner");
     ASSERT_EQ(loaded.size(), run.sdk("create_banner").size());
     EXPECT_EQ(loaded.back()["handle"], run.ads().bannerView(BannerSlot::Bottom));

@@ -28,6 +28,7 @@ struct WindowRun {
 
 TEST(AdsWindowHooks, TheFullScreenAdClosesOnlyWhenThePlayerMayCloseIt) {
     WindowRun run;
+    run.network.initialize([] {});  // no consent companion here: the network starts at once
     run.test.start("AdsHost");
     run.runFor(0.1);
     AdsManager& ads = *AdsManager::live();
