@@ -40,6 +40,8 @@ class AdsSdk {
 
     virtual ~AdsSdk() = default;
 
+    // Loads asked for before this has completed wait for it, as the network takes no request
+    // before consent has started the SDK.
     virtual void initialize(Done onComplete) = 0;
 
     virtual AdHandle createBanner(const std::string& unitId, AdBannerSize size,

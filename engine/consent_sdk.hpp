@@ -25,7 +25,8 @@ class ConsentSdk {
     virtual ~ConsentSdk() = default;
     virtual void requestConsentInfoUpdate(const ConsentRequestParameters& parameters,
                                           Done onUpdated) = 0;
-    // Shows the form only when consent is required and not yet given; `onDone` runs once.
+    // Shows the form only when consent is required and the current form has no answer yet;
+    // `onDone` runs once.
     virtual void loadAndShowConsentFormIfRequired(Done onDone) = 0;
     virtual bool canRequestAds() const = 0;
 };

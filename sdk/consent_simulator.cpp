@@ -92,7 +92,7 @@ void ConsentSimulator::loadAndShowConsentFormIfRequired(Done onDone) {
     }
 }
 
-// The form is dismissed either way; declining leaves ads unrequestable.
+// The form is dismissed either way.
 void ConsentSimulator::answer(bool accepted) {
     if (!m_formDone) {
         return;
@@ -106,8 +106,10 @@ void ConsentSimulator::answer(bool accepted) {
     done(std::nullopt);
 }
 
+// Either answer is consent information the ad network can act on: a decline asks it for ads that
+// use no personal data, it does not stop ads.
 bool ConsentSimulator::canRequestAds() const {
-    bool can = !m_settings.required || (answered() && m_stored->accepted);
+    bool can = !m_settings.required || answered();
     traceStep("can_request_ads", can ? "true" : "false");
     return can;
 }
@@ -120,11 +122,11 @@ std::optional<ConsentSimulator::StoredAnswer> ConsentSimulator::readStored() con
         return std::nullopt;
     }
     auto unusable = [this](const std::string& what) {
-        m_engine.log.error(m_file.string() + ": " + what + "; the consent form will ask again");
+        m_engine.log.error(m_file.string() + what + "; the consent form will ask again");
         return std::nullopt;
     };
     if (!read) {
-        return unusable(read.error);
+        return unusable(": " + read.error);
     }
     engine::ParsedJson doc = engine::parseJson(read.text);
     if (!doc) {

@@ -3,7 +3,8 @@
 // player's answer (the configured one in headless runs, the window's dialog otherwise) and
 // injected update and form errors. The answer, accept or decline, is kept in the data directory
 // with the revision of the form it answered, so the player is asked again only when the form
-// changes. Every step is one `consent` trace line.
+// changes. Once answered, either way, ads may be requested. Every step is one `consent` trace
+// line.
 
 #include <filesystem>
 #include <optional>

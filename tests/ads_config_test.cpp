@@ -76,6 +76,8 @@ INSTANTIATE_TEST_SUITE_P(
                                 "ads.json#/ShowTestAd: expected one of the known keys"},
                     RefusalCase{"BadAnswer", R"({"consent": {"answer": "maybe"}})", "", 3,
                                 "#/consent/answer: expected \"accept\" or \"decline\""},
+                    RefusalCase{"BadRevision", R"({"consent": {"revision": 0}})", "", 3,
+                                "#/consent/revision: expected a whole number from 1"},
                     RefusalCase{"BadAdsimKey", "{}", "at 1 adsim simulator.fil.banner 0\n", 2,
                                 "run.txt:1: adsim: unknown key 'simulator.fil.banner'"},
                     RefusalCase{"BadAdsimValue", "{}", "at 1 adsim simulator.fill.banner 2\n", 2,

@@ -121,7 +121,7 @@ TEST(AdsManagerLifecycle, TheServiceStartsOnceAndSchedulesTheFirstLoads) {
 struct ConsentCase {
     const char* name;
     Json consent;
-    bool storedAccept;
+    const char* stored;  // consent.json before the start, or none
     std::vector<std::string> steps;
     bool starts;
     std::string error;  // part of the one error line, if any
@@ -129,11 +129,11 @@ struct ConsentCase {
 
 class ConsentStep : public testing::TestWithParam<ConsentCase> {};
 
-TEST_P(ConsentStep, OnlyAnAllowedAnswerStartsTheAdService) {
+TEST_P(ConsentStep, OnlyAnAnswerStartsTheAdService) {
     const ConsentCase& c = GetParam();
     AdsRun run({Json{{"consent", c.consent}}, true, 4096});
-    if (c.storedAccept) {
-        std::ofstream(run.test.dataDir() / "consent.json") << R"({"answer": "accept"})";
+    if (c.stored != nullptr) {
+        std::ofstream(run.test.dataDir() / "consent.json") << c.stored;
     }
     run.start();
     run.runUntil(2);
@@ -152,44 +152,64 @@ INSTANTIATE_TEST_SUITE_P(
     Answers, ConsentStep,
     testing::Values(ConsentCase{"UpdateError",
                                 {{"update_error", "offline"}},
-                                false,
+                                nullptr,
                                 {"update:error: offline"},
                                 false,
                                 "offline"},
                     ConsentCase{"FormError",
                                 {{"form_error", "no form"}},
-                                false,
+                                nullptr,
                                 {"update:ok", "form:error: no form"},
                                 false,
                                 "no form"},
-                    ConsentCase{
-                        "Decline",
-                        {{"answer", "decline"}},
-                        false,
-                        {"update:ok", "form:shown", "form:decline", "can_request_ads:false"},
-                        false,
-                        ""},
+                    // A decline is an answer too: the network is asked for ads that use no
+                    // personal data.
+                    ConsentCase{"Decline",
+                                {{"answer", "decline"}},
+                                nullptr,
+                                {"update:ok", "form:shown", "form:decline", "can_request_ads:true"},
+                                true,
+                                ""},
                     ConsentCase{"NotRequired",
                                 {{"required", false}},
-                                false,
+                                nullptr,
                                 {"update:ok", "form:not_required", "can_request_ads:true"},
                                 true,
                                 ""},
+                    // Files written before the form's revision was kept answer revision 1.
                     ConsentCase{"AcceptedBefore",
                                 Json::object(),
-                                true,
+                                R"({"answer": "accept"})",
                                 {"update:ok", "form:not_required", "can_request_ads:true"},
                                 true,
-                                ""}),
+                                ""},
+                    ConsentCase{"DeclinedBefore",
+                                {{"answer", "accept"}},
+                                R"({"answer": "decline"})",
+                                {"update:ok", "form:not_required", "can_request_ads:true"},
+                                true,
+                                ""},
+                    ConsentCase{"AnsweredAnOlderForm",
+                                {{"revision", 3}},
+                                R"({"answer": "decline", "revision": 2})",
+                                {"update:ok", "form:shown", "form:accept", "can_request_ads:true"},
+                                true,
+                                ""},
+                    ConsentCase{"UnreadableFile",
+                                Json::object(),
+                                R"({"answer": "yes")",
+                                {"update:ok", "form:shown", "form:accept", "can_request_ads:true"},
+                                true,
+                                "consent.json#"}),
     [](const auto& param) { return std::string(param.param.name); });
 
-TEST(ConsentStep, AnAcceptedAnswerIsKeptForTheNextStart) {
-    AdsRun run;
+TEST(ConsentStep, TheAnswerIsKeptWithTheFormsRevision) {
+    AdsRun run({Json{{"consent", {{"answer", "decline"}, {"revision", 4}}}}, true, 4096});
     run.start();
     run.runUntil(1);
     std::ifstream stored(run.test.dataDir() / "consent.json");
     ASSERT_TRUE(stored);
-    EXPECT_EQ(Json::parse(stored)["answer"], "accept");
+    EXPECT_EQ(Json::parse(stored), (Json{{"answer", "decline"}, {"revision", 4}}));
 }
 
 TEST(ConsentStep, WithoutAnAdsManagerConsentStartsNothing) {

@@ -10,7 +10,9 @@
 namespace {
 
 struct WindowRun {
-    std::filesystem::path content = ads_test::hostContent(false);
+    explicit WindowRun(bool withConsent = false) : content(ads_test::hostContent(withConsent)) {}
+
+    std::filesystem::path content;
     testing_support::TestRuntime test{content};
     sdk::AdNetworkSimulator network{test.rt().engine(), test.rt(), /*headless=*/false, {}};
     sdk::ConsentSimulator consent{test.rt().engine(), test.dataDir(), /*headless=*/false, {}};
@@ -68,5 +70,28 @@ TEST(AdsWindowHooks, TheConsentFormWaitsForThePlayersAnswer) {
     run.runFor(0.1);
     EXPECT_FALSE(run.display().consentFormShown);
     EXPECT_EQ(done, std::optional<bool>(true));
-    EXPECT_FALSE(run.consent.canRequestAds());
+    EXPECT_TRUE(run.consent.canRequestAds()) << "a decline is an answer";
+}
+
+// The splash asks for its banners while the form is up: nothing reaches the network until the
+// player has answered, so no banner loads behind the form.
+TEST(AdsWindowHooks, NoAdIsRequestedWhileTheConsentFormWaits) {
+    WindowRun run(/*withConsent=*/true);
+    run.test.start("AdsHost");
+    run.runFor(1);
+    ASSERT_TRUE(run.display().consentFormShown);
+    AdsManager::live()->showAdMobBannerTopLeft();
+    AdsManager::live()->showAdmobInterstitial();
+    run.runFor(4);
+    size_t loads = 0;
+    for (const auto& line : run.test.trace("adsdk")) {
+        EXPECT_TRUE(line["op"] == "create_banner" || line["op"] == "load") << line.dump();
+        EXPECT_EQ(line.value("held", false), line["op"] == "load") << line.dump();
+        loads += line["op"] == "load";
+    }
+    EXPECT_EQ(loads, 1u + AdsManager::kPoolSize) << "the banner and the pool's reloads";
+    EXPECT_TRUE(run.display().banners.empty());
+    run.display().answerConsent(true);
+    run.runFor(1);
+    EXPECT_EQ(run.display().banners.size(), 1u);
 }
