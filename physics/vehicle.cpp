@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "engine/object.hpp"
 #include "engine/parts/rigid_body.hpp"
 #include "physics/bullet_math.hpp"
 #include "physics/physics_body.hpp"
+#include "physics/ray_cast.hpp"
 
 namespace physics {
 
@@ -14,7 +16,7 @@ namespace {
 
 constexpr float kGravity = 9.81f;
 
-// Wheel rays that see through the chassis they hang from.
+// Wheel rays that see through the chassis they hang from and stop only at what pushes back.
 class ChassisRaycaster : public btVehicleRaycaster {
   public:
     ChassisRaycaster(btCollisionWorld& world, const btCollisionObject& chassis)
@@ -22,28 +24,18 @@ class ChassisRaycaster : public btVehicleRaycaster {
 
     void* castRay(const btVector3& from, const btVector3& to,
                   btVehicleRaycasterResult& result) override {
-        struct Closest : btCollisionWorld::ClosestRayResultCallback {
-            Closest(const btVector3& a, const btVector3& b, const btCollisionObject& skip)
-                : ClosestRayResultCallback(a, b), m_skip(skip) {}
-            bool needsCollision(btBroadphaseProxy* proxy) const override {
-                return proxy->m_clientObject != &m_skip &&
-                       ClosestRayResultCallback::needsCollision(proxy);
-            }
-            const btCollisionObject& m_skip;
+        auto solid = [this](const btCollisionObject& obj) {
+            return &obj != &m_chassis && obj.hasContactResponse() &&
+                   btRigidBody::upcast(&obj) != nullptr;
         };
-        Closest ray(from, to, m_chassis);
-        m_world.rayTest(from, to, ray);
-        if (!ray.hasHit()) {
+        std::optional<RayHit> hit = physics::castRay(m_world, from, to, solid);
+        if (!hit) {
             return nullptr;
         }
-        const btRigidBody* body = btRigidBody::upcast(ray.m_collisionObject);
-        if (body == nullptr || !body->hasContactResponse()) {
-            return nullptr;
-        }
-        result.m_hitPointInWorld = ray.m_hitPointWorld;
-        result.m_hitNormalInWorld = ray.m_hitNormalWorld.normalized();
-        result.m_distFraction = ray.m_closestHitFraction;
-        return const_cast<btRigidBody*>(body);
+        result.m_hitPointInWorld = hit->point;
+        result.m_hitNormalInWorld = hit->normal;
+        result.m_distFraction = hit->fraction;
+        return const_cast<btRigidBody*>(btRigidBody::upcast(hit->object));
     }
 
   private:
