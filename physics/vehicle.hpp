@@ -48,6 +48,8 @@ class Vehicle {
     void reportWheels();
     void steer(float target, float dt);
     void brake(float speedKmh, float subDt);
+    void steady(btRigidBody& chassis, float along);
+    float steeredAngle() const;
     float targetRpm(float speedKmh) const;
     float mass() const;
 
@@ -62,6 +64,7 @@ class Vehicle {
     float m_steer = 0;  // ramped steering input, -1..1
     float m_drive = 0;  // newtons along the chassis
     float m_coast = 0;  // newtons against the motion
+    float m_subDt = 0;  // seconds of the substeps of this fixed step
     float m_rpm = 0;
     int m_drivenWheels = 0;
 };

@@ -19,6 +19,8 @@ struct VehicleTuning {
         float rollPitchAngularFactor = 0.5f;
         float downforcePerKmh = 0.01f;          // m/s² per km/h, all wheels down
         float airborneRollPitchDamping = 2.0f;  // 1/s
+        float rollDamping = 0;                  // 1/s, a wheel on the ground
+        float yawDamping = 0;                   // 1/s, of yaw beyond the steered turn
         float restitution = 0;
     } chassis;
 
@@ -63,7 +65,9 @@ struct VehicleTuning {
 
     struct Steering {
         LinearCurve turnRadiusBySpeed{{{0, 10}, {20, 15}, {50, 35}, {80, 70}, {110, 120}}};
-        float secondsToFullLock = 0.2f;
+        float secondsToFullLock = 0.2f;  // at a standstill
+        // Share of the standstill steering rate, by speed.
+        LinearCurve steeringRateBySpeed{{{0, 1}}};
         float secondsToCentre = 0.1f;
     } steering;
 

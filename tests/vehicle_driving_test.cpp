@@ -105,14 +105,14 @@ TEST(VehicleDriving, TurnsTheWaySteeredAndStaysUprightAtFullLock) {
 }
 
 TEST(VehicleDriving, FullLockRadiusFollowsTheTuningTable) {
-    // truck.json: 13.75 m at 15 km/h, 46.7 m at 60 km/h (wheels at atan(wheelbase / radius)).
-    for (auto [kmh, radius] : {std::pair{15.0f, 13.75f}, std::pair{60.0f, 46.7f}}) {
+    // truck.json: 13.75 m at 15 km/h, 60 m at 60 km/h (wheels at atan(wheelbase / radius)).
+    for (auto [kmh, radius] : {std::pair{15.0f, 13.75f}, std::pair{60.0f, 60.0f}}) {
         SCOPED_TRACE(std::to_string(kmh) + " km/h");
         Road road;
         road.vc->controls.throttle = 1;
         ASSERT_TRUE(road.runWhile([&] { return road.vc->speedKmh < kmh; }, 30));
         road.vc->controls = {0, 0, 1, false};  // coast at full lock
-        road.test.runUntil(road.now() + 0.5);
+        road.test.runUntil(road.now() + 0.6);  // the wheel turns more slowly at speed
         float heading0 = std::atan2(road.truck->forward().x, road.truck->forward().z);
         float path = 0;
         engine::Vec3 last = road.truck->position();
