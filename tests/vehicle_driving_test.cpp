@@ -126,6 +126,31 @@ TEST(VehicleDriving, FullLockRadiusFollowsTheTuningTable) {
     }
 }
 
+// truck.json: full lock in 0.2 s at a standstill, at 0.4 of that rate at 50 km/h and 0.3 at
+// 80; back to straight in 0.1 s from full lock at any speed. A 0.25 s press at speed turns the
+// wheels only part of the way, and letting go straightens them at once.
+TEST(VehicleDriving, WheelTurnsMoreSlowlyAtSpeedAndStraightensAtOnce) {
+    struct Case {
+        float kmh, share;  // of full lock after 0.25 s
+    };
+    for (const Case& c : {Case{5, 1}, Case{50, 0.5f}, Case{80, 0.375f}}) {
+        SCOPED_TRACE(std::to_string(c.kmh) + " km/h");
+        Road road;
+        road.vc->controls.throttle = 1;
+        ASSERT_TRUE(road.runWhile([&] { return road.vc->speedKmh < c.kmh; }, 30));
+        road.vc->controls = {0.3f, 0, 1, false};
+        double press = road.now();
+        road.test.runUntil(press + 0.25);
+        // Full lock at this speed: atan(wheelbase 6.1 m / the table's radius).
+        float radius = c.kmh < 20 ? 10 + c.kmh / 4 : c.kmh <= 50 ? 45 : 45 + (c.kmh - 50) * 1.5f;
+        float lock = std::atan(6.1f / radius);
+        EXPECT_NEAR(road.vc->wheels[0].steering / lock, c.share, 0.06f);
+        road.vc->controls.steering = 0;
+        road.test.runUntil(road.now() + 0.1 * c.share + 0.02);
+        EXPECT_EQ(road.vc->wheels[0].steering, 0);
+    }
+}
+
 TEST(VehicleDriving, StaysWhereTheLogicPlacesIt) {
     Road road;
     road.test.runUntil(1);
