@@ -8,13 +8,13 @@ namespace physics {
 std::optional<std::pair<float, btVector3>> enterBox(const btVector3& half, const btVector3& from,
                                                     const btVector3& to) {
     btVector3 d = to - from;
-    float enter = 0, leave = 1;
+    float enter = -INFINITY, leave = INFINITY;
     int face = -1;
     for (int axis = 0; axis < 3; ++axis) {
         float h = static_cast<float>(half[axis]);
         float p = static_cast<float>(from[axis]);
         float v = static_cast<float>(d[axis]);
-        if (std::fabs(v) < 1e-12f) {
+        if (v == 0) {
             if (p < -h || p > h) {
                 return std::nullopt;
             }
@@ -29,12 +29,10 @@ std::optional<std::pair<float, btVector3>> enterBox(const btVector3& half, const
             face = axis;
         }
         leave = std::min(leave, b);
-        if (enter > leave) {
-            return std::nullopt;
-        }
     }
-    if (face < 0) {
-        return std::nullopt;  // starts inside
+    // Starting inside (entered before the start) counts as no hit, as in Bullet.
+    if (face < 0 || enter > leave || enter < 0 || enter > 1) {
+        return std::nullopt;
     }
     btVector3 normal(0, 0, 0);
     normal[face] = d[face] > 0 ? -1 : 1;

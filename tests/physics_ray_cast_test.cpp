@@ -136,4 +136,8 @@ TEST(PhysicsRayCast, EntersABoxThroughTheFaceItMeetsFirst) {
     }
     EXPECT_FALSE(physics::enterBox(half, {-3, 1.5f, 0}, {3, 1.5f, 0}));  // passes above
     EXPECT_FALSE(physics::enterBox(half, {-3, 0, -3}, {-1.5f, 0, 3}));   // ends short
+    EXPECT_FALSE(physics::enterBox(half, {0, 0, 0}, {3, 0, 0}));         // starts inside
+    auto onFace = physics::enterBox(half, {0, 1, 0}, {0, -3, 0});        // starts on the top
+    ASSERT_TRUE(onFace);
+    EXPECT_EQ(onFace->first, 0);
 }
