@@ -1,8 +1,8 @@
 #pragma once
 // The truck's raycast vehicle: four wheels on springs under the chassis body, driven by the
 // controls of its VehicleController (taken only while that controller accepts input), with
-// the engine's pull, brakes, a steering limit that narrows with speed, and the aids that keep
-// a heavy truck upright. Writes speed and engine rpm back to the controller.
+// the engine's pull, brakes, a steering limit and rate that fall with speed, and the aids that
+// keep a heavy truck upright and straight. Writes speed and engine rpm back to the controller.
 
 #include <btBulletDynamicsCommon.h>
 
