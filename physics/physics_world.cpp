@@ -8,6 +8,7 @@
 #include "engine/parts/rigid_body.hpp"
 #include "engine/parts/terrain_collider.hpp"
 #include "physics/bullet_math.hpp"
+#include "physics/ray_cast.hpp"
 #include "physics/scenery_world.hpp"
 #include "physics/tuning_library.hpp"
 #include "runtime/world.hpp"
@@ -213,22 +214,15 @@ void PhysicsWorld::step(float dt, int substeps) {
 }
 
 std::optional<float> PhysicsWorld::groundBelow(const engine::Vec3& from, float depth) const {
-    struct Ground : btCollisionWorld::ClosestRayResultCallback {
-        using ClosestRayResultCallback::ClosestRayResultCallback;
-        bool needsCollision(btBroadphaseProxy* proxy) const override {
-            auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-            return obj->getUserIndex() == StaticCollider::kUserIndex &&
-                   ClosestRayResultCallback::needsCollision(proxy);
-        }
+    auto ground = [](const btCollisionObject& obj) {
+        return obj.getUserIndex() == StaticCollider::kUserIndex;
     };
-    btVector3 a = toBt(from);
-    btVector3 b = toBt(from - engine::Vec3{0, depth, 0});
-    Ground ray(a, b);
-    m_world->rayTest(a, b, ray);
-    if (!ray.hasHit()) {
+    std::optional<RayHit> hit =
+        castRay(*m_world, toBt(from), toBt(from - engine::Vec3{0, depth, 0}), ground);
+    if (!hit) {
         return std::nullopt;
     }
-    return static_cast<float>(ray.m_hitPointWorld.y());
+    return static_cast<float>(hit->point.y());
 }
 
 const Vehicle* PhysicsWorld::vehicleOf(const engine::Object& obj) const {

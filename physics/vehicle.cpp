@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "engine/object.hpp"
 #include "engine/parts/rigid_body.hpp"
 #include "physics/bullet_math.hpp"
 #include "physics/physics_body.hpp"
+#include "physics/ray_cast.hpp"
 
 namespace physics {
 
@@ -14,7 +16,7 @@ namespace {
 
 constexpr float kGravity = 9.81f;
 
-// Wheel rays that see through the chassis they hang from.
+// Wheel rays that see through the chassis they hang from and stop only at what pushes back.
 class ChassisRaycaster : public btVehicleRaycaster {
   public:
     ChassisRaycaster(btCollisionWorld& world, const btCollisionObject& chassis)
@@ -22,28 +24,18 @@ class ChassisRaycaster : public btVehicleRaycaster {
 
     void* castRay(const btVector3& from, const btVector3& to,
                   btVehicleRaycasterResult& result) override {
-        struct Closest : btCollisionWorld::ClosestRayResultCallback {
-            Closest(const btVector3& a, const btVector3& b, const btCollisionObject& skip)
-                : ClosestRayResultCallback(a, b), m_skip(skip) {}
-            bool needsCollision(btBroadphaseProxy* proxy) const override {
-                return proxy->m_clientObject != &m_skip &&
-                       ClosestRayResultCallback::needsCollision(proxy);
-            }
-            const btCollisionObject& m_skip;
+        auto solid = [this](const btCollisionObject& obj) {
+            return &obj != &m_chassis && obj.hasContactResponse() &&
+                   btRigidBody::upcast(&obj) != nullptr;
         };
-        Closest ray(from, to, m_chassis);
-        m_world.rayTest(from, to, ray);
-        if (!ray.hasHit()) {
+        std::optional<RayHit> hit = physics::castRay(m_world, from, to, solid);
+        if (!hit) {
             return nullptr;
         }
-        const btRigidBody* body = btRigidBody::upcast(ray.m_collisionObject);
-        if (body == nullptr || !body->hasContactResponse()) {
-            return nullptr;
-        }
-        result.m_hitPointInWorld = ray.m_hitPointWorld;
-        result.m_hitNormalInWorld = ray.m_hitNormalWorld.normalized();
-        result.m_distFraction = ray.m_closestHitFraction;
-        return const_cast<btRigidBody*>(body);
+        result.m_hitPointInWorld = hit->point;
+        result.m_hitNormalInWorld = hit->normal;
+        result.m_distFraction = hit->fraction;
+        return const_cast<btRigidBody*>(btRigidBody::upcast(hit->object));
     }
 
   private:
@@ -150,22 +142,25 @@ void Vehicle::removeFrom(btDynamicsWorld& world) {
     }
 }
 
-void Vehicle::steer(float target, float dt) {
-    const auto& s = m_tuning.steering;
-    bool returning = target * m_steer < 0 || std::fabs(target) < std::fabs(m_steer);
-    if (returning) {
-        m_steer = approach(m_steer, target * m_steer < 0 ? 0 : target, dt / s.secondsToCentre);
-    } else {
-        m_steer = approach(m_steer, target, dt / s.secondsToFullLock);
-    }
-}
-
 namespace {
 float forwardSpeedKmh(const btRigidBody& body) {
     btVector3 forward = body.getWorldTransform().getBasis().getColumn(2);
     return static_cast<float>(body.getLinearVelocity().dot(forward)) * 3.6f;
 }
 }  // namespace
+
+// The wheel turns away from centre more slowly as the truck speeds up, so that a tap at speed
+// only nudges it; it comes back at full speed, so that letting go always straightens it.
+void Vehicle::steer(float target, float dt) {
+    const auto& s = m_tuning.steering;
+    bool returning = target * m_steer < 0 || std::fabs(target) < std::fabs(m_steer);
+    if (returning) {
+        m_steer = approach(m_steer, target * m_steer < 0 ? 0 : target, dt / s.secondsToCentre);
+    } else {
+        float rate = s.steeringRateBySpeed.at(std::fabs(forwardSpeedKmh(m_body->body())));
+        m_steer = approach(m_steer, target, dt * rate / s.secondsToFullLock);
+    }
+}
 
 void Vehicle::prepare(float dt, int substeps) {
     engine::DriveControls in =
@@ -183,7 +178,8 @@ void Vehicle::prepare(float dt, int substeps) {
     for (int i = 0; i < m_vehicle->getNumWheels(); ++i) {
         m_vehicle->setSteeringValue(axleOf(i).steers ? angle : 0, i);
     }
-    brake(speed, dt / static_cast<float>(substeps));
+    m_subDt = dt / static_cast<float>(substeps);
+    brake(speed, m_subDt);
     float pull = m_tuning.engine.accelerationBySpeed.at(std::max(speed, 0.0f));
     m_drive = m_input.brake > 0 ? 0 : m_input.throttle * pull * mass();
     m_coast = m_input.throttle <= 0 ? m_tuning.engine.coastDeceleration * mass() : 0;
@@ -247,6 +243,37 @@ void Vehicle::applyForces() {
         float push = m_tuning.chassis.downforcePerKmh * std::fabs(along) * 3.6f * mass();
         chassis.applyCentralForce(-up * push);
     }
+    if (down > 0) {
+        steady(chassis, along);
+    }
+}
+
+float Vehicle::steeredAngle() const {
+    for (int i = 0; i < m_vehicle->getNumWheels(); ++i) {
+        if (axleOf(i).steers) {
+            return static_cast<float>(m_vehicle->getSteeringValue(i));
+        }
+    }
+    return 0;
+}
+
+// With a wheel on the ground: roll dies away, so that a wheel dropping off the road's edge
+// rocks the body instead of tipping it, and yaw beyond what the front wheels ask for dies
+// away, so that the tail does not swing out and the truck drifts no further than it is
+// steered. Yaw up to the wheels' own turn (speed × tan angle / wheelbase) is left alone.
+void Vehicle::steady(btRigidBody& chassis, float along) {
+    const auto& c = m_tuning.chassis;
+    const btMatrix3x3& basis = chassis.getWorldTransform().getBasis();
+    btVector3 forward = basis.getColumn(2);
+    btVector3 up = basis.getColumn(1);
+    btVector3 w = chassis.getAngularVelocity();
+    float roll = static_cast<float>(w.dot(forward));
+    w -= forward * (roll * (1 - 1 / (1 + c.rollDamping * m_subDt)));
+    float yaw = static_cast<float>(w.dot(up));
+    float steered = along * std::tan(steeredAngle()) / m_tuning.wheelbase();
+    float excess = yaw - std::clamp(yaw, std::min(0.0f, steered), std::max(0.0f, steered));
+    w -= up * (excess * (1 - 1 / (1 + c.yawDamping * m_subDt)));
+    chassis.setAngularVelocity(w);
 }
 
 void Vehicle::reportWheels() {

@@ -1,8 +1,8 @@
 #pragma once
 // The truck's raycast vehicle: four wheels on springs under the chassis body, driven by the
 // controls of its VehicleController (taken only while that controller accepts input), with
-// the engine's pull, brakes, a steering limit that narrows with speed, and the aids that keep
-// a heavy truck upright. Writes speed and engine rpm back to the controller.
+// the engine's pull, brakes, a steering limit and rate that fall with speed, and the aids that
+// keep a heavy truck upright and straight. Writes speed and engine rpm back to the controller.
 
 #include <btBulletDynamicsCommon.h>
 
@@ -48,6 +48,8 @@ class Vehicle {
     void reportWheels();
     void steer(float target, float dt);
     void brake(float speedKmh, float subDt);
+    void steady(btRigidBody& chassis, float along);
+    float steeredAngle() const;
     float targetRpm(float speedKmh) const;
     float mass() const;
 
@@ -62,6 +64,7 @@ class Vehicle {
     float m_steer = 0;  // ramped steering input, -1..1
     float m_drive = 0;  // newtons along the chassis
     float m_coast = 0;  // newtons against the motion
+    float m_subDt = 0;  // seconds of the substeps of this fixed step
     float m_rpm = 0;
     int m_drivenWheels = 0;
 };

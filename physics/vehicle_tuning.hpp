@@ -15,10 +15,12 @@ namespace physics {
 
 struct VehicleTuning {
     struct Chassis {
-        engine::Vec3 centreOfMass{0, 0.7f, -0.3f};  // object frame, metres
+        engine::Vec3 centreOfMass{0, 0.55f, -0.3f};  // object frame, metres
         float rollPitchAngularFactor = 0.5f;
         float downforcePerKmh = 0.01f;          // m/s² per km/h, all wheels down
         float airborneRollPitchDamping = 2.0f;  // 1/s
+        float rollDamping = 4;                  // 1/s, a wheel on the ground
+        float yawDamping = 3;                   // 1/s, of yaw beyond the steered turn
         float restitution = 0;
     } chassis;
 
@@ -41,7 +43,7 @@ struct VehicleTuning {
         float dampingRelaxation = 2.4f;
         float maxSuspensionForceFactor = 4;  // × the static load of one wheel
         float frictionSlip = 1.6f;
-        float rollInfluence = 0.2f;
+        float rollInfluence = 0.1f;
     } wheels;
 
     struct Engine {
@@ -62,8 +64,10 @@ struct VehicleTuning {
     } brakes;
 
     struct Steering {
-        LinearCurve turnRadiusBySpeed{{{0, 10}, {20, 15}, {50, 35}, {80, 70}, {110, 120}}};
-        float secondsToFullLock = 0.2f;
+        LinearCurve turnRadiusBySpeed{{{0, 10}, {20, 15}, {50, 45}, {80, 90}, {110, 150}}};
+        float secondsToFullLock = 0.2f;  // at a standstill
+        // Share of the standstill steering rate, by speed.
+        LinearCurve steeringRateBySpeed{{{0, 1}, {20, 0.7f}, {50, 0.4f}, {80, 0.3f}}};
         float secondsToCentre = 0.1f;
     } steering;
 

@@ -105,14 +105,14 @@ TEST(VehicleDriving, TurnsTheWaySteeredAndStaysUprightAtFullLock) {
 }
 
 TEST(VehicleDriving, FullLockRadiusFollowsTheTuningTable) {
-    // truck.json: 13.75 m at 15 km/h, 46.7 m at 60 km/h (wheels at atan(wheelbase / radius)).
-    for (auto [kmh, radius] : {std::pair{15.0f, 13.75f}, std::pair{60.0f, 46.7f}}) {
+    // truck.json: 13.75 m at 15 km/h, 60 m at 60 km/h (wheels at atan(wheelbase / radius)).
+    for (auto [kmh, radius] : {std::pair{15.0f, 13.75f}, std::pair{60.0f, 60.0f}}) {
         SCOPED_TRACE(std::to_string(kmh) + " km/h");
         Road road;
         road.vc->controls.throttle = 1;
         ASSERT_TRUE(road.runWhile([&] { return road.vc->speedKmh < kmh; }, 30));
         road.vc->controls = {0, 0, 1, false};  // coast at full lock
-        road.test.runUntil(road.now() + 0.5);
+        road.test.runUntil(road.now() + 0.6);  // the wheel turns more slowly at speed
         float heading0 = std::atan2(road.truck->forward().x, road.truck->forward().z);
         float path = 0;
         engine::Vec3 last = road.truck->position();
@@ -123,6 +123,31 @@ TEST(VehicleDriving, FullLockRadiusFollowsTheTuningTable) {
         }
         float heading1 = std::atan2(road.truck->forward().x, road.truck->forward().z);
         EXPECT_NEAR(path / (heading1 - heading0), radius, radius * 0.2f);
+    }
+}
+
+// truck.json: full lock in 0.2 s at a standstill, at 0.4 of that rate at 50 km/h and 0.3 at
+// 80; back to straight in 0.1 s from full lock at any speed. A 0.25 s press at speed turns the
+// wheels only part of the way, and letting go straightens them at once.
+TEST(VehicleDriving, WheelTurnsMoreSlowlyAtSpeedAndStraightensAtOnce) {
+    struct Case {
+        float kmh, share;  // of full lock after 0.25 s
+    };
+    for (const Case& c : {Case{5, 1}, Case{50, 0.5f}, Case{80, 0.375f}}) {
+        SCOPED_TRACE(std::to_string(c.kmh) + " km/h");
+        Road road;
+        road.vc->controls.throttle = 1;
+        ASSERT_TRUE(road.runWhile([&] { return road.vc->speedKmh < c.kmh; }, 30));
+        road.vc->controls = {0.3f, 0, 1, false};
+        double press = road.now();
+        road.test.runUntil(press + 0.25);
+        // Full lock at this speed: atan(wheelbase 6.1 m / the table's radius).
+        float radius = c.kmh < 20 ? 10 + c.kmh / 4 : c.kmh <= 50 ? 45 : 45 + (c.kmh - 50) * 1.5f;
+        float lock = std::atan(6.1f / radius);
+        EXPECT_NEAR(road.vc->wheels[0].steering / lock, c.share, 0.06f);
+        road.vc->controls.steering = 0;
+        road.test.runUntil(road.now() + 0.1 * c.share + 0.02);
+        EXPECT_EQ(road.vc->wheels[0].steering, 0);
     }
 }
 

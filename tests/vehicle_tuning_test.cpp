@@ -67,6 +67,10 @@ TEST(VehicleTuning, MalformedValuesAreNamedAndTheValidOnesStillApply) {
         {"/brakes/power", 3, "t.json#/brakes/power: expected a parameter of brakes (deceleration"},
         {"/brakes/power_doc", "?",
          "t.json#/brakes/power_doc: expected the description of a parameter"},
+        {"/steering/steeringRateBySpeed", json::parse("[[0, 1], [50, 0]]"),
+         "t.json#/steering/steeringRateBySpeed: expected a list of [speed km/h, value] pairs, "
+         "speeds increasing from 0, values more than 0"},
+        {"/chassis/yawDamping", -1, "t.json#/chassis/yawDamping: expected a number at least 0"},
         {"/steering", nullptr, "t.json#/: expected the section \"steering\""},
         {"/autopilot/brakeGain", nullptr,
          "t.json#/autopilot: expected the parameter \"brakeGain\""},

@@ -6,6 +6,7 @@ import hud
 import scene
 from layout import DROP_MARKER_SLOT, LEVELS
 from levels import DROP_TAGS, ZONES
+from road import DITCH_IN, DITCH_WIDTH, FAIL_MARGIN, VERGE
 
 
 def _buttons(paths):
@@ -61,7 +62,9 @@ def document(gameplay, prefabs, world, roots, more=None):
            "floor is at 1.22 m, the back door at z = -5 and the ramp's foot at z = -8.5 (local). "
            "Start markers sit on the road, whose top is at y = 0.",
            "- Roads are 12 m wide box slabs; the truck's lane is 3 m right of the centreline. "
-           "Ditches (fail zones) run 14-20 m either side except at sites, bridges and ends.",
+           f"Ditches (fail zones) run {DITCH_IN:.0f}-{DITCH_IN + DITCH_WIDTH:.0f} m either side, "
+           f"beyond {VERGE:.0f} m of verge and a {FAIL_MARGIN:.0f} m margin, except at sites, "
+           "bridges and ends.",
            "- Cameras: cut-scene and encounter cameras have depth 5, `DriveCamera` 10, and the "
            "zoo arrival (`endscene[1]`, during which the drive camera stays on) 20.",
            "- `DriveCamera` rides fixed to the truck, high and to the left of its back (its "

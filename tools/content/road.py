@@ -11,7 +11,10 @@ LANE = 3.0           # the truck's lane: this far right of the centreline
 ONCOMING = -2.3      # traffic coming the other way
 RETURNING = -4.6     # traffic driving back along the far edge
 SLAB = 0.3           # road thickness; its top is at y = 0
-DITCH_IN = 14.0      # the ditch (a fail zone) starts this far from the centreline
+VERGE = 8.0          # the drivable ground beside each edge, where a truck still gets back on
+FAIL_MARGIN = 6.0    # fail zones start this far beyond the verge: only a truck that has
+                     # clearly left the road ends the level, not one that strayed onto the verge
+DITCH_IN = WIDTH / 2 + VERGE + FAIL_MARGIN  # where the ditch (a fail zone) starts, 20 m out
 DITCH_WIDTH = 6.0
 
 
