@@ -104,8 +104,6 @@ void GameView::objectDestroyed(engine::Object& obj) {
     m_collector.forget(obj);
 }
 
-void GameView::sceneLoaded(runtime::World&, runtime::Scene&) {}
-
 void GameView::draw(int pixelW, int pixelH, float screenW, float screenH, float seconds) {
     screenW = std::max(screenW, 1.0f);
     screenH = std::max(screenH, 1.0f);
