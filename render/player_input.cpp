@@ -8,9 +8,15 @@
 #include "render/ad_banner_layout.hpp"
 #include "render/ad_hud_clearance.hpp"
 #include "render/hud_widgets.hpp"
+#include "render/window.hpp"
 #include "runtime/runtime.hpp"
 
 namespace render {
+
+namespace {
+// What a window opens at, in the units pointer events use.
+const WindowOptions kDefaultWindow;
+}  // namespace
 
 void PlayerInput::installCommands(runtime::Runtime& rt) {
     using Kind = runtime::ScriptCommand::Kind;
@@ -40,7 +46,8 @@ void PlayerInput::layOutAt(float width, float height) {
 
 void PlayerInput::layOutForEvent() {
     if (!m_viewDraws) {
-        layOutAt(kNominalWidth, kNominalHeight);
+        layOutAt(static_cast<float>(kDefaultWindow.width),
+                 static_cast<float>(kDefaultWindow.height));
     }
 }
 

@@ -29,9 +29,6 @@ namespace render {
 
 class PlayerInput : public runtime::System {
   public:
-    // The window's default size, in the units pointer events use.
-    static constexpr float kNominalWidth = 1280;
-    static constexpr float kNominalHeight = 720;
     // SDL's scancodes fit below this.
     static constexpr int kScancodes = 512;
 
@@ -98,7 +95,7 @@ class PlayerInput : public runtime::System {
     ScriptInput m_script{*this};
     std::vector<UiElement> m_layout;
     std::vector<UiBox> m_bannerBoxes;
-    float m_screenW = kNominalWidth, m_screenH = kNominalHeight;
+    float m_screenW = 1, m_screenH = 1;
     bool m_viewDraws = false;
     const uint8_t* m_keyboard = nullptr;
     std::array<uint8_t, kScancodes> m_scriptKeys{};
