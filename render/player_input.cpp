@@ -42,13 +42,21 @@ void PlayerInput::layOutAt(float width, float height) {
     UiLayout::layout(m_rt.tree(), m_screenW, m_screenH, m_layout);
     m_bannerBoxes = AdBannerLayout::boxes(m_rt.engine().adDisplay.banners, m_screenW, m_screenH);
     AdHudClearance::makeRoom(m_layout, m_bannerBoxes, scheme(), m_screenW, m_screenH);
+    m_layoutStale = false;
 }
 
 void PlayerInput::layOutForEvent() {
     if (!m_viewDraws) {
         layOutAt(static_cast<float>(kDefaultWindow.width),
                  static_cast<float>(kDefaultWindow.height));
+    } else if (m_layoutStale) {
+        layOutAt(m_screenW, m_screenH);
     }
+}
+
+void PlayerInput::forgetLayout() {
+    m_layout.clear();
+    m_layoutStale = true;
 }
 
 std::optional<UiBox> PlayerInput::boxOf(const engine::Object& obj) {
@@ -192,19 +200,19 @@ void PlayerInput::input(runtime::World& rt) {
 }
 
 void PlayerInput::sceneUnloading(runtime::World&) {
-    m_layout.clear();
+    forgetLayout();
 }
 
 void PlayerInput::sceneLoaded(runtime::World&, runtime::Scene&) {
     // The old scene's objects are gone: nothing laid out before may be touched.
-    m_layout.clear();
+    forgetLayout();
     m_drive.releaseAll();
     m_ui.unfocus();
 }
 
 void PlayerInput::objectDestroyed(engine::Object&) {
     // The layout points at objects; the next drawn frame or event lays it out again.
-    m_layout.clear();
+    forgetLayout();
 }
 
 }  // namespace render

@@ -78,8 +78,10 @@ class PlayerInput : public runtime::System {
   private:
     engine::ControlScheme scheme() const;
     void layOutAt(float width, float height);
-    // Lays the UI out at the default size while no view draws it.
+    // Lays the UI out at the default size while no view draws it, and again at the drawn size
+    // when objects it held have gone since the view drew.
     void layOutForEvent();
+    void forgetLayout();
     bool keyHeld(int scancode) const;
     void readKeys();
     void pointerTilt(float x);
@@ -97,6 +99,7 @@ class PlayerInput : public runtime::System {
     std::vector<UiBox> m_bannerBoxes;
     float m_screenW = 1, m_screenH = 1;
     bool m_viewDraws = false;
+    bool m_layoutStale = false;
     const uint8_t* m_keyboard = nullptr;
     std::array<uint8_t, kScancodes> m_scriptKeys{};
 };
