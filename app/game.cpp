@@ -23,6 +23,7 @@
 #include "gameplay/player_tag.hpp"
 #include "physics/vehicle_tuning.hpp"
 #include "render/frame_stats.hpp"
+#include "render/script_input.hpp"
 #include "runtime/runtime.hpp"
 #include "sdk/analytics_service.hpp"
 #include "sdk/crash_reports.hpp"
@@ -71,6 +72,7 @@ std::optional<int> readArguments(const std::vector<std::string>& args, Options& 
         }
         if (!options.script.empty()) {
             script = runtime::RunScript::load(options.script);
+            render::ScriptInput::checkKeyNames(script, options.script);
         }
     } catch (const UsageError& e) {
         std::cerr << "wildcargo: " << e.what() << "\n" << usageText();
@@ -228,9 +230,10 @@ engine::DependencyStatus analyticsStatus(const Options& options) {
 // Plays the run on a started runtime; the status it ends with.
 int play(runtime::Runtime& rt, const Options& options, WindowRun* window, runtime::RunScript script,
          const std::optional<sdk::AdConfig>& adConfig) {
+    // The player's input goes first, so that the autopilot's, added later, wins while on.
+    render::PlayerInput& input = installPlayerInput(rt);
     if (window != nullptr) {
-        // The player's input goes first, so that the autopilot's, added later, wins while on.
-        window->attach(rt);
+        window->attach(rt, input);
     }
     installSystems(rt);
     if (auto* analytics = dynamic_cast<sdk::AnalyticsService*>(rt.engine().analytics)) {

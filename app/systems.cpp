@@ -8,6 +8,14 @@
 
 namespace app {
 
+render::PlayerInput& installPlayerInput(runtime::Runtime& rt) {
+    auto input = std::make_unique<render::PlayerInput>(rt);
+    render::PlayerInput& installed = *input;
+    installed.installCommands(rt);
+    rt.addSystem(std::move(input));
+    return installed;
+}
+
 void installSystems(runtime::Runtime& rt) {
     sdk::installAnalyticsServices(rt, engine::DependencyStatus::Available);
     rt.addSystem(std::make_unique<runtime::CutscenePlayer>());

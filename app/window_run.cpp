@@ -76,8 +76,9 @@ void WindowRun::pace(runtime::Runtime& rt, Clock::time_point frameStart) const {
                                                    std::chrono::duration<double>(period)));
 }
 
-void WindowRun::attach(runtime::Runtime& rt) {
-    auto view = std::make_unique<render::GameView>(rt);
+void WindowRun::attach(runtime::Runtime& rt, render::PlayerInput& input) {
+    m_input = &input;
+    auto view = std::make_unique<render::GameView>(rt, input);
     m_view = view.get();
     rt.addSystem(std::move(view));
     // A screenshot run is a picture, not a play session: it keeps the sound device closed.
@@ -85,18 +86,15 @@ void WindowRun::attach(runtime::Runtime& rt) {
 }
 
 int WindowRun::run(runtime::Runtime& rt, std::ostream& out, std::ostream& err) {
-    if (m_view == nullptr) {
-        attach(rt);
-    }
     render::GameView& view = *m_view;
-    render::EventPump events;
+    render::EventPump events(*m_input);
     render::FrameStats stats;
     if (m_settings.until) {
         m_until = engine::toMicros(*m_settings.until);
     }
     int status = 0;
     auto last = Clock::now();
-    while (events.pump(*m_window, view, rt) && !rt.quitRequested()) {
+    while (events.pump(*m_window, rt) && !rt.quitRequested()) {
         auto frameStart = Clock::now();
         double real = secondsBetween(last, frameStart);
         if (m_steppedOnce) {

@@ -13,6 +13,7 @@
 
 namespace render {
 class GameView;
+class PlayerInput;
 class Window;
 }  // namespace render
 
@@ -31,10 +32,10 @@ class WindowRun {
     static std::unique_ptr<WindowRun> open(WindowRunSettings settings, std::ostream& err);
     ~WindowRun();
 
-    // Adds the window's view of the game to the runtime's systems (before the other input
-    // sources, whose input then comes after the player's).
-    void attach(runtime::Runtime& rt);
-    // Runs the game in the window; returns the exit status.
+    // Adds the window's view of the game, drawing what `input` lays out and taking the
+    // window's events to it, to the runtime's systems.
+    void attach(runtime::Runtime& rt, render::PlayerInput& input);
+    // Runs the game in the window, once attached; returns the exit status.
     int run(runtime::Runtime& rt, std::ostream& out, std::ostream& err);
 
   private:
@@ -47,6 +48,7 @@ class WindowRun {
 
     std::unique_ptr<render::Window> m_window;
     render::GameView* m_view = nullptr;  // owned by the runtime once attached
+    render::PlayerInput* m_input = nullptr;
     WindowRunSettings m_settings;
     std::optional<engine::Micros> m_until;
     double m_pending = 0;  // real seconds not yet stepped

@@ -46,11 +46,12 @@ class LevelFixture {
         config.playerTag = "Player";
         config.echoLog = false;
         m_rt = std::make_unique<runtime::Runtime>(m_registry, config);
+        render::PlayerInput& input = app::installPlayerInput(*m_rt);
         app::installSystems(*m_rt);
         m_rt->setScript(runtime::RunScript::parse(script, "bench"));
         LevelSelection::Level_No = 0;
         m_rt->start("GamePlayed");
-        auto view = std::make_unique<render::GameView>(*m_rt);
+        auto view = std::make_unique<render::GameView>(*m_rt, input);
         m_view = view.get();
         m_rt->addSystem(std::move(view));
         m_rt->stepUntil(engine::toMicros(seconds));

@@ -163,8 +163,7 @@ void Vehicle::steer(float target, float dt) {
 }
 
 void Vehicle::prepare(float dt, int substeps) {
-    engine::DriveControls in =
-        m_controller->acceptsInput() ? m_controller->controls : engine::DriveControls{};
+    engine::DriveControls in = m_controller->takeControls();
     m_input.throttle = finiteIn(in.throttle, 0, 1);
     m_input.brake = finiteIn(in.brake, 0, 1);
     m_input.steering = finiteIn(in.steering, -1, 1);

@@ -95,6 +95,11 @@ void DriveInput::releaseAll() {
     setGamepad(0, 0, 0, false);
 }
 
+void DriveInput::reset() {
+    m_captures.clear();
+    m_wheelAngle = 0;
+}
+
 bool DriveInput::held(DriveControl c) const {
     return std::any_of(m_captures.begin(), m_captures.end(),
                        [&](const auto& entry) { return entry.second.control == c; });

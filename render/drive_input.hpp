@@ -35,7 +35,12 @@ class DriveInput {
     bool pointerDown(int id, float x, float y, const DriveControlBoxes& boxes);
     void pointerMove(int id, float x, float y, const DriveControlBoxes& boxes);
     void pointerUp(int id);
+    // Lets go of every pointer, key and gamepad input, until the devices are read again.
     void releaseAll();
+    // What is kept between frames goes: pointer captures and the wheel's angle. Keys, gamepad
+    // and tilt are device state, read again every frame. Called when the driving controls
+    // hide or show, so that nothing held across that is still held after it.
+    void reset();
 
     // Tilt input from -1 (left) to 1 (right): the accelerometer, or the pointer's position.
     void setTilt(float raw) { m_tiltRaw = raw; }

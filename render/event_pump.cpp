@@ -22,7 +22,9 @@ float deadZone(float v) {
 
 }  // namespace
 
-EventPump::EventPump() {
+EventPump::EventPump(PlayerInput& input) : m_input(input) {
+    // SDL keeps this array current as events are pumped; the input reads it every frame.
+    m_input.setKeyboard(SDL_GetKeyboardState(nullptr));
     SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_SENSOR);
     for (int i = 0; i < SDL_NumJoysticks() && m_pad == nullptr; ++i) {
         openGamepad(i);
@@ -45,6 +47,7 @@ EventPump::~EventPump() {
         SDL_StopTextInput();
     }
     SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_SENSOR);
+    m_input.setKeyboard(nullptr);
 }
 
 void EventPump::openGamepad(int index) {
@@ -53,7 +56,7 @@ void EventPump::openGamepad(int index) {
     }
 }
 
-bool EventPump::pump(Window& window, GameView& view, runtime::World& rt) {
+bool EventPump::pump(Window& window, runtime::World& rt) {
     SDL_Event e;
     bool open = true;
     while (SDL_PollEvent(&e) != 0) {
@@ -65,66 +68,58 @@ bool EventPump::pump(Window& window, GameView& view, runtime::World& rt) {
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                     window.keepLandscape();
                 }
-                windowEvent(e.window.event, view, rt);
+                windowEvent(e.window.event, rt);
                 break;
             case SDL_KEYDOWN:
-                keyDown(e, window, view);
+                keyDown(e, window);
                 break;
             case SDL_TEXTINPUT:
-                view.typeText(e.text.text);
+                m_input.typeText(e.text.text);
                 break;
             case SDL_MOUSEMOTION:
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:
-                mouseEvent(e, view);
+                mouseEvent(e);
                 break;
             case SDL_FINGERDOWN:
             case SDL_FINGERUP:
             case SDL_FINGERMOTION:
-                fingerEvent(e, window, view);
+                fingerEvent(e, window);
                 break;
             case SDL_CONTROLLERDEVICEADDED:
             case SDL_CONTROLLERDEVICEREMOVED:
             case SDL_CONTROLLERBUTTONDOWN:
-                gamepadEvent(e, view);
+                gamepadEvent(e);
                 break;
             default:
                 break;
         }
     }
-    if (view.typing() != m_textInput) {
-        m_textInput = view.typing();
+    if (m_input.typing() != m_textInput) {
+        m_textInput = m_input.typing();
         if (m_textInput) {
             SDL_StartTextInput();
         } else {
             SDL_StopTextInput();
         }
     }
-    readKeys(view);
-    readGamepad(view);
+    readGamepad();
     return open;
 }
 
-void EventPump::keyDown(const SDL_Event& e, Window& window, GameView& view) {
-    SDL_Keycode key = e.key.keysym.sym;
-    if (key == SDLK_F11) {
+void EventPump::keyDown(const SDL_Event& e, Window& window) {
+    if (e.key.keysym.sym == SDLK_F11) {
         window.toggleFullscreen();
-    } else if (view.typing()) {
-        if (key == SDLK_BACKSPACE) {
-            view.backspace();
-        } else if (key == SDLK_RETURN || key == SDLK_ESCAPE) {
-            view.stopTyping();
-        }
-    } else if (key == SDLK_ESCAPE && e.key.repeat == 0) {
-        view.pressPause();
+    } else {
+        m_input.keyDown(e.key.keysym.scancode, e.key.repeat != 0);
     }
 }
 
-void EventPump::mouseEvent(const SDL_Event& e, GameView& view) {
+void EventPump::mouseEvent(const SDL_Event& e) {
     // Touches reach the game as fingers; SDL's copies of them as mouse events are dropped.
     if (e.type == SDL_MOUSEMOTION) {
         if (e.motion.which != SDL_TOUCH_MOUSEID) {
-            view.pointerMove(0, static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+            m_input.pointerMove(0, static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
         }
         return;
     }
@@ -133,27 +128,27 @@ void EventPump::mouseEvent(const SDL_Event& e, GameView& view) {
     }
     float x = static_cast<float>(e.button.x), y = static_cast<float>(e.button.y);
     if (e.type == SDL_MOUSEBUTTONDOWN) {
-        view.pointerDown(0, x, y);
+        m_input.pointerDown(0, x, y);
     } else {
-        view.pointerUp(0, x, y);
+        m_input.pointerUp(0, x, y);
     }
 }
 
-void EventPump::fingerEvent(const SDL_Event& e, Window& window, GameView& view) {
+void EventPump::fingerEvent(const SDL_Event& e, Window& window) {
     int winW = 1, winH = 1;
     window.windowSize(winW, winH);
     int id = 1 + static_cast<int>(e.tfinger.fingerId & 0xffff);
     float x = e.tfinger.x * static_cast<float>(winW), y = e.tfinger.y * static_cast<float>(winH);
     if (e.type == SDL_FINGERDOWN) {
-        view.pointerDown(id, x, y);
+        m_input.pointerDown(id, x, y);
     } else if (e.type == SDL_FINGERUP) {
-        view.pointerUp(id, x, y);
+        m_input.pointerUp(id, x, y);
     } else {
-        view.pointerMove(id, x, y);
+        m_input.pointerMove(id, x, y);
     }
 }
 
-void EventPump::gamepadEvent(const SDL_Event& e, GameView& view) {
+void EventPump::gamepadEvent(const SDL_Event& e) {
     if (e.type == SDL_CONTROLLERDEVICEADDED) {
         openGamepad(e.cdevice.which);
     } else if (e.type == SDL_CONTROLLERDEVICEREMOVED) {
@@ -164,18 +159,18 @@ void EventPump::gamepadEvent(const SDL_Event& e, GameView& view) {
         }
     } else if (e.cbutton.button == SDL_CONTROLLER_BUTTON_START ||
                e.cbutton.button == SDL_CONTROLLER_BUTTON_BACK) {
-        view.pressPause();
+        m_input.pressPause();
     }
 }
 
-void EventPump::windowEvent(uint8_t event, GameView& view, runtime::World& rt) {
+void EventPump::windowEvent(uint8_t event, runtime::World& rt) {
     bool away = event == SDL_WINDOWEVENT_MINIMIZED || event == SDL_WINDOWEVENT_FOCUS_LOST;
     bool back = event == SDL_WINDOWEVENT_RESTORED || event == SDL_WINDOWEVENT_FOCUS_GAINED;
     if (event == SDL_WINDOWEVENT_MINIMIZED || back) {
         m_minimised = event == SDL_WINDOWEVENT_MINIMIZED;
     }
     if (away) {
-        view.drive().releaseAll();
+        m_input.drive().releaseAll();
     }
     // Only a change reaches the game: a window that gains focus when it opens is no return
     // from the background.
@@ -184,24 +179,12 @@ void EventPump::windowEvent(uint8_t event, GameView& view, runtime::World& rt) {
     }
 }
 
-void EventPump::readKeys(GameView& view) {
-    if (view.typing()) {
-        view.drive().setKeys(false, false, false, false, false);
-        return;
-    }
-    const Uint8* k = SDL_GetKeyboardState(nullptr);
-    view.drive().setKeys(k[SDL_SCANCODE_UP] || k[SDL_SCANCODE_W],
-                         k[SDL_SCANCODE_DOWN] || k[SDL_SCANCODE_S],
-                         k[SDL_SCANCODE_LEFT] || k[SDL_SCANCODE_A],
-                         k[SDL_SCANCODE_RIGHT] || k[SDL_SCANCODE_D], k[SDL_SCANCODE_SPACE]);
-}
-
-void EventPump::readGamepad(GameView& view) {
+void EventPump::readGamepad() {
     if (m_accelerometer != nullptr) {
         float data[3] = {0, 0, 0};
         if (SDL_SensorGetData(m_accelerometer, data, 3) == 0) {
             // Held in landscape, rolling the device puts gravity on its x axis.
-            view.drive().setTilt(std::clamp(data[0] / SDL_STANDARD_GRAVITY, -1.0f, 1.0f));
+            m_input.drive().setTilt(std::clamp(data[0] / SDL_STANDARD_GRAVITY, -1.0f, 1.0f));
         }
     }
     if (m_pad == nullptr) {
@@ -217,7 +200,7 @@ void EventPump::readGamepad(GameView& view) {
         brake = 1;
     }
     bool handbrake = SDL_GameControllerGetButton(m_pad, SDL_CONTROLLER_BUTTON_A) != 0;
-    view.drive().setGamepad(steer, throttle, brake, handbrake);
+    m_input.drive().setGamepad(steer, throttle, brake, handbrake);
 }
 
 }  // namespace render

@@ -8,10 +8,7 @@
 #include "engine/parts/route.hpp"
 #include "engine/parts/vehicle_controller.hpp"
 #include "engine/preference_store.hpp"
-#include "render/ad_banner_layout.hpp"
-#include "render/ad_hud_clearance.hpp"
 #include "render/ad_overlay_painter.hpp"
-#include "render/hud_widgets.hpp"
 #include "render/imgui_gl_backend.hpp"
 #include "render/picture_library.hpp"
 #include "render/scene_collector.hpp"
@@ -68,7 +65,8 @@ const engine::Route* activeRoute(runtime::World& rt) {
 
 }  // namespace
 
-GameView::GameView(runtime::World& rt) : m_rt(rt), m_materials(loadMaterials(rt)) {
+GameView::GameView(runtime::World& rt, PlayerInput& input)
+    : m_rt(rt), m_input(input), m_materials(loadMaterials(rt)) {
     IMGUI_CHECKVERSION();
     m_imgui = ImGui::CreateContext();
     ImGui::SetCurrentContext(m_imgui);
@@ -98,10 +96,6 @@ GameView::~GameView() {
     ImGui::DestroyContext(m_imgui);
 }
 
-engine::ControlScheme GameView::scheme() const {
-    return engine::VehicleController::controlScheme();
-}
-
 void GameView::sceneUnloading(runtime::World&) {
     m_collector.clear();
 }
@@ -110,32 +104,22 @@ void GameView::objectDestroyed(engine::Object& obj) {
     m_collector.forget(obj);
 }
 
-void GameView::sceneLoaded(runtime::World&, runtime::Scene&) {
-    // The old scene's objects are gone: nothing laid out last frame may be touched.
-    m_layout.clear();
-    m_drive.releaseAll();
-    m_ui.unfocus();
-}
-
 void GameView::draw(int pixelW, int pixelH, float screenW, float screenH, float seconds) {
-    m_screenW = std::max(screenW, 1.0f);
-    m_screenH = std::max(screenH, 1.0f);
-    m_drive.update(seconds);
+    screenW = std::max(screenW, 1.0f);
+    screenH = std::max(screenH, 1.0f);
     engine::Engine& eng = m_rt.engine();
-    UiLayout::layout(m_rt.tree(), m_screenW, m_screenH, m_layout);
+    m_input.layOut(screenW, screenH);
+    const std::vector<UiElement>& layout = m_input.layout();
     const engine::AdDisplay& ads = eng.adDisplay;
-    std::vector<UiBox> bannerBoxes = AdBannerLayout::boxes(ads.banners, m_screenW, m_screenH);
-    AdHudClearance::makeRoom(m_layout, bannerBoxes, scheme(), m_screenW, m_screenH);
-    const SceneSnapshot& snapshot = screenCovered(m_layout, m_screenW, m_screenH)
-                                        ? m_nothing
-                                        : m_collector.collect(m_rt.tree());
+    const SceneSnapshot& snapshot =
+        screenCovered(layout, screenW, screenH) ? m_nothing : m_collector.collect(m_rt.tree());
     m_scene->render(snapshot, eng.render, eng.device.qualityLevel(), pixelW, pixelH,
                     eng.clock.seconds(), nullptr);
 
     HudState hud;
     hud.time = eng.clock.seconds();
-    hud.scheme = scheme();
-    hud.drive = &m_drive;
+    hud.scheme = engine::VehicleController::controlScheme();
+    hud.drive = &m_input.drive();
     if (engine::Object* truck = m_rt.player()) {
         if (auto* vc = truck->get<engine::VehicleController>()) {
             hud.speedKmh = vc->speedKmh;
@@ -146,84 +130,16 @@ void GameView::draw(int pixelW, int pixelH, float screenW, float screenH, float 
     }
     ImGui::SetCurrentContext(m_imgui);
     ImGuiIO& io = ImGui::GetIO();
-    io.DisplaySize = ImVec2(m_screenW, m_screenH);
+    io.DisplaySize = ImVec2(screenW, screenH);
     io.DeltaTime = std::max(seconds, 1e-4f);
     ImGui::NewFrame();
-    m_painter->paint(*ImGui::GetBackgroundDrawList(), m_layout, m_ui, hud);
-    m_adPainter->paint(*ImGui::GetBackgroundDrawList(), ads, bannerBoxes, m_screenW, m_screenH,
-                       m_adInput.held());
+    m_painter->paint(*ImGui::GetBackgroundDrawList(), layout, m_input.ui(), hud);
+    m_adPainter->paint(*ImGui::GetBackgroundDrawList(), ads, m_input.bannerBoxes(), screenW,
+                       screenH, m_input.adInput().held());
     m_saveNotice.update(eng.prefs != nullptr && eng.prefs->saveFailing());
-    m_saveNotice.paint(*ImGui::GetForegroundDrawList(), m_screenW);
+    m_saveNotice.paint(*ImGui::GetForegroundDrawList(), screenW);
     ImGui::Render();
     m_backend->render(*ImGui::GetDrawData(), pixelW, pixelH);
-}
-
-void GameView::pointerTilt(float x) {
-    if (scheme() == engine::ControlScheme::Tilt) {
-        m_drive.setTilt(std::clamp(x / m_screenW * 2 - 1, -1.0f, 1.0f));
-    }
-}
-
-bool GameView::adModal() const {
-    return AdOverlayLayout::modal(m_rt.engine().adDisplay);
-}
-
-std::vector<AdButton> GameView::adButtons() const {
-    return AdOverlayLayout::buttons(m_rt.engine().adDisplay, m_screenW, m_screenH);
-}
-
-void GameView::pointerMove(int id, float x, float y) {
-    if (adModal()) {
-        return;
-    }
-    m_ui.pointerMove(x, y, m_layout);
-    m_drive.pointerMove(id, x, y, HudWidgets::driveBoxes(m_layout, scheme()));
-    if (!m_drive.held(DriveControl::Accelerator) && !m_drive.held(DriveControl::Brake)) {
-        pointerTilt(x);
-    }
-}
-
-void GameView::pointerDown(int id, float x, float y) {
-    const engine::AdDisplay& ads = m_rt.engine().adDisplay;
-    if (m_adInput.pointerDown(id, x, y, adButtons()) || adModal() ||
-        AdOverlayLayout::onBanner(ads, x, y, m_screenW, m_screenH)) {
-        return;
-    }
-    if (m_drive.pointerDown(id, x, y, HudWidgets::driveBoxes(m_layout, scheme()))) {
-        return;
-    }
-    m_ui.pointerDown(id, x, y, m_layout);
-}
-
-void GameView::pointerUp(int id, float x, float y) {
-    m_adInput.pointerUp(id, x, y, adButtons());
-    m_drive.pointerUp(id);
-    // A button held since before the overlay came up is let go without a press.
-    m_ui.pointerUp(id, x, y, adModal() ? std::vector<UiElement>{} : m_layout);
-}
-
-void GameView::pressPause() {
-    if (adModal()) {
-        return;
-    }
-    m_ui.pressFirst(m_layout, [](const engine::Object& obj) {
-        HudRole role = HudWidgets::roleOf(obj);
-        return role == HudRole::Pause || role == HudRole::Resume;
-    });
-}
-
-void GameView::input(runtime::World& rt) {
-    m_adInput.runPresses(rt.engine().adDisplay);
-    // Presses made before an overlay came up still count.
-    for (engine::Button* button : m_ui.takePresses()) {
-        button->press();
-    }
-    if (adModal()) {
-        // Keys and held pedals stop driving the truck while the overlay covers the game.
-        m_drive.releaseAll();
-        m_ui.unfocus();
-    }
-    m_driver.apply(rt, m_drive, scheme());
 }
 
 }  // namespace render

@@ -1,18 +1,77 @@
 #include "render/truck_driver.hpp"
 
+#include <cmath>
+
+#include "engine/trace.hpp"
+
 namespace render {
 
-void TruckDriver::apply(runtime::World& rt, const DriveInput& input, engine::ControlScheme scheme) {
-    bool engaged = input.engaged(scheme);
-    if (!engaged && !m_wasDriving) {
+namespace {
+
+// Thousandths are finer than any control can be set, and keep device noise out of the trace.
+float rounded(float value) {
+    return std::round(value * 1000) / 1000;
+}
+
+engine::DriveControls rounded(const engine::DriveControls& c) {
+    return {rounded(c.throttle), rounded(c.brake), rounded(c.steering), c.handbrake};
+}
+
+// As the trace prints it: three decimals, and no negative zero.
+double shownValue(float value) {
+    return std::round(static_cast<double>(value) * 1000) / 1000 + 0.0;
+}
+
+bool same(const engine::DriveControls& a, const engine::DriveControls& b) {
+    return a.throttle == b.throttle && a.brake == b.brake && a.steering == b.steering &&
+           a.handbrake == b.handbrake;
+}
+
+}  // namespace
+
+bool TruckDriver::anyTakesInput(runtime::World& rt) {
+    for (const engine::VehicleController* vc : rt.tree().active<engine::VehicleController>()) {
+        if (vc->acceptsInput()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void TruckDriver::apply(runtime::World& rt, DriveInput& input, engine::ControlScheme scheme) {
+    bool taking = anyTakesInput(rt);
+    if (taking != m_taking) {
+        input.reset();
+        m_taking = taking;
+    }
+    if (!taking) {
         return;
     }
-    m_wasDriving = engaged;
     engine::DriveControls controls = input.controls(scheme);
+    // Nothing asked for and nothing to take back: another source may be driving.
+    if (!input.engaged(scheme) && same(controls, m_handed)) {
+        return;
+    }
     for (engine::VehicleController* vc : rt.tree().active<engine::VehicleController>()) {
         if (vc->acceptsInput()) {
             vc->controls = controls;
         }
+    }
+    m_handed = controls;
+    traceChange(controls);
+}
+
+void TruckDriver::traceChange(const engine::DriveControls& controls) {
+    engine::DriveControls shown = rounded(controls);
+    if (same(shown, m_traced)) {
+        return;
+    }
+    m_traced = shown;
+    if (engine::tracing()) {
+        engine::trace("input", {{"throttle", shownValue(shown.throttle)},
+                                {"brake", shownValue(shown.brake)},
+                                {"steer", shownValue(shown.steering)},
+                                {"handbrake", shown.handbrake ? 1 : 0}});
     }
 }
 

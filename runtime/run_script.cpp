@@ -13,8 +13,8 @@ namespace runtime {
 namespace {
 
 constexpr std::string_view kCommandList =
-    "call, click, type, contact, network, memory, background, foreground, autopilot, adsim or "
-    "quit";
+    "call, click, type, contact, network, memory, background, foreground, autopilot, adsim, key, "
+    "hold, release or quit";
 constexpr int64_t kMicrosPerSecond = 1'000'000;
 constexpr int64_t kMaxMicros = RunScript::kMaxSeconds * kMicrosPerSecond;
 
@@ -237,6 +237,16 @@ class LineParser {
         } else if (word == "adsim") {
             cmd.kind = ScriptCommand::Kind::AdSim;
             parseAdSim(cmd);
+        } else if (word == "key") {
+            cmd.kind = ScriptCommand::Kind::Key;
+            cmd.target = takeName("a key name (like Up or Space)");
+            cmd.on = takeDownUp();
+        } else if (word == "hold") {
+            cmd.kind = ScriptCommand::Kind::Hold;
+            cmd.target = takeName("an object path");
+        } else if (word == "release") {
+            cmd.kind = ScriptCommand::Kind::Release;
+            cmd.target = takeName("an object path");
         } else {
             fail("unknown command " + show(name.raw) + " (expected " + std::string(kCommandList) +
                  ")");
@@ -462,6 +472,15 @@ class LineParser {
         }
         ++m_next;
         return token->text == "on";
+    }
+
+    bool takeDownUp() {
+        const Token* token = peek();
+        if (token == nullptr || token->quoted || (token->text != "down" && token->text != "up")) {
+            failExpected("'down' or 'up'");
+        }
+        ++m_next;
+        return token->text == "down";
     }
 
     int takeMegabytes() {

@@ -24,18 +24,21 @@ struct ScriptCommand {
         Foreground,
         Autopilot,
         AdSim,
+        Key,
+        Hold,
+        Release,
         Quit
     };
 
     Kind kind = Kind::Quit;
     int line = 0;                                            // 1-based source line
     int64_t atMicros = 0;                                    // game time at which it runs
-    std::string target;                                      // Class, PATH, TAG or KEY
+    std::string target;                                      // Class, PATH, TAG, KEY or key NAME
     std::string operation;                                   // Call: operation name
     std::optional<std::variant<int, std::string>> argument;  // Call: optional argument
     std::string text;                                        // Type: TEXT, AdSim: VALUE
     bool quotedText = false;                                 // AdSim: VALUE was quoted
-    bool on = false;                                         // Network, Autopilot
+    bool on = false;                                         // Network, Autopilot, Key (down)
     int number = 0;                                          // Memory: MB
 
     bool operator==(const ScriptCommand&) const = default;

@@ -10,6 +10,12 @@ const char* kindName(ScriptCommand::Kind kind) {
             return "autopilot";
         case ScriptCommand::Kind::AdSim:
             return "adsim";
+        case ScriptCommand::Kind::Key:
+            return "key";
+        case ScriptCommand::Kind::Hold:
+            return "hold";
+        case ScriptCommand::Kind::Release:
+            return "release";
         default:
             return "command";
     }

@@ -101,7 +101,7 @@ class AdsInTheWindow : public ::testing::Test {
         }
         m_game.start("RenderShowcase");
         m_game.runUntil(0.5);
-        m_view = std::make_unique<render::GameView>(m_game.rt());
+        m_view = std::make_unique<render::GameView>(m_game.rt(), m_game.input());
         int w = 0, h = 0;
         m_window->windowSize(w, h);
         m_w = static_cast<float>(w);
@@ -135,10 +135,10 @@ class AdsInTheWindow : public ::testing::Test {
     }
 
     void tap(float x, float y) {
-        m_view->pointerDown(1, x, y);
-        m_view->pointerUp(1, x, y);
+        m_game.input().pointerDown(1, x, y);
+        m_game.input().pointerUp(1, x, y);
     }
-    void inputPhase() { m_view->input(m_game.rt()); }
+    void inputPhase() { m_game.input().input(m_game.rt()); }
 
     void showAd(bool closable) {
         engine::FullScreenAdOnScreen ad;
@@ -210,9 +210,9 @@ TEST_F(AdsInTheWindow, ThePressOnCloseCallsTheHookAndNothingUnderTheAdIsPressed)
     EXPECT_TRUE(closed.empty()) << "the countdown is still running";
 
     // The GAS pedal's place: the press stays on the ad.
-    m_view->pointerDown(2, m_w * 0.925f, m_h * 0.82f);
-    EXPECT_FALSE(m_view->drive().held(render::DriveControl::Accelerator));
-    m_view->pointerUp(2, m_w * 0.925f, m_h * 0.82f);
+    m_game.input().pointerDown(2, m_w * 0.925f, m_h * 0.82f);
+    EXPECT_FALSE(m_game.input().drive().held(render::DriveControl::Accelerator));
+    m_game.input().pointerUp(2, m_w * 0.925f, m_h * 0.82f);
 
     showAd(true);
     frame();
@@ -222,10 +222,10 @@ TEST_F(AdsInTheWindow, ThePressOnCloseCallsTheHookAndNothingUnderTheAdIsPressed)
 
     ads().fullScreen.reset();
     frame();
-    m_view->pointerDown(2, m_w * 0.925f, m_h * 0.82f);
-    EXPECT_TRUE(m_view->drive().held(render::DriveControl::Accelerator))
+    m_game.input().pointerDown(2, m_w * 0.925f, m_h * 0.82f);
+    EXPECT_TRUE(m_game.input().drive().held(render::DriveControl::Accelerator))
         << "once the ad has gone the pedal takes presses again";
-    m_view->pointerUp(2, m_w * 0.925f, m_h * 0.82f);
+    m_game.input().pointerUp(2, m_w * 0.925f, m_h * 0.82f);
 }
 
 TEST_F(AdsInTheWindow, TheConsentDialogShowsItsButtonsAndAnswersThroughTheHook) {

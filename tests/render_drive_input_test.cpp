@@ -159,4 +159,47 @@ TEST_F(TruckFeed, LettingGoWritesNeutralOnceThenLeavesTheControlsAlone) {
     EXPECT_FLOAT_EQ(vc->controls.throttle, 0.7f);
 }
 
+// The controls hide for a cut-scene while a finger holds GAS and another turns the wheel: after
+// that, neither holds anything, while a key still down counts again at once.
+TEST_F(TruckFeed, HidingOrShowingTheControlsLetsGoOfWhatTheScreenHeld) {
+    auto boxes = showcaseBoxes(ControlScheme::SteeringWheel);
+    ASSERT_TRUE(boxes.wheel);
+    const render::UiBox w = *boxes.wheel;
+    render::DriveInput in;
+    render::TruckDriver driver;
+    driver.apply(t.rt(), in, ControlScheme::SteeringWheel);
+    pressOn(in, 1, boxes.accelerator, boxes);
+    ASSERT_TRUE(in.pointerDown(2, w.centreX(), w.y + 5, boxes));
+    in.pointerMove(2, w.x + w.w, w.centreY(), boxes);
+    driver.apply(t.rt(), in, ControlScheme::SteeringWheel);
+    EXPECT_EQ(vc->controls.throttle, 1);
+    EXPECT_GT(vc->controls.steering, 0.2f);
+
+    controls->setActiveSilently(false);
+    driver.apply(t.rt(), in, ControlScheme::SteeringWheel);
+    EXPECT_FALSE(in.held(DriveControl::Accelerator));
+    EXPECT_FALSE(in.held(DriveControl::Wheel));
+    EXPECT_EQ(in.wheelAngle(), 0);
+    in.setKeys(false, false, true, false, false);  // Left goes down behind the cut-scene
+
+    controls->setActiveSilently(true);
+    driver.apply(t.rt(), in, ControlScheme::SteeringWheel);
+    EXPECT_EQ(vc->controls.throttle, 0) << "the finger's GAS ended with the hiding";
+    EXPECT_EQ(vc->controls.steering, -1) << "the key held now counts";
+}
+
+// Whatever a source left in the controls when they were hidden is not driven on afterwards.
+TEST_F(TruckFeed, TheVehicleDropsControlsLeftFromBeforeTheControlsHid) {
+    vc->controls = {1, 0, 0.5f, false};
+    EXPECT_EQ(vc->takeControls().throttle, 1);
+    controls->setActiveSilently(false);
+    EXPECT_EQ(vc->takeControls().throttle, 0) << "hidden: nothing to drive on";
+    controls->setActiveSilently(true);
+    engine::DriveControls back = vc->takeControls();
+    EXPECT_EQ(back.throttle, 0);
+    EXPECT_EQ(back.steering, 0);
+    vc->controls.throttle = 0.4f;  // a source writes again
+    EXPECT_FLOAT_EQ(vc->takeControls().throttle, 0.4f);
+}
+
 }  // namespace

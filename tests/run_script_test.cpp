@@ -61,6 +61,12 @@ ScriptCommand toggle(Kind kind, bool on) {
     return c;
 }
 
+ScriptCommand key(std::string name, bool down) {
+    ScriptCommand c = withTarget(Kind::Key, std::move(name));
+    c.on = down;
+    return c;
+}
+
 ScriptCommand memory(int mb) {
     ScriptCommand c = make(Kind::Memory);
     c.number = mb;
@@ -122,6 +128,13 @@ TEST(RunScriptParse, WellFormedLines) {
         {"adsim simulator.delay 2.5", adsim("simulator.delay", "2.5", false)},
         {"adsim consent.answer \"not now\"", adsim("consent.answer", "not now", true)},
         {"adsim consent.answer \"\"", adsim("consent.answer", "", true)},
+        {"key Up down", key("Up", true)},
+        {"key escape up", key("escape", false)},  // SDL takes key names in any case
+        {"key \"Left Shift\" down", key("Left Shift", true)},
+        {"hold Canvas/DriveControls/Pedals/Accelerator",
+         withTarget(Kind::Hold, "Canvas/DriveControls/Pedals/Accelerator")},
+        {"release \"Canvas/Drive Controls/GAS\"",
+         withTarget(Kind::Release, "Canvas/Drive Controls/GAS")},
         // Layout: tabs, trailing comments, CRLF endings, '#' inside and right after quotes.
         {"\t click \t A/B   # back to menu", withTarget(Kind::Click, "A/B")},
         {"click A/B#no space needed", withTarget(Kind::Click, "A/B")},
@@ -223,7 +236,7 @@ TEST(RunScriptErrors, ExactMessages) {
               "run.txt:7: expected 'on' or 'off' after 'network', got 'maybe'");
     EXPECT_EQ(errorOf("quit\n\nclik Canvas/Play"),
               "run.txt:3: unknown command 'clik' (expected call, click, type, contact, network, "
-              "memory, background, foreground, autopilot, adsim or quit)");
+              "memory, background, foreground, autopilot, adsim, key, hold, release or quit)");
 }
 
 TEST(RunScriptErrors, MalformedLines) {
@@ -262,6 +275,17 @@ TEST(RunScriptErrors, MalformedLines) {
         {"adsim consent..answer yes", 1, "expected a dotted key"},
         {"adsim .answer yes", 1, "expected a dotted key"},
         {"adsim \"consent.answer\" yes", 1, "expected a dotted key"},
+        {"key", 1, "expected a key name (like Up or Space) after 'key'"},
+        {"key Up", 1, "expected 'down' or 'up' after 'key Up'"},
+        {"key Up pressed", 1, "expected 'down' or 'up' after 'key Up', got 'pressed'"},
+        {"key Up DOWN", 1, "got 'DOWN'"},
+        {"key Up \"down\"", 1, "got '\"down\"'"},
+        {"key Left Shift down", 1, "expected 'down' or 'up' after 'key Left', got 'Shift'"},
+        {"key Up down now", 1, "unexpected 'now' after 'key Up down'"},
+        {"hold", 1, "expected an object path after 'hold'"},
+        {"hold \"\"", 1, "expected an object path after 'hold', got '\"\"'"},
+        {"release", 1, "expected an object path after 'release'"},
+        {"release A B", 1, "unexpected 'B' after 'release A'"},
         // Numbers
         {"memory", 1, "expected a size in MB (a non-negative integer) after 'memory'"},
         {"memory -1", 1, "got '-1'"},

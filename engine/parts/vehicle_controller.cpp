@@ -65,4 +65,13 @@ bool VehicleController::acceptsInput() const {
            drivingControls.activeInHierarchy();
 }
 
+DriveControls VehicleController::takeControls() {
+    bool taking = acceptsInput();
+    if (m_takingInput && !taking) {
+        controls = {};
+    }
+    m_takingInput = taking;
+    return taking ? controls : DriveControls{};
+}
+
 }  // namespace engine

@@ -59,6 +59,13 @@ class VehicleController : public Part {
     std::vector<WheelState> wheels;
 
     bool acceptsInput() const;
+    // The controls to drive on now: none while input is not taken. What a source left in
+    // `controls` when the driving controls were hidden is dropped then, so that it cannot
+    // drive the truck once they show again. The vehicle calls this before each step.
+    DriveControls takeControls();
+
+  private:
+    bool m_takingInput = false;
 };
 
 }  // namespace engine

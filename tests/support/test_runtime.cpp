@@ -74,6 +74,7 @@ TestRuntime::TestRuntime(std::filesystem::path content,
     config.playerTag = gameplay::kPlayerTag;
     m_runtime = std::make_unique<runtime::Runtime>(m_registry, config);
     m_runtime->traceWriter().enableCaptureOnly(m_runtime->engine().clock, &m_lines);
+    m_input = &app::installPlayerInput(*m_runtime);
     app::installSystems(*m_runtime);
 }
 

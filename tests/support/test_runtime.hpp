@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "render/player_input.hpp"
 #include "runtime/runtime.hpp"
 
 namespace testing_support {
@@ -32,6 +33,8 @@ class TestRuntime {
     ~TestRuntime();
 
     runtime::Runtime& rt() { return *m_runtime; }
+    // The player's input, as a headless run has it.
+    render::PlayerInput& input() { return *m_input; }
     engine::ClassRegistry& registry() { return m_registry; }
     const std::filesystem::path& dataDir() const { return m_dataDir; }
 
@@ -50,6 +53,7 @@ class TestRuntime {
     std::filesystem::path m_dataDir;
     std::vector<std::string> m_lines;
     std::unique_ptr<runtime::Runtime> m_runtime;
+    render::PlayerInput* m_input = nullptr;  // owned by the runtime
 };
 
 }  // namespace testing_support
