@@ -23,7 +23,7 @@ bool fillsScreen(const UiBox& box, float width, float height) {
 
 bool AdHudClearance::movable(const engine::Object& obj, engine::ControlScheme scheme) {
     HudRole role = HudWidgets::roleOf(obj);
-    if (role == HudRole::None) {
+    if (!HudWidgets::paintedByHud(role)) {
         return false;
     }
     return !HudWidgets::isDriveControl(role) ||
@@ -95,8 +95,7 @@ std::vector<UiBox> AdHudClearance::obstaclesFor(const std::vector<UiElement>& la
             continue;
         }
         bool control = movable(other, scheme);
-        bool button =
-            HudWidgets::roleOf(other) == HudRole::None && other.get<engine::Button>() != nullptr;
+        bool button = !control && other.get<engine::Button>() != nullptr;
         if ((!control && !button) || fillsScreen(layout[i].box, width, height) ||
             (control && layout[i].box.overlaps(originalBox))) {
             continue;

@@ -11,6 +11,7 @@
 #include "render/ad_banner_layout.hpp"
 #include "render/ad_hud_clearance.hpp"
 #include "render/ad_overlay_painter.hpp"
+#include "render/ad_panel_clearance.hpp"
 #include "render/hud_widgets.hpp"
 #include "render/imgui_gl_backend.hpp"
 #include "render/picture_library.hpp"
@@ -126,6 +127,7 @@ void GameView::draw(int pixelW, int pixelH, float screenW, float screenH, float 
     const engine::AdDisplay& ads = eng.adDisplay;
     std::vector<UiBox> bannerBoxes = AdBannerLayout::boxes(ads.banners, m_screenW, m_screenH);
     AdHudClearance::makeRoom(m_layout, bannerBoxes, scheme(), m_screenW, m_screenH);
+    AdPanelClearance::makeRoom(m_layout, bannerBoxes, scheme(), m_screenW, m_screenH);
     const SceneSnapshot& snapshot = screenCovered(m_layout, m_screenW, m_screenH)
                                         ? m_nothing
                                         : m_collector.collect(m_rt.tree());
