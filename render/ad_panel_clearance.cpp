@@ -1,6 +1,7 @@
 #include "render/ad_panel_clearance.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "engine/parts/button.hpp"
@@ -65,12 +66,14 @@ class PanelMover {
     void collect(size_t container);
     void formBlocks(size_t from);
     void addBlock(size_t first, size_t count);
+    bool covered(const Block& block) const;
     void clear(size_t index);
     void split(size_t index);
     void gatherObstacles(const Block& block);
     float legibleScale(const Block& block) const;
     bool findPlace(const UiBox& from, float smallest, UiBox& to) const;
     bool nearestAt(const UiBox& from, float scale, UiBox& to) const;
+    void centreInRoom(const UiBox& from, UiBox& to) const;
     void moveBlock(const Block& block, const UiBox& to);
 
     std::vector<UiElement>* m_layout = nullptr;
@@ -84,6 +87,7 @@ class PanelMover {
     std::vector<size_t> m_pieces;  // pieces waiting to be grouped, container by container
     std::vector<int> m_pieceLayer;
     std::vector<size_t> m_blockPieces;
+    std::vector<UiBox> m_pieceBox;  // the box round each piece and everything inside it
     std::vector<size_t> m_group;
     std::vector<Block> m_blocks;
     std::vector<HudObstacle> m_hud;
@@ -104,6 +108,7 @@ void PanelMover::run(std::vector<UiElement>& layout, const std::vector<UiBox>& b
     m_pieces.clear();
     m_pieceLayer.clear();
     m_blockPieces.clear();
+    m_pieceBox.clear();
     m_blocks.clear();
     m_hud.clear();
     linkTree();
@@ -115,7 +120,7 @@ void PanelMover::run(std::vector<UiElement>& layout, const std::vector<UiBox>& b
         collect(i);
     }
     for (Block& block : m_blocks) {
-        block.settled = !overlapsAny(block.box, banners);
+        block.settled = !covered(block);
     }
     // Splitting a block adds its pieces at the end, to be placed one by one.
     for (size_t b = 0; b < m_blocks.size(); ++b) {
@@ -195,24 +200,45 @@ void PanelMover::formBlocks(size_t from) {
         // Drawing order, so that a block's pieces are moved as they were laid out.
         std::sort(m_group.begin(), m_group.end());
         const size_t first = m_blockPieces.size();
-        m_blockPieces.insert(m_blockPieces.end(), m_group.begin(), m_group.end());
+        for (size_t piece : m_group) {
+            m_blockPieces.push_back(piece);
+            UiBox box = layout[piece].box;
+            for (size_t i = piece + 1; i < m_end[piece]; ++i) {
+                box = joined(box, layout[i].box);
+            }
+            m_pieceBox.push_back(box);
+        }
         addBlock(first, m_group.size());
         m_blocks.back().layer = layer;
     }
 }
 
 void PanelMover::addBlock(size_t first, size_t count) {
-    const std::vector<UiElement>& layout = *m_layout;
     Block block;
     block.first = first;
     block.count = count;
-    block.box = layout[m_blockPieces[first]].box;
-    for (size_t p = first; p < first + count; ++p) {
-        for (size_t i = m_blockPieces[p]; i < m_end[m_blockPieces[p]]; ++i) {
-            block.box = joined(block.box, layout[i].box);
-        }
+    block.box = m_pieceBox[first];
+    for (size_t p = first + 1; p < first + count; ++p) {
+        block.box = joined(block.box, m_pieceBox[p]);
     }
     m_blocks.push_back(block);
+}
+
+// Whether a banner covers any of the block's elements: the room between them (a row's gaps,
+// the corner an L-shaped block leaves free) may hold a banner.
+bool PanelMover::covered(const Block& block) const {
+    const std::vector<UiElement>& layout = *m_layout;
+    for (size_t p = block.first; p < block.first + block.count; ++p) {
+        if (!overlapsAny(m_pieceBox[p], *m_banners)) {
+            continue;
+        }
+        for (size_t i = m_blockPieces[p]; i < m_end[m_blockPieces[p]]; ++i) {
+            if (overlapsAny(layout[i].box, *m_banners)) {
+                return true;
+            }
+        }
+    }
+    return false;
 }
 
 // The room for a covered block: clear of the banners and of what shows beside it, at a
@@ -234,6 +260,7 @@ void PanelMover::clear(size_t index) {
     }
     Block& block = m_blocks[index];
     if (found) {
+        centreInRoom(from, to);
         moveBlock(block, to);
         block.box = to;
     }
@@ -246,7 +273,7 @@ void PanelMover::split(size_t index) {
     for (size_t p = whole.first; p < whole.first + whole.count; ++p) {
         addBlock(p, 1);
         m_blocks.back().layer = whole.layer;
-        m_blocks.back().settled = !overlapsAny(m_blocks.back().box, *m_banners);
+        m_blocks.back().settled = !covered(m_blocks.back());
     }
 }
 
@@ -259,7 +286,8 @@ void PanelMover::gatherObstacles(const Block& block) {
     }
     for (const Block& other : m_blocks) {
         if (&other != &block && other.settled && !other.split && other.layer == block.layer) {
-            m_obstacles.push_back(other.box);
+            m_obstacles.insert(m_obstacles.end(), m_pieceBox.begin() + other.first,
+                               m_pieceBox.begin() + other.first + other.count);
         }
     }
 }
@@ -349,16 +377,50 @@ bool PanelMover::nearestAt(const UiBox& from, float scale, UiBox& to) const {
     return best < std::numeric_limits<float>::max();
 }
 
+// A block centred on the screen (a dialog, a title) that has moved across is centred again in
+// the free stretch it landed in, from the obstacles on its either side to the screen's edges.
+void PanelMover::centreInRoom(const UiBox& from, UiBox& to) const {
+    auto centreAlong = [&](float UiBox::*pos, float UiBox::*size, float UiBox::*crossPos,
+                           float UiBox::*crossSize, float screen) {
+        float centre = from.*pos + from.*size / 2;
+        bool moved = std::abs(to.*pos + to.*size / 2 - centre) > m_gap;
+        if (std::abs(centre - screen / 2) > screen * 0.01f || !moved) {
+            return;
+        }
+        float low = m_gap / 2, high = screen - m_gap / 2;
+        for (const UiBox& o : m_obstacles) {
+            bool beside = o.*crossPos < to.*crossPos + to.*crossSize + m_gap &&
+                          to.*crossPos < o.*crossPos + o.*crossSize + m_gap;
+            if (!beside) {
+                continue;
+            }
+            if (o.*pos + o.*size <= to.*pos) {
+                low = std::max(low, o.*pos + o.*size + m_gap);
+            } else if (o.*pos >= to.*pos + to.*size) {
+                high = std::min(high, o.*pos - m_gap);
+            }
+        }
+        if (high - low >= to.*size) {
+            to.*pos = (low + high - to.*size) / 2;
+        }
+    };
+    centreAlong(&UiBox::x, &UiBox::w, &UiBox::y, &UiBox::h, m_width);
+    centreAlong(&UiBox::y, &UiBox::h, &UiBox::x, &UiBox::w, m_height);
+}
+
 void PanelMover::moveBlock(const Block& block, const UiBox& to) {
     std::vector<UiElement>& layout = *m_layout;
     const UiBox& from = block.box;
     const float scale = from.w > 0 ? to.w / from.w : 1;
+    auto moved = [&](const UiBox& b) {
+        return UiBox{to.x + (b.x - from.x) * scale, to.y + (b.y - from.y) * scale, b.w * scale,
+                     b.h * scale};
+    };
     for (size_t p = block.first; p < block.first + block.count; ++p) {
+        m_pieceBox[p] = moved(m_pieceBox[p]);
         for (size_t i = m_blockPieces[p]; i < m_end[m_blockPieces[p]]; ++i) {
-            UiElement& e = layout[i];
-            e.box = {to.x + (e.box.x - from.x) * scale, to.y + (e.box.y - from.y) * scale,
-                     e.box.w * scale, e.box.h * scale};
-            e.scale *= scale;
+            layout[i].box = moved(layout[i].box);
+            layout[i].scale *= scale;
         }
     }
 }
