@@ -172,7 +172,9 @@ void AdHudClearance::makeRoom(std::vector<UiElement>& layout, const std::vector<
         return;
     }
     const float dp = AdBannerLayout::dpScale(width, height);
-    std::vector<bool> placed(layout.size(), false);
+    // Kept between calls, so that a steady frame with banners allocates nothing here.
+    thread_local std::vector<bool> placed;
+    placed.assign(layout.size(), false);
     for (size_t i = 0; i < layout.size(); ++i) {
         if (placed[i] || !movable(*layout[i].object, scheme) ||
             !coveredBy(layout[i].box, banners)) {
