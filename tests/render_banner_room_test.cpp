@@ -216,4 +216,80 @@ TEST(BannerRoom, NoBannerCoversTheGameplayScreens) {
     checkEveryPanel(t.rt(), "GamePlayed");
 }
 
+// A dialog moves as one: every element of the fail panel keeps its place on the frame, at the
+// frame's scale, and the frame lies clear of the rectangle.
+TEST(BannerRoom, ADialogMovesAsOne) {
+    testing_support::TestRuntime t;
+    LevelSelection::Level_No = 0;
+    t.start("GamePlayed");
+    engine::Object* panel = t.rt().find("Canvas/FailPanel");
+    engine::Object* frame = t.rt().find("Canvas/FailPanel/Frame");
+    ASSERT_NE(frame, nullptr);
+    panel->setActiveSilently(true);
+    const Shape shape = kShapes[0];
+    const auto banners = render::AdBannerLayout::boxes(
+        {bannerOf(AdBannerSize::Standard320x50, AdScreenPosition::TopLeft),
+         bannerOf(AdBannerSize::MediumRectangle300x250, AdScreenPosition::BottomLeft)},
+        shape.width, shape.height);
+    const auto plain = UiLayout::layout(t.rt().tree(), shape.width, shape.height);
+    const auto moved = layoutWith(t.rt().tree(), shape, banners);
+    const UiBox frameBefore = UiLayout::find(plain, frame)->box;
+    const UiBox frameAfter = UiLayout::find(moved, frame)->box;
+    ASSERT_TRUE(frameBefore.overlaps(banners[1])) << "the rectangle would cover the panel";
+    EXPECT_FALSE(frameAfter.overlaps(banners[1]));
+    const float scale = frameAfter.w / frameBefore.w;
+    for (const auto& child : panel->children()) {
+        const UiBox before = UiLayout::find(plain, child.get())->box;
+        const UiBox after = UiLayout::find(moved, child.get())->box;
+        EXPECT_NEAR(after.x - frameAfter.x, (before.x - frameBefore.x) * scale, 0.5f)
+            << child->path();
+        EXPECT_NEAR(after.y - frameAfter.y, (before.y - frameBefore.y) * scale, 0.5f)
+            << child->path();
+        EXPECT_NEAR(after.w, before.w * scale, 0.5f) << child->path();
+    }
+    EXPECT_FLOAT_EQ(UiLayout::find(moved, panel)->box.w, shape.width) << "the backdrop stays";
+}
+
+struct TopTextCase {
+    const char* scene;
+    const char* show;  // shown for the case, with everything inside it
+    const char* text;
+    AdScreenPosition banner;
+};
+
+// Counters, titles, objectives and captions at the top step down below a top banner that
+// covers them, at their size and across from where they were.
+TEST(BannerRoom, TopTextsStepDownBelowTheTopBanners) {
+    const TopTextCase cases[] = {
+        {"MainMenued", "Canvas/menupnl", "Canvas/menupnl/Coins/totelcoins",
+         AdScreenPosition::TopRight},
+        {"MainMenued", "Canvas/LevelPanel", "Canvas/LevelPanel/Title", AdScreenPosition::TopLeft},
+        {"GamePlayed", "Canvas/Objectives/Deliver", "Canvas/Objectives/Deliver",
+         AdScreenPosition::Top},
+        {"GamePlayed", "Canvas/Captions/Level04", "Canvas/Captions/Level04", AdScreenPosition::Top},
+        {"GamePlayed", "Canvas/Coins", "Canvas/Coins/totelcoins", AdScreenPosition::TopLeft},
+    };
+    for (const TopTextCase& c : cases) {
+        testing_support::TestRuntime t;
+        LevelSelection::Level_No = 0;
+        t.start(c.scene);
+        showEverything(*t.rt().find(c.show));
+        const engine::Object* text = t.rt().find(c.text);
+        ASSERT_NE(text, nullptr) << c.text;
+        for (const Shape& shape : kShapes) {
+            const UiBox banner = render::AdBannerLayout::box(
+                bannerOf(AdBannerSize::Standard320x50, c.banner), shape.width, shape.height);
+            const auto plain = UiLayout::layout(t.rt().tree(), shape.width, shape.height);
+            const auto moved = layoutWith(t.rt().tree(), shape, {banner});
+            const UiElement* before = UiLayout::find(plain, text);
+            const UiElement* after = UiLayout::find(moved, text);
+            const std::string where = std::string(c.text) + " at " + shape.name;
+            ASSERT_TRUE(before->box.overlaps(banner)) << where << ": the banner would cover it";
+            EXPECT_GE(after->box.y, banner.y + banner.h) << where;
+            EXPECT_NEAR(after->box.centreX(), before->box.centreX(), 0.5f) << where;
+            EXPECT_FLOAT_EQ(after->scale, before->scale) << where;
+        }
+    }
+}
+
 }  // namespace
