@@ -70,7 +70,7 @@ class PanelMover {
     void clear(size_t index);
     void split(size_t index);
     void gatherObstacles(const Block& block);
-    float legibleScale(const Block& block) const;
+    float legibleScale(size_t first, size_t count) const;
     bool findPlace(const UiBox& from, float smallest, UiBox& to) const;
     bool nearestAt(const UiBox& from, float scale, UiBox& to) const;
     void centreInRoom(const UiBox& from, UiBox& to) const;
@@ -242,14 +242,16 @@ bool PanelMover::covered(const Block& block) const {
 }
 
 // The room for a covered block: clear of the banners and of what shows beside it, at a
-// legible size; failing that its pieces each find their own; failing that smaller; failing
-// that over its neighbours, which is still better than under a banner that takes its presses.
+// legible size; failing that without the piece that can shrink least, down to single pieces;
+// failing that smaller; failing that over its neighbours, which is still better than under a
+// banner that takes its presses.
 void PanelMover::clear(size_t index) {
     gatherObstacles(m_blocks[index]);
     const UiBox from = m_blocks[index].box;
     UiBox to;
-    bool found = findPlace(from, legibleScale(m_blocks[index]), to);
-    if (!found && m_blocks[index].count > 1) {
+    const size_t first = m_blocks[index].first, count = m_blocks[index].count;
+    bool found = findPlace(from, legibleScale(first, count), to);
+    if (!found && count > 1) {
         split(index);
         return;
     }
@@ -267,11 +269,23 @@ void PanelMover::clear(size_t index) {
     block.settled = true;
 }
 
+// The piece that can shrink least (a button beside a grid of pictures) leaves the block, and
+// the rest tries again as a block of its own.
 void PanelMover::split(size_t index) {
     m_blocks[index].split = true;
     const Block whole = m_blocks[index];
-    for (size_t p = whole.first; p < whole.first + whole.count; ++p) {
-        addBlock(p, 1);
+    size_t stiffest = whole.first;
+    for (size_t p = whole.first + 1; p < whole.first + whole.count; ++p) {
+        if (legibleScale(p, 1) > legibleScale(stiffest, 1)) {
+            stiffest = p;
+        }
+    }
+    const size_t last = whole.first + whole.count - 1;
+    std::swap(m_blockPieces[stiffest], m_blockPieces[last]);
+    std::swap(m_pieceBox[stiffest], m_pieceBox[last]);
+    for (auto [first, count] :
+         {std::pair{whole.first, whole.count - 1}, std::pair{last, size_t{1}}}) {
+        addBlock(first, count);
         m_blocks.back().layer = whole.layer;
         m_blocks.back().settled = !covered(m_blocks.back());
     }
@@ -293,10 +307,10 @@ void PanelMover::gatherObstacles(const Block& block) {
 }
 
 // The scale below which the block's smallest text or touch target would be too small.
-float PanelMover::legibleScale(const Block& block) const {
+float PanelMover::legibleScale(size_t first, size_t count) const {
     const std::vector<UiElement>& layout = *m_layout;
     float scale = AdPanelClearance::kSmallestScale;
-    for (size_t p = block.first; p < block.first + block.count; ++p) {
+    for (size_t p = first; p < first + count; ++p) {
         for (size_t i = m_blockPieces[p]; i < m_end[m_blockPieces[p]]; ++i) {
             const UiElement& e = layout[i];
             if (const auto* label = e.object->get<engine::TextLabel>();
