@@ -47,7 +47,7 @@ struct Block {
     int layer = 0;
     UiBox box;
     bool settled = false;  // an obstacle for the blocks that move after it
-    bool split = false;    // too large for the room left: its pieces move on their own
+    bool split = false;    // found no room: its parts move as blocks of their own
 };
 
 struct HudObstacle {
@@ -122,7 +122,7 @@ void PanelMover::run(std::vector<UiElement>& layout, const std::vector<UiBox>& b
     for (Block& block : m_blocks) {
         block.settled = !covered(block);
     }
-    // Splitting a block adds its pieces at the end, to be placed one by one.
+    // Splitting a block adds its two parts at the end, to be placed in turn.
     for (size_t b = 0; b < m_blocks.size(); ++b) {
         if (!m_blocks[b].settled && !m_blocks[b].split) {
             clear(b);
