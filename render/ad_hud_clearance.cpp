@@ -23,7 +23,7 @@ bool fillsScreen(const UiBox& box, float width, float height) {
 
 bool AdHudClearance::movable(const engine::Object& obj, engine::ControlScheme scheme) {
     HudRole role = HudWidgets::roleOf(obj);
-    if (role == HudRole::None) {
+    if (!HudWidgets::paintedByHud(role)) {
         return false;
     }
     return !HudWidgets::isDriveControl(role) ||
@@ -95,8 +95,7 @@ std::vector<UiBox> AdHudClearance::obstaclesFor(const std::vector<UiElement>& la
             continue;
         }
         bool control = movable(other, scheme);
-        bool button =
-            HudWidgets::roleOf(other) == HudRole::None && other.get<engine::Button>() != nullptr;
+        bool button = !control && other.get<engine::Button>() != nullptr;
         if ((!control && !button) || fillsScreen(layout[i].box, width, height) ||
             (control && layout[i].box.overlaps(originalBox))) {
             continue;
@@ -173,7 +172,9 @@ void AdHudClearance::makeRoom(std::vector<UiElement>& layout, const std::vector<
         return;
     }
     const float dp = AdBannerLayout::dpScale(width, height);
-    std::vector<bool> placed(layout.size(), false);
+    // Kept between calls, so that a steady frame with banners allocates nothing here.
+    thread_local std::vector<bool> placed;
+    placed.assign(layout.size(), false);
     for (size_t i = 0; i < layout.size(); ++i) {
         if (placed[i] || !movable(*layout[i].object, scheme) ||
             !coveredBy(layout[i].box, banners)) {

@@ -7,6 +7,7 @@
 #include "engine/parts/vehicle_controller.hpp"
 #include "render/ad_banner_layout.hpp"
 #include "render/ad_hud_clearance.hpp"
+#include "render/ad_panel_clearance.hpp"
 #include "render/hud_widgets.hpp"
 #include "render/window.hpp"
 #include "runtime/runtime.hpp"
@@ -42,6 +43,7 @@ void PlayerInput::layOutAt(float width, float height) {
     UiLayout::layout(m_rt.tree(), m_screenW, m_screenH, m_layout);
     m_bannerBoxes = AdBannerLayout::boxes(m_rt.engine().adDisplay.banners, m_screenW, m_screenH);
     AdHudClearance::makeRoom(m_layout, m_bannerBoxes, scheme(), m_screenW, m_screenH);
+    AdPanelClearance::makeRoom(m_layout, m_bannerBoxes, scheme(), m_screenW, m_screenH);
     m_layoutStale = false;
 }
 

@@ -11,6 +11,7 @@
 #include "frontend/level_selection.hpp"
 #include "render/ad_banner_layout.hpp"
 #include "render/ad_hud_clearance.hpp"
+#include "render/ad_panel_clearance.hpp"
 #include "render/hud_widgets.hpp"
 #include "render/ui_layout.hpp"
 #include "support/test_runtime.hpp"
@@ -177,6 +178,13 @@ engine::BannerOnScreen banner(engine::AdBannerSize size, engine::AdScreenPositio
     return b;
 }
 
+// As the window lays out: the HUD's controls step aside first, then its buttons and panels.
+void makeRoom(std::vector<render::UiElement>& layout, const std::vector<UiBox>& banners,
+              engine::ControlScheme scheme, float width, float height) {
+    render::AdHudClearance::makeRoom(layout, banners, scheme, width, height);
+    render::AdPanelClearance::makeRoom(layout, banners, scheme, width, height);
+}
+
 // Every banner at every position, at every shape and under every scheme: the banner stays at
 // its place and the pedals, steering and pause button end up on the screen, clear of it.
 void checkBannersClearTheControls(runtime::Runtime& rt) {
@@ -192,8 +200,7 @@ void checkBannersClearTheControls(runtime::Runtime& rt) {
                     UiBox ad =
                         render::AdBannerLayout::box(banner(size, pos), shape.width, shape.height);
                     auto layout = UiLayout::layout(tree, shape.width, shape.height);
-                    render::AdHudClearance::makeRoom(layout, {ad}, scheme, shape.width,
-                                                     shape.height);
+                    makeRoom(layout, {ad}, scheme, shape.width, shape.height);
                     auto guarded = guardedControls(layout, scheme);
                     ASSERT_GE(guarded.size(), 3u) << shape.name;
                     for (const auto* e : guarded) {
@@ -243,8 +250,7 @@ TEST(BannerClearance, TheWheelMovesAsideOnlyWhileABannerCoversIt) {
 
     auto boxesWith = [&](const std::vector<engine::BannerOnScreen>& banners) {
         auto layout = UiLayout::layout(tree, w, h);
-        render::AdHudClearance::makeRoom(layout, render::AdBannerLayout::boxes(banners, w, h),
-                                         scheme, w, h);
+        makeRoom(layout, render::AdBannerLayout::boxes(banners, w, h), scheme, w, h);
         return layout;
     };
     const UiBox rect = render::AdBannerLayout::box(
