@@ -89,8 +89,10 @@ def farm():
               fence_line("FenceSouth", (-45, -45), (45, -45))]
     gate = include("prefabs/gate.json", name="Gate", pos=(0, 0, 30), children=[
         # Switched on when level 1's drive begins (and at the start of level 2); it opens the
-        # gate for the truck as it comes near.
-        _with_parts(trigger_zone("Opener", None, (0, 0, 0), 0, (16, 5, 24), center=(0, 2, 0),
+        # gate for the truck as it comes near. It reaches 24 m into the yard, so that the leaves,
+        # which take most of a second to swing, stand open before a truck at speed gets there;
+        # it closes them once the truck is 12 m past.
+        _with_parts(trigger_zone("Opener", None, (0, 0, 0), 0, (16, 5, 36), center=(0, 2, -6),
                                  active=False), environment.gate_parts())])
     livestock = node("Livestock", active=False, children=[
         include("prefabs/cow.json", name="Cow0", pos=(-36, 0, 12), rot=yaw_rot(40)),
