@@ -230,7 +230,8 @@ def drive_controls():
                 "steeringWheel")]),
         pad("Handbrake", "P", (1, 1), (-520, -110), (120, 120), [0.3, 0.3, 0.3, 0.75],
             "handbrake"),
-        pad("TiltCalibrate", "LEVEL", (0, 1), (130, -140), (160, 110), [1, 1, 1, 0.3],
+        # The tilt scheme's level, where the arrows and the wheel are in the other schemes.
+        pad("TiltCalibrate", "LEVEL", (0, 1), (240, -150), (380, 150), [1, 1, 1, 0.3],
             "tiltCalibrate"),
         node("RouteArrow", parts=[rect((0.5, 0), (0, 170), (120, 120)),
                                   image([0.2, 1.0, 0.35, 0.9], 8), hud_widget("routeArrow")]),
