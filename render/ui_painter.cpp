@@ -96,6 +96,11 @@ bool UiPainter::panel(ImDrawList& dl, const std::string& picture, const UiBox& b
         top = UiColors::rgb(20, 22, 30, 0.8f);
         bottom = UiColors::rgb(8, 10, 16, 0.85f);
         rim = UiColors::rgb(90, 100, 120, 0.8f);
+    } else if (picture == "panel_dialog") {
+        // Opaque: a dialog hides what lies under it.
+        top = UiColors::rgb(32, 56, 40);
+        bottom = UiColors::rgb(26, 46, 33);
+        rim = UiColors::rgb(236, 188, 84);
     } else if (picture == "panel_light") {
         top = UiColors::rgb(255, 250, 236);
         bottom = UiColors::rgb(232, 222, 200);

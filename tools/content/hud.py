@@ -8,8 +8,10 @@ from nodes import animator, node
 # written with an empty list, and its intended list is kept in PENDING_CLICKS for the notes.
 PENDING_CLICKS = {}
 
-DIM = [0.0, 0.0, 0.0, 0.6]
-FRAME = [0.10, 0.16, 0.12, 0.94]
+# A dialog dims what is behind it and stands on an opaque framed panel, so nothing under it
+# shows through its text.
+DIM = [0.0, 0.0, 0.0, 0.66]
+FRAME = "panel_dialog"
 BUTTON = [0.95, 0.62, 0.12, 1.0]
 WHITE = [1.0, 1.0, 1.0, 1.0]
 
@@ -81,7 +83,8 @@ def panel(name, children, size=(900, 560), active=False, backdrop=DIM, frame=FRA
     """A full-screen panel: a dimmed backdrop, a framed box in the middle, then its content."""
     return node(name, active=active, parts=[rect((0.5, 0.5), (0, 0), (1920, 1080)),
                                             image(backdrop)], children=[
-        node("Frame", parts=[rect((0.5, 0.5), (0, 0), size), image(frame, 28)])] + children)
+        node("Frame", parts=[rect((0.5, 0.5), (0, 0), size),
+                             {**picture_image(frame), "cornerRadius": 28}])] + children)
 
 
 def blackout(name, fading=False):
