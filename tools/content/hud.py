@@ -79,10 +79,10 @@ def label(name, value, anchor, offset, size, font=32, color=WHITE, align="center
                                                                              align)])
 
 
-def panel(name, children, size=(900, 560), active=False, backdrop=DIM, frame=FRAME):
+def panel(name, children, size=(900, 560), active=False, backdrop=DIM, frame=FRAME, parts=()):
     """A full-screen panel: a dimmed backdrop, a framed box in the middle, then its content."""
     return node(name, active=active, parts=[rect((0.5, 0.5), (0, 0), (1920, 1080)),
-                                            image(backdrop)], children=[
+                                            image(backdrop), *parts], children=[
         node("Frame", parts=[rect((0.5, 0.5), (0, 0), size),
                              {**picture_image(frame), "cornerRadius": 28}])] + children)
 
@@ -244,6 +244,12 @@ def drive_controls():
     ])
 
 
+def scheme_highlight(parent, names):
+    """Highlights the scheme button (touch, wheel, tilt, in this order) that is in force."""
+    return {"kind": "ChoiceHighlight", "options": [f"{parent}/{n}" for n in names],
+            "choices": ["touch", "wheel", "tilt"], "shows": "controlScheme"}
+
+
 def pause_panel():
     p = f"{C}/pausepnl"
     return panel("pausepnl", [
@@ -261,7 +267,7 @@ def pause_panel():
                [call("GamePlayVorn.Stering_Control")], font=30),
         button(p, "Tilt", "Tilt", (0.5, 0.5), (260, 190), (230, 90),
                [call("GamePlayVorn.Tilt_Control")], font=30),
-    ], size=(900, 620))
+    ], size=(900, 620), parts=[scheme_highlight(p, ["Buttons", "Wheel", "Tilt"])])
 
 
 def fail_panel():
