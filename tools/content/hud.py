@@ -305,32 +305,51 @@ def complete_panel():
     ])
 
 
+# The weather and paint choosers stand at the left edge, so the truck in the middle of the
+# view shows each choice as it is made; nothing behind them takes a press meanwhile.
+SIDE_X = 330           # the side panel's centre, from the left edge
+SIDE_SIZE = (540, 760)
+
+
+def side_panel(name, title, choices):
+    """A chooser at the left edge over a clear backdrop: its title, a 2x2 grid of choices
+    (name, caption, actions, colour) and OK."""
+    p = f"{C}/{name}"
+
+    def at(x, y):
+        return (0, 0.5), (SIDE_X + x, y)
+
+    grid = []
+    for i, (button_name, caption, actions, color) in enumerate(choices):
+        anchor, offset = at(-120 + 240 * (i % 2), -110 + 170 * (i // 2))
+        grid.append(button(p, button_name, caption, anchor, offset, (210, 140), actions,
+                           font=30, **({"color": color} if color else {})))
+    anchor, offset = at(0, -280)
+    heading = label("Title", title, anchor, offset, (500, 80), 50)
+    anchor, offset = at(0, 270)
+    ok = button(p, "OK", "OK", anchor, offset, (260, 90), [call("WeatherSelection.Ok"), off(p)])
+    return node(name, active=False, parts=[rect((0.5, 0.5), (0, 0), (1920, 1080)),
+                                           image([0, 0, 0, 0])], children=[
+        node("Frame", parts=[rect((0, 0.5), (SIDE_X, 0), SIDE_SIZE),
+                             {**picture_image(FRAME), "cornerRadius": 28}]),
+        heading] + grid + [ok])
+
+
 def weather_panel():
-    p = f"{C}/weatherpnl"
     looks = [("Day", "SelectDay"), ("Night", "Selectnight"), ("Thunder", "SelectThunder"),
              ("Snow", "SelectSnow")]
-    buttons = [button(p, name, name, (0.5, 0.5), (-300 + 200 * i, -20), (180, 140),
-                      [call(f"WeatherSelection.{op}")], font=30)
-               for i, (name, op) in enumerate(looks)]
-    return panel("weatherpnl", [
-        label("Title", "Weather", (0.5, 0.5), (0, -190), (600, 80), 56)] + buttons + [
-        button(p, "OK", "OK", (0.5, 0.5), (0, 170), (260, 90),
-               [call("WeatherSelection.Ok"), off(p)])])
+    return side_panel("weatherpnl", "Weather", [
+        (name, name, [call(f"WeatherSelection.{op}")], None) for name, op in looks])
 
 
-PAINT_SWATCHES = [[0.80, 0.12, 0.10, 1], [0.10, 0.34, 0.72, 1], [0.16, 0.52, 0.22, 1],
-                  [0.95, 0.70, 0.10, 1]]
+PAINT_SWATCHES = [[0.86, 0.10, 0.08, 1], [0.06, 0.32, 0.90, 1], [0.22, 0.78, 0.16, 1],
+                  [1.00, 0.74, 0.04, 1]]
 
 
 def paint_panel():
-    p = f"{C}/paintpnl"
-    buttons = [button(p, f"Paint{i + 1}", str(i + 1), (0.5, 0.5), (-300 + 200 * i, -20),
-                      (170, 140), [call(f"ChangeTruckbodyMaterials.SelectTextures{i + 1}")],
-                      color=PAINT_SWATCHES[i]) for i in range(4)]
-    return panel("paintpnl", [
-        label("Title", "Paint the truck", (0.5, 0.5), (0, -190), (600, 80), 56)] + buttons + [
-        button(p, "OK", "OK", (0.5, 0.5), (0, 170), (260, 90),
-               [call("WeatherSelection.Ok"), off(p)])])
+    return side_panel("paintpnl", "Paint the truck", [
+        (f"Paint{i + 1}", str(i + 1), [call(f"ChangeTruckbodyMaterials.SelectTextures{i + 1}")],
+         PAINT_SWATCHES[i]) for i in range(4)])
 
 
 def wifi_panel():

@@ -223,8 +223,13 @@ def river_crossing_cam():
     river crossing in front of the stopped truck."""
     road = LEVELS[0].road
     path = "Cutscenes/RiverCrossing/Camera"
-    keys = framing.crossing_keys(road, CROSSING_ZONE_S + framing.STOP_AFTER,
-                                  framing.RIVER_CROSS_S + 3, (0, 6, 12, 18))
+    stop_s, cross_s = CROSSING_ZONE_S + framing.STOP_AFTER, framing.RIVER_CROSS_S
+    # Every shot looks past the crossing toward the bridge, so the river stays in the frame:
+    # over the truck, from the bank on either side, then over the truck's left shoulder.
+    target = road.point(cross_s + 6.0, 0.0, 1.0)
+    eyes = [road.point(stop_s - 8.0, -7.0, 5.5), road.point(cross_s - 4.0, 14.0, 3.5),
+            road.point(cross_s - 4.0, -14.0, 3.5), road.point(stop_s - 12.0, -6.6, 7.0)]
+    keys = [(t, eye, look(eye, target)) for t, eye in zip((0, 6, 12, 18), eyes)]
     return node("RiverCrossing", active=False, parts=[timeline(path, keys, [])],
                 children=[node("Camera", pos=keys[0][1], parts=[camera(5)])])
 
