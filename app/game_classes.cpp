@@ -18,6 +18,7 @@
 #include "environment/scrollwater.hpp"
 #include "environment/weather_selection.hpp"
 #include "environment/wheelrotator.hpp"
+#include "frontend/choice_highlight.hpp"
 #include "frontend/countingprogress.hpp"
 #include "frontend/level_selection.hpp"
 #include "frontend/loading_bar.hpp"
@@ -35,6 +36,7 @@ void registerGameClasses(engine::ClassRegistry& registry) {
     registry.add<startgame>();
     registry.add<countingprogress>();
     registry.add<LoadingBar>();
+    registry.add<ChoiceHighlight>();
     registry.add<MainMenu_Vorn>();
     registry.add<LevelSelection>();
     registry.add<UserProfileInfo>();

@@ -1,6 +1,6 @@
 #pragma once
 // The bar under a loading panel's percentage: fills as its counting label counts, so the splash
-// shows how far the loading has come at a glance. It writes no trace line.
+// shows how far the loading has come at a glance, and never goes back. It writes no trace line.
 
 #include "engine/behaviour.hpp"
 #include "engine/class_registry.hpp"

@@ -39,7 +39,6 @@ DriveControl HudWidgets::controlIn(HudRole role, engine::ControlScheme scheme) {
             return scheme == ControlScheme::TouchButtons ? DriveControl::Right : DriveControl::None;
         case HudRole::SteeringWheel:
             return scheme == ControlScheme::SteeringWheel ? DriveControl::Wheel
-                   : scheme == ControlScheme::Tilt        ? DriveControl::Calibrate
                                                           : DriveControl::None;
         case HudRole::TiltCalibrate:
             return scheme == ControlScheme::Tilt ? DriveControl::Calibrate : DriveControl::None;

@@ -24,7 +24,7 @@ class HudWidgets {
     static bool isDriveControl(HudRole role);
     // What a driving-control element does under the scheme, None when it is hidden: pedals and
     // the handbrake always; the arrows for touch buttons; the wheel for the wheel scheme, and
-    // for tilt the wheel's place shows the tilt level with its "set level here" press.
+    // for tilt the tilt level with its "set level here" press, in its own element.
     static DriveControl controlIn(HudRole role, engine::ControlScheme scheme);
     // The boxes of the driving controls laid out this frame for the scheme.
     static DriveControlBoxes driveBoxes(const std::vector<UiElement>& layout,

@@ -32,10 +32,28 @@ const engine::Object* legAt(const engine::Object& parent, const std::string& cor
     return nullptr;
 }
 
+// A leaf hangs from its hinge, its own origin, on one side of the gate's middle and turns about
+// the vertical away from the yard (toward +Z), eased so that it starts and stops gently.
+std::optional<Mat4> gateLeafOffset(const engine::Animator& animator, const engine::Object& leaf) {
+    engine::Vec3 hinge = leaf.localPosition;
+    if (hinge.x == 0 || animator.gateOpening <= 0) {
+        return std::nullopt;
+    }
+    float t = static_cast<float>(animator.gateOpening);
+    float eased = t * t * (3 - 2 * t);
+    float angle = (hinge.x < 0 ? -1.0f : 1.0f) * MotionPose::kGateOpenDegrees * kPi / 180 * eased;
+    engine::Vec3 one{1, 1, 1};
+    return Mat4::trs(hinge, engine::Quat::axisAngle({0, 1, 0}, angle), one) *
+           Mat4::trs({-hinge.x, -hinge.y, -hinge.z}, engine::Quat{}, one);
+}
+
 }  // namespace
 
 std::optional<Mat4> MotionPose::childOffset(const engine::Animator& animator,
                                             const engine::Object& child) {
+    if (animator.motion == "gate") {
+        return gateLeafOffset(animator, child);
+    }
     if (animator.motion != "walk" || child.parent() == nullptr) {
         return std::nullopt;
     }

@@ -1,7 +1,9 @@
 #pragma once
 // How an animator's motion moves the parts of its object in the 3D view. "walk" swings the
 // legs (children named LegFL, LegFR, LegBL, LegBR, each with its Hoof of the same corner) about
-// the hip, diagonal pairs together; the other motions show their object at rest.
+// the hip, diagonal pairs together; "gate" swings each leaf (a child off the gate's middle) about
+// its hinge as far as the animator's gateOpening says; the other motions show their object at
+// rest.
 
 #include <optional>
 
@@ -20,6 +22,7 @@ class MotionPose {
 
     static constexpr float kWalkSwingDegrees = 22;
     static constexpr float kWalkStridesPerSecond = 1.6f;
+    static constexpr float kGateOpenDegrees = 95;
 };
 
 }  // namespace render

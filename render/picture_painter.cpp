@@ -85,7 +85,8 @@ RgbaImage PicturePainter::logo(const std::string& fontFile) {
     Raster r(768, 384);
     r.roundRect(16, 40, 736, 320, 60, rgb(60, 30, 10, 0.55f));
     r.composite(badge.image());
-    r.text(fontFile, "WILD CARGO", 384, 120, 120, {1, 1, 1, 1}, 7, rgb(90, 30, 10));
+    // The name stays inside the badge, clear of its rounded ends.
+    r.text(fontFile, "WILD CARGO", 384, 118, 112, {1, 1, 1, 1}, 7, rgb(90, 30, 10), 736 - 2 * 56);
     return r.take();
 }
 

@@ -164,7 +164,8 @@ void Raster::polygon(const std::vector<RasterPoint>& points, const Color& c) {
 }
 
 bool Raster::text(const std::string& fontFile, const std::string& text, float cx, float cy,
-                  float pixels, const Color& c, float outline, const Color& outlineColor) {
+                  float pixels, const Color& c, float outline, const Color& outlineColor,
+                  float maxWidth) {
     if (m_fontFile != fontFile) {
         std::ifstream in(fontFile, std::ios::binary);
         m_font.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -182,6 +183,11 @@ bool Raster::text(const std::string& fontFile, const std::string& text, float cx
         int advance = 0, bearing = 0;
         stbtt_GetCodepointHMetrics(&font, ch, &advance, &bearing);
         width += static_cast<float>(advance) * scale;
+    }
+    if (maxWidth > 0 && width + 2 * outline > maxWidth) {
+        float shrink = (maxWidth - 2 * outline) / width;
+        scale *= shrink;
+        width *= shrink;
     }
     float baseline = cy + (static_cast<float>(ascent + descent) * scale) / 2;
     auto pass = [&](const Color& colour, float grow) {

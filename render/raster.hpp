@@ -27,11 +27,12 @@ class Raster {
     void ellipse(float cx, float cy, float rx, float ry, const engine::Color& c);
     void polygon(const std::vector<RasterPoint>& points, const engine::Color& c);
     void line(RasterPoint a, RasterPoint b, float thickness, const engine::Color& c);
-    // Text centred on (cx, cy), `pixels` high, with an outline of `outline` pixels. Returns
+    // Text centred on (cx, cy), `pixels` high, with an outline of `outline` pixels; made
+    // smaller where it would be wider than `maxWidth`, outline included (0: no limit). Returns
     // false when the font cannot be read (nothing is drawn).
     bool text(const std::string& fontFile, const std::string& text, float cx, float cy,
               float pixels, const engine::Color& c, float outline,
-              const engine::Color& outlineColor);
+              const engine::Color& outlineColor, float maxWidth = 0);
 
     // Keeps only what lies inside the rounded rectangle, with a soft edge.
     void maskRoundRect(float x, float y, float w, float h, float radius);

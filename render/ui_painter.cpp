@@ -96,6 +96,11 @@ bool UiPainter::panel(ImDrawList& dl, const std::string& picture, const UiBox& b
         top = UiColors::rgb(20, 22, 30, 0.8f);
         bottom = UiColors::rgb(8, 10, 16, 0.85f);
         rim = UiColors::rgb(90, 100, 120, 0.8f);
+    } else if (picture == "panel_dialog") {
+        // Opaque: a dialog hides what lies under it.
+        top = UiColors::rgb(32, 56, 40);
+        bottom = UiColors::rgb(26, 46, 33);
+        rim = UiColors::rgb(236, 188, 84);
     } else if (picture == "panel_light") {
         top = UiColors::rgb(255, 250, 236);
         bottom = UiColors::rgb(232, 222, 200);
@@ -174,6 +179,9 @@ void UiPainter::button(ImDrawList& dl, const UiElement& e, const UiInput& input)
     bool enabled = btn->interactable();
     bool pressed = enabled && input.held() == btn;
     bool hovered = enabled && input.hovered() == btn;
+    if (btn->selected) {
+        selectedRing(dl, e);
+    }
     buttonFace(dl, e, enabled, pressed, hovered);
     UiBox body = e.box;
     if (pressed) {
@@ -214,6 +222,21 @@ void UiPainter::buttonFace(ImDrawList& dl, const UiElement& e, bool enabled, boo
         picture(dl, img->picture.name, face, std::max(0.0f, rounding - inset), tint, *e.object);
         completedMark(dl, e.box, *e.object->get<engine::Button>());
     }
+}
+
+// The choice in force wears a bright ring just outside its face, with a soft glow round it.
+void UiPainter::selectedRing(ImDrawList& dl, const UiElement& e) {
+    const auto* img = e.object->get<engine::Image>();
+    float rounding = std::min(e.box.h * 0.32f, 34 * e.scale);
+    if (img != nullptr && img->cornerRadius > 0) {
+        rounding = img->cornerRadius * e.scale;
+    }
+    float gap = std::max(3.0f, e.box.h * 0.06f);
+    float ring = std::max(4.0f, e.box.h * 0.06f);
+    ImVec2 a(e.box.x - gap, e.box.y - gap), b(e.box.x + e.box.w + gap, e.box.y + e.box.h + gap);
+    dl.AddRect(ImVec2(a.x - ring, a.y - ring), ImVec2(b.x + ring, b.y + ring),
+               IM_COL32(255, 236, 150, 90), rounding + gap + ring, 0, ring * 2);
+    dl.AddRect(a, b, IM_COL32(255, 255, 255, 255), rounding + gap, 0, ring);
 }
 
 // The scene has no object for a completed level, so its mark comes from the stored flag that

@@ -40,6 +40,7 @@ class UiPainter {
     void buttonFace(ImDrawList& dl, const UiElement& e, bool enabled, bool pressed, bool hovered);
     void buttonContent(ImDrawList& dl, const UiElement& e, const UiBox& body, bool enabled);
     void completedMark(ImDrawList& dl, const UiBox& box, const engine::Button& button);
+    static void selectedRing(ImDrawList& dl, const UiElement& e);
     void label(ImDrawList& dl, const UiElement& e);
     void field(ImDrawList& dl, const UiElement& e, const UiInput& input, double time);
     // A picture or icon filling `box`; false when nothing could be drawn.

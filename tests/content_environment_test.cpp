@@ -192,7 +192,11 @@ TEST_F(EnvironmentContent, PaintReachesSixTruckRenderersWithFourSchemes) {
          {&paint->truck_Body_Mesh, &paint->truck_Door_Mesh, &paint->truck_Door_Mesh1,
           &paint->grill_Mesh, &paint->grill_Mesh1, &paint->grill_Mesh2}) {
         ASSERT_TRUE(ref->isBound()) << ref->label();
-        EXPECT_EQ(ref->part().object().parent(), find("Truck")) << ref->label();
+        const engine::Object* on = &ref->part().object();
+        while (on != nullptr && on != find("Truck")) {
+            on = on->parent();
+        }
+        EXPECT_NE(on, nullptr) << ref->label() << " is a part of the truck";
         renderers.insert(&ref->part());
     }
     EXPECT_EQ(renderers.size(), 6u);

@@ -150,3 +150,31 @@ TEST(SplashLoading, TheBarFillsAsTheLabelCounts) {
     run.runUntil(7.0);
     EXPECT_EQ(fill.fillAmount, 1);
 }
+
+// Watched frame by frame, the splash's bar and the gameplay scene's (after Home) only ever
+// grow, and each is full before its scene goes.
+TEST(LoadingBars, NeverGoBack) {
+    struct Case {
+        const char* scene;
+        const char* script;
+        const char* fill;
+        double until;
+    };
+    const Case cases[] = {
+        {"Splash", "", "Canvas/loading/Bar/Fill", 9.99},
+        {"GamePlayed", "at 1 call GamePlayVorn.Home_Button\n", "Canvas/loadingpnl/Bar/Fill", 7.49},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scene);
+        FrontendRun run;
+        run.start(c.scene, c.script);
+        auto& fill = *run.object(c.fill).get<engine::Image>();
+        float last = 0;
+        for (double t = kFrame; t < c.until; t += kFrame) {
+            run.runUntil(t);
+            ASSERT_GE(fill.fillAmount, last) << "at " << t << " s";
+            last = fill.fillAmount;
+        }
+        EXPECT_EQ(last, 1) << "full before the next scene";
+    }
+}

@@ -1,5 +1,6 @@
 // The walk motion in the 3D view: legs swing about the hip with their hooves, diagonal pairs
-// together; other motions and other parts stay where the scene puts them.
+// together; the gate's leaves swing open about their hinges and shut again; other motions and
+// other parts stay where the scene puts them.
 
 #include <gtest/gtest.h>
 
@@ -59,6 +60,43 @@ TEST(WalkMotion, SwingsEachLegAndItsHoofAboutTheHipDiagonalPairsTogether) {
     EXPECT_FALSE(MotionPose::childOffset(*cow.animator, body)) << "the body is not a leg";
     cow.animator->motion = "graze";
     EXPECT_FALSE(MotionPose::childOffset(*cow.animator, frontLeft)) << "other motions rest";
+}
+
+// Plays the gate's animator for `seconds` in frames of 1/60 s from frame `frame` on.
+void play(engine::Animator& animator, double seconds, uint64_t& frame) {
+    for (double t = 0; t < seconds; t += 1.0 / 60) {
+        animator.advance(1.0 / 60, ++frame);
+    }
+}
+
+TEST(GateMotion, TheLeavesSwingOpenAwayFromTheYardWithinTheSwingTimeAndShutAgain) {
+    Animal gate;  // the same rig: an animator over its parts
+    gate.animator->motion = "gate";
+    engine::Object& left = gate.part("LeafL", {-7, 0, 0}, 1);
+    engine::Object& right = gate.part("LeafR", {7, 0, 0}, 1);
+    const engine::Vec3 leftTip{-0.05f, 1, 0}, rightTip{0.05f, 1, 0};  // the leaves meet here
+    uint64_t frame = 0;
+
+    play(*gate.animator, 1, frame);
+    EXPECT_FALSE(MotionPose::childOffset(*gate.animator, left)) << "shut until asked";
+
+    gate.animator->setBool("gateopen", true);
+    play(*gate.animator, engine::Animator::kGateSwingSeconds + 0.05, frame);
+    engine::Vec3 l = moved(*gate.animator, left, leftTip);
+    engine::Vec3 r = moved(*gate.animator, right, rightTip);
+    EXPECT_GT(l.z, 6.5f) << "the left leaf stands along the road, out of the yard";
+    EXPECT_GT(r.z, 6.5f) << "and so does the right one";
+    EXPECT_LT(l.x, -6.0f);
+    EXPECT_GT(r.x, 6.0f) << "the way between the posts is clear";
+    EXPECT_NEAR(moved(*gate.animator, left, {-7, 1, 0}).x, -7, 1e-4f) << "the hinge stays";
+
+    gate.animator->setBool("gateopen", false);
+    play(*gate.animator, engine::Animator::kGateSwingSeconds / 2, frame);
+    float halfway = moved(*gate.animator, left, leftTip).z;
+    EXPECT_GT(halfway, 0.5f);
+    EXPECT_LT(halfway, 6.5f) << "closing takes the swing time too";
+    play(*gate.animator, engine::Animator::kGateSwingSeconds / 2 + 0.05, frame);
+    EXPECT_FALSE(MotionPose::childOffset(*gate.animator, left)) << "shut again";
 }
 
 }  // namespace

@@ -40,6 +40,11 @@ void Animator::advance(double seconds, uint64_t frame) {
     m_advanced = true;
     m_lastFrame = frame;
     playTime += seconds;
+    if (motion == "gate") {
+        double step = seconds / kGateSwingSeconds;
+        gateOpening = getBool("gateopen") ? std::min(1.0, gateOpening + step)
+                                          : std::max(0.0, gateOpening - step);
+    }
 }
 
 float Animator::fadeLevel() const {

@@ -31,6 +31,12 @@ class Animator : public Part {
     // The share of its image's alpha that the motion shows now: 1 unless it fades.
     float fadeLevel() const;
 
+    // "gate" swings its leaves open while "gateopen" is on and shut again while it is off,
+    // over this long either way; a swing reversed halfway turns back from where it is.
+    static constexpr double kGateSwingSeconds = 0.9;
+    // How far the gate stands open, from 0 (shut) to 1; it keeps its place while switched off.
+    double gateOpening = 0;
+
     // The scene-file names of the motions, in declaration order.
     static const std::vector<std::string>& motionNames();
 

@@ -29,6 +29,10 @@ class Button : public Part {
     // such as a level's completion flag; the window marks the button then. Empty for none.
     WC_FIELD(std::string, doneFlag);
 
+    // Whether this button stands for the choice currently in force (a control scheme, an
+    // avatar); the window highlights it. Set by the behaviour that watches the choice.
+    bool selected = false;
+
     // Interactable is the enabled flag: a disabled button looks disabled and ignores presses.
     bool interactable() const { return enabled(); }
     void setInteractable(bool on) { setEnabled(on); }

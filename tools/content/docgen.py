@@ -94,7 +94,7 @@ def document(gameplay, prefabs, world, roots, more=None):
            "| what | path |", "|---|---|",
            "| the truck (tag `Player`; RigidBody, BoxCollider, VehicleController, PlayerVORN) | `Truck` |",
            "| paint renderers: body, doors, grill | `Truck/Body`, `Truck/DoorLeft`, "
-           "`Truck/DoorRight`, `Truck/Grill`, `Truck/Grill1`, `Truck/Grill2` |",
+           "`Truck/DoorRight`, `Truck/Grill`, `Truck/CargoBox/LiveryL`, `Truck/CargoBox/LiveryR` |",
            "| headlights (inactive; spot lights) | `Truck/Headlights` |",
            "| back door (`playerbackdoor`) | `Truck/BackDoor` |",
            "| loading ramp (`WoodinPlayer`) | `Truck/Ramp` |",

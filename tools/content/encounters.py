@@ -3,7 +3,7 @@ scene cameras, and the closing scenes of levels 2 and 4."""
 
 import framing
 from geom import add, at, look
-from layout import LEVELS
+from layout import LEVELS, RIVER_WIDTH, RIVER_Z
 from nodes import animator, camera, follower, include, node, prim, timeline, yaw_rot
 from intros import walker
 
@@ -31,12 +31,20 @@ def leopards():
 
 
 def crocodiles():
+    """Two crocodiles climb out of the river beside the bridge, cross the road on the bank in
+    front of it and slide back into the water on the other side, each way round. Their paths
+    meet the bank before the bridge's rails begin."""
     L = LEVELS[1]
-    a, b = _crossers(L, "prefabs/crocodile.json", "Crocodile", framing.RIVER_CROSS_S,
-                     [(13, -12, 10), (16, -14, 6)], 16, enabled=False)
-    a["name"], b["name"] = "CrocodileA", "CrocodileB"
-    a["active"] = b["active"] = False
-    b["include"] = "prefabs/crocodile_olive.json"   # the two look apart
+    water_s = RIVER_Z - RIVER_WIDTH / 2 + 30.0      # the farm road starts at z = -30
+    bank_s = framing.RIVER_CROSS_S
+
+    def path(side, into_water, on_bank):
+        return [L.road.point(water_s + into_water, side), L.road.point(bank_s + on_bank, side / 3.5),
+                L.road.point(bank_s + on_bank, -side / 3.5), L.road.point(water_s + into_water, -side)]
+
+    a = walker("prefabs/crocodile.json", "CrocodileA", path(14, 3, 1), 16, enabled=False)
+    b = walker("prefabs/crocodile_olive.json", "CrocodileB", path(-15, 5, -1), 16,   # the two look apart
+               enabled=False)
     return node("Crocodiles", children=[a, b])
 
 

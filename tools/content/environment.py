@@ -39,14 +39,15 @@ RENDERERS = {
     "Road_mesh2": f"{ROOT}/Roads/ZooLane",
 }
 
-# The six paint renderers and the scheme materials each takes, scheme 1 first.
+# The six paint renderers and the scheme materials each takes, scheme 1 first. The grill's
+# colour also goes on the cargo box's side boards, which the chase camera sees best.
 PAINT_RENDERERS = {
     "truck_Body_Mesh": "Truck/Body",
     "truck_Door_Mesh": "Truck/DoorLeft",
     "truck_Door_Mesh1": "Truck/DoorRight",
     "grill_Mesh": "Truck/Grill",
-    "grill_Mesh1": "Truck/Grill1",
-    "grill_Mesh2": "Truck/Grill2",
+    "grill_Mesh1": "Truck/CargoBox/LiveryL",
+    "grill_Mesh2": "Truck/CargoBox/LiveryR",
 }
 PAINT_LISTS = {"truck_body": "truck_body", "truck_door": "truck_door",
                "truck_grill": "truck_grill"}

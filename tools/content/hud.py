@@ -8,8 +8,10 @@ from nodes import animator, node
 # written with an empty list, and its intended list is kept in PENDING_CLICKS for the notes.
 PENDING_CLICKS = {}
 
-DIM = [0.0, 0.0, 0.0, 0.6]
-FRAME = [0.10, 0.16, 0.12, 0.94]
+# A dialog dims what is behind it and stands on an opaque framed panel, so nothing under it
+# shows through its text.
+DIM = [0.0, 0.0, 0.0, 0.66]
+FRAME = "panel_dialog"
 BUTTON = [0.95, 0.62, 0.12, 1.0]
 WHITE = [1.0, 1.0, 1.0, 1.0]
 
@@ -77,11 +79,12 @@ def label(name, value, anchor, offset, size, font=32, color=WHITE, align="center
                                                                              align)])
 
 
-def panel(name, children, size=(900, 560), active=False, backdrop=DIM, frame=FRAME):
+def panel(name, children, size=(900, 560), active=False, backdrop=DIM, frame=FRAME, parts=()):
     """A full-screen panel: a dimmed backdrop, a framed box in the middle, then its content."""
     return node(name, active=active, parts=[rect((0.5, 0.5), (0, 0), (1920, 1080)),
-                                            image(backdrop)], children=[
-        node("Frame", parts=[rect((0.5, 0.5), (0, 0), size), image(frame, 28)])] + children)
+                                            image(backdrop), *parts], children=[
+        node("Frame", parts=[rect((0.5, 0.5), (0, 0), size),
+                             {**picture_image(frame), "cornerRadius": 28}])] + children)
 
 
 def blackout(name, fading=False):
@@ -230,7 +233,8 @@ def drive_controls():
                 "steeringWheel")]),
         pad("Handbrake", "P", (1, 1), (-520, -110), (120, 120), [0.3, 0.3, 0.3, 0.75],
             "handbrake"),
-        pad("TiltCalibrate", "LEVEL", (0, 1), (130, -140), (160, 110), [1, 1, 1, 0.3],
+        # The tilt scheme's level, where the arrows and the wheel are in the other schemes.
+        pad("TiltCalibrate", "LEVEL", (0, 1), (240, -150), (380, 150), [1, 1, 1, 0.3],
             "tiltCalibrate"),
         node("RouteArrow", parts=[rect((0.5, 0), (0, 170), (120, 120)),
                                   image([0.2, 1.0, 0.35, 0.9], 8), hud_widget("routeArrow")]),
@@ -238,6 +242,12 @@ def drive_controls():
         button(p, "ViewButton", "View", (1, 0), (-430, 60), (110, 100),
                [call("PlayerVORN.ChangeView")], font=26, role="viewButton"),
     ])
+
+
+def scheme_highlight(parent, names):
+    """Highlights the scheme button (touch, wheel, tilt, in this order) that is in force."""
+    return {"kind": "ChoiceHighlight", "options": [f"{parent}/{n}" for n in names],
+            "choices": ["touch", "wheel", "tilt"], "shows": "controlScheme"}
 
 
 def pause_panel():
@@ -257,7 +267,7 @@ def pause_panel():
                [call("GamePlayVorn.Stering_Control")], font=30),
         button(p, "Tilt", "Tilt", (0.5, 0.5), (260, 190), (230, 90),
                [call("GamePlayVorn.Tilt_Control")], font=30),
-    ], size=(900, 620))
+    ], size=(900, 620), parts=[scheme_highlight(p, ["Buttons", "Wheel", "Tilt"])])
 
 
 def fail_panel():
@@ -295,32 +305,51 @@ def complete_panel():
     ])
 
 
+# The weather and paint choosers stand at the left edge, so the truck in the middle of the
+# view shows each choice as it is made; nothing behind them takes a press meanwhile.
+SIDE_X = 330           # the side panel's centre, from the left edge
+SIDE_SIZE = (540, 760)
+
+
+def side_panel(name, title, choices):
+    """A chooser at the left edge over a clear backdrop: its title, a 2x2 grid of choices
+    (name, caption, actions, colour) and OK."""
+    p = f"{C}/{name}"
+
+    def at(x, y):
+        return (0, 0.5), (SIDE_X + x, y)
+
+    grid = []
+    for i, (button_name, caption, actions, color) in enumerate(choices):
+        anchor, offset = at(-120 + 240 * (i % 2), -110 + 170 * (i // 2))
+        grid.append(button(p, button_name, caption, anchor, offset, (210, 140), actions,
+                           font=30, **({"color": color} if color else {})))
+    anchor, offset = at(0, -280)
+    heading = label("Title", title, anchor, offset, (500, 80), 50)
+    anchor, offset = at(0, 270)
+    ok = button(p, "OK", "OK", anchor, offset, (260, 90), [call("WeatherSelection.Ok"), off(p)])
+    return node(name, active=False, parts=[rect((0.5, 0.5), (0, 0), (1920, 1080)),
+                                           image([0, 0, 0, 0])], children=[
+        node("Frame", parts=[rect((0, 0.5), (SIDE_X, 0), SIDE_SIZE),
+                             {**picture_image(FRAME), "cornerRadius": 28}]),
+        heading] + grid + [ok])
+
+
 def weather_panel():
-    p = f"{C}/weatherpnl"
     looks = [("Day", "SelectDay"), ("Night", "Selectnight"), ("Thunder", "SelectThunder"),
              ("Snow", "SelectSnow")]
-    buttons = [button(p, name, name, (0.5, 0.5), (-300 + 200 * i, -20), (180, 140),
-                      [call(f"WeatherSelection.{op}")], font=30)
-               for i, (name, op) in enumerate(looks)]
-    return panel("weatherpnl", [
-        label("Title", "Weather", (0.5, 0.5), (0, -190), (600, 80), 56)] + buttons + [
-        button(p, "OK", "OK", (0.5, 0.5), (0, 170), (260, 90),
-               [call("WeatherSelection.Ok"), off(p)])])
+    return side_panel("weatherpnl", "Weather", [
+        (name, name, [call(f"WeatherSelection.{op}")], None) for name, op in looks])
 
 
-PAINT_SWATCHES = [[0.80, 0.12, 0.10, 1], [0.10, 0.34, 0.72, 1], [0.16, 0.52, 0.22, 1],
-                  [0.95, 0.70, 0.10, 1]]
+PAINT_SWATCHES = [[0.86, 0.10, 0.08, 1], [0.06, 0.32, 0.90, 1], [0.22, 0.78, 0.16, 1],
+                  [1.00, 0.74, 0.04, 1]]
 
 
 def paint_panel():
-    p = f"{C}/paintpnl"
-    buttons = [button(p, f"Paint{i + 1}", str(i + 1), (0.5, 0.5), (-300 + 200 * i, -20),
-                      (170, 140), [call(f"ChangeTruckbodyMaterials.SelectTextures{i + 1}")],
-                      color=PAINT_SWATCHES[i]) for i in range(4)]
-    return panel("paintpnl", [
-        label("Title", "Paint the truck", (0.5, 0.5), (0, -190), (600, 80), 56)] + buttons + [
-        button(p, "OK", "OK", (0.5, 0.5), (0, 170), (260, 90),
-               [call("WeatherSelection.Ok"), off(p)])])
+    return side_panel("paintpnl", "Paint the truck", [
+        (f"Paint{i + 1}", str(i + 1), [call(f"ChangeTruckbodyMaterials.SelectTextures{i + 1}")],
+         PAINT_SWATCHES[i]) for i in range(4)])
 
 
 def wifi_panel():

@@ -66,10 +66,11 @@ class LevelLayout:
 
 
 # Levels 1 and 2 leave the farm through its gate and cross the river on the same bridge, where
-# their encounters (leopards, crocodiles) happen in front of the same scene camera.
+# their encounters (leopards, crocodiles) happen in front of the same scene camera: the truck
+# stops some 30 m short of the water and the animals cross on the bank before the bridge.
 CROSSING_Z = 362.0
 CROSSING_S = CROSSING_Z + 30.0       # the farm road starts at z = -30
-CROSSING_ZONE_S = CROSSING_S - 30.0
+CROSSING_ZONE_S = CROSSING_S - 8.0
 
 LEVELS = [
     LevelLayout(0, "grass", [(0, -30), (0, 470), (250, 640), (520, 640), (700, 820)], 150, 25,

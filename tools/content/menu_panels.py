@@ -3,7 +3,7 @@ and coin balance, the mode panel, the level panel with its locked buttons, the s
 exit dialogs, the profile panel and the two loading panels. Every button's click list is the
 one the scene page (SCENES.md) gives it."""
 
-from hud import button, call, image, label, off, on, panel, rect, text
+from hud import button, call, image, label, off, on, panel, rect, scheme_highlight, text
 from nodes import node
 
 C = "Canvas"
@@ -30,8 +30,11 @@ def picture(name, anchor, offset, size):
     return [rect(anchor, offset, size), {"kind": "Image", "picture": name}]
 
 
+SCHEMES = ["Touch", "Wheel", "Tilt"]
+
+
 def schemes(parent, y):
-    ops = [("Touch", "TouchScreen"), ("Wheel", "SteeringVn"), ("Tilt", "Tilt")]
+    ops = list(zip(SCHEMES, ["TouchScreen", "SteeringVn", "Tilt"]))
     return [button(parent, name, name, (0.5, 0.5), (-260 + 260 * i, y), (230, 90),
                    [call(f"{MM}.{op}")], font=32) for i, (name, op) in enumerate(ops)]
 
@@ -83,7 +86,7 @@ def mode_panel():
     ] + schemes(MODE, 130) + [
         button(MODE, "Back", "Back", (0.5, 0.5), (0, 250), (260, 90),
                [call(f"{MM}.Show_Intersti"), off(MODE), on(MENU)], color=MUTED, font=30),
-    ], size=(1000, 660))
+    ], size=(1000, 660), parts=[scheme_highlight(MODE, SCHEMES)])
 
 
 def level_button(index):
@@ -132,7 +135,7 @@ def settings_dialog():
                [call(f"{MM}.MatchScale")], font=30),
         button(SETTINGS, "Save", "Save", (0.5, 0.5), (0, 240), (280, 90),
                [call(f"{MM}.Save_Setting_Btn"), off(SETTINGS)], color=[0.3, 0.8, 0.3, 1]),
-    ], size=(1000, 640))
+    ], size=(1000, 640), parts=[scheme_highlight(SETTINGS, SCHEMES)])
 
 
 def exit_dialog():
@@ -163,7 +166,10 @@ def profile_panel():
     ] + avatars + [
         button(PROFILE, "Savebutton", "Save", (0.5, 0.5), (0, 250), (280, 90),
                [call("UserProfileInfo.Save")], color=[0.3, 0.8, 0.3, 1], active=False),
-    ], size=(1100, 680))
+    ], size=(1100, 680), parts=[{"kind": "ChoiceHighlight",
+                                 "options": [f"{PROFILE}/Avatar{i}" for i in range(len(AVATARS))],
+                                 "choices": [str(i) for i in range(len(AVATARS))],
+                                 "shows": "UserProfile"}])
 
 
 def loading_panel(name, speed):

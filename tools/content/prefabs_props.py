@@ -72,7 +72,7 @@ def _gate_leaf(name, hinge_x, direction, width):
 
 def gate():
     """A double farm gate 14 m wide across the X axis; the leaves hang from `Leaves`, whose
-    animator swings them open on "gateopen"."""
+    animator swings them open toward +Z about their hinges on "gateopen"."""
     half = 7.0
     return node("Gate", children=[
         prim("PostL", "box", "stone", (-half - 0.3, 1.3, 0), (0.6, 2.6, 0.6)),

@@ -49,6 +49,11 @@ def _cargo_box():
                       (0.12, 0.1, length)))
     parts.append(prim("TopRailR", "box", "wood_dark", (1.22, 3.5, CARGO_MIDDLE),
                       (0.12, 0.1, length)))
+    # Painted boards along the foot of each side, the biggest panels the chase camera sees:
+    # the paint schemes repaint them with the grill.
+    for side, x in (("L", -1.29), ("R", 1.29)):
+        parts.append(prim(f"Livery{side}", "box", "truck_grill_1", (x, 1.65, CARGO_MIDDLE),
+                          (0.05, 1.05, length)))
     return node("CargoBox", children=parts)
 
 
@@ -98,8 +103,8 @@ def body():
         prim("WindowLeft", "box", "truck_glass", (-1.28, 2.55, 3.0), (0.03, 0.5, 1.1)),
         prim("WindowRight", "box", "truck_glass", (1.28, 2.55, 3.0), (0.03, 0.5, 1.1)),
         prim("Grill", "box", "truck_grill_1", (0, 1.75, 4.42), (1.5, 0.14, 0.06)),
-        prim("Grill1", "box", "truck_grill_1", (0, 1.5, 4.42), (1.5, 0.14, 0.06)),
-        prim("Grill2", "box", "truck_grill_1", (0, 1.25, 4.42), (1.5, 0.14, 0.06)),
+        prim("Grill1", "box", "rim", (0, 1.5, 4.42), (1.5, 0.14, 0.06)),
+        prim("Grill2", "box", "rim", (0, 1.25, 4.42), (1.5, 0.14, 0.06)),
         prim("Bumper", "box", "metal_dark", (0, 0.85, 4.5), (2.5, 0.3, 0.2)),
         prim("LampL", "box", "headlight_glass", (-0.92, 1.15, 4.44), (0.4, 0.25, 0.05)),
         prim("LampR", "box", "headlight_glass", (0.92, 1.15, 4.44), (0.4, 0.25, 0.05)),

@@ -89,8 +89,10 @@ def farm():
               fence_line("FenceSouth", (-45, -45), (45, -45))]
     gate = include("prefabs/gate.json", name="Gate", pos=(0, 0, 30), children=[
         # Switched on when level 1's drive begins (and at the start of level 2); it opens the
-        # gate for the truck as it comes near.
-        _with_parts(trigger_zone("Opener", None, (0, 0, 0), 0, (16, 5, 24), center=(0, 2, 0),
+        # gate for the truck as it comes near. It reaches 24 m into the yard, so that the leaves,
+        # which take most of a second to swing, stand open before a truck at speed gets there;
+        # it closes them once the truck is 12 m past.
+        _with_parts(trigger_zone("Opener", None, (0, 0, 0), 0, (16, 5, 36), center=(0, 2, -6),
                                  active=False), environment.gate_parts())])
     livestock = node("Livestock", active=False, children=[
         include("prefabs/cow.json", name="Cow0", pos=(-36, 0, 12), rot=yaw_rot(40)),
@@ -221,8 +223,13 @@ def river_crossing_cam():
     river crossing in front of the stopped truck."""
     road = LEVELS[0].road
     path = "Cutscenes/RiverCrossing/Camera"
-    keys = framing.crossing_keys(road, CROSSING_ZONE_S + framing.STOP_AFTER,
-                                  framing.RIVER_CROSS_S + 3, (0, 6, 12, 18))
+    stop_s, cross_s = CROSSING_ZONE_S + framing.STOP_AFTER, framing.RIVER_CROSS_S
+    # Every shot looks past the crossing toward the bridge, so the river stays in the frame:
+    # over the truck, from the bank on either side, then over the truck's left shoulder.
+    target = road.point(cross_s + 6.0, 0.0, 1.0)
+    eyes = [road.point(stop_s - 8.0, -7.0, 5.5), road.point(cross_s - 4.0, 14.0, 3.5),
+            road.point(cross_s - 4.0, -14.0, 3.5), road.point(stop_s - 12.0, -6.6, 7.0)]
+    keys = [(t, eye, look(eye, target)) for t, eye in zip((0, 6, 12, 18), eyes)]
     return node("RiverCrossing", active=False, parts=[timeline(path, keys, [])],
                 children=[node("Camera", pos=keys[0][1], parts=[camera(5)])])
 

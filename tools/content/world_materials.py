@@ -34,8 +34,10 @@ MATERIALS = {
     "forest_sign": _m(0.48, 0.30, 0.12),
     "adobe": _m(0.84, 0.56, 0.34),
     # The drop sites' yards.
-    "dairy_tiles": _m(0.92, 0.94, 0.96, texture="checks", tiling=(0.5, 0.5),
-                      color2=(0.55, 0.70, 0.90)),
+    # Pale concrete paving with joints only a shade darker: a strong fine pattern on a yard
+    # seen from low down shimmers into stripes.
+    "dairy_tiles": _m(0.84, 0.86, 0.86, texture="bricks", tiling=(0.25, 0.25),
+                      color2=(0.72, 0.74, 0.74)),
     "red_earth": _m(0.62, 0.36, 0.22, texture="dirt", tiling=(0.1, 0.1)),
     "wood_chips": _m(0.40, 0.27, 0.15, texture="dirt", tiling=(0.3, 0.3)),
     "packed_clay": _m(0.78, 0.60, 0.40, texture="dirt", tiling=(0.1, 0.1)),
