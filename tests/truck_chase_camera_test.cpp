@@ -123,6 +123,37 @@ TEST(ChaseCamera, SitsOnItsMarkSwingsRoundAfterATurnStaysUprightAndIsRigidForThe
     EXPECT_LT(engine::distance(d.eye(), d.mark(180)), 0.01f) << "rigid while the cab view is on";
 }
 
+// The driver's eye sits where the scene put it in the cab and turns with the truck's heading,
+// but keeps only part of a roll or pitch, so the horizon stays steadier than the cab.
+TEST(ChaseCamera, TheCabViewRidesInItsSeatWithASteadierHorizonThanTheTruck) {
+    Drive d;
+    d.start();
+    d.cab->setActive(true);
+    struct Case {
+        const char* what;
+        Quat turn;
+        float roll, pitch;  // what the view shows, in degrees
+    };
+    Quat heading = yaw(30);
+    std::vector<Case> cases = {
+        {"level", heading, 0, 0},
+        {"rolled 20 degrees", heading * Quat::axisAngle({0, 0, 1}, 20 * kDegrees), 5, 0},
+        {"nose up 10 degrees", heading * Quat::axisAngle({1, 0, 0}, -10 * kDegrees), 0, 6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        d.place({5, 1, 5}, c.turn);
+        d.runFor(0.05);
+        Vec3 seat = d.truck->position() + c.turn.rotate({2, -4, 15});
+        EXPECT_LT(engine::distance(d.cab->position(), seat), 1e-3f) << "in its seat in the cab";
+        Quat view = d.cab->rotation();
+        Vec3 nose = view.rotate({0, 0, 1});
+        EXPECT_NEAR(std::atan2(nose.x, nose.z) / kDegrees, 30, 0.1f) << "the truck's heading";
+        EXPECT_NEAR(std::asin(view.rotate({1, 0, 0}).y) / kDegrees, c.roll, 0.1f);
+        EXPECT_NEAR(std::asin(nose.y) / kDegrees, c.pitch, 0.1f);
+    }
+}
+
 // Scenery between the aim and the mark: the camera stops in front of it, on the line of sight,
 // clear of the solid and above the ground.
 TEST(ChaseCamera, StaysInFrontOfAWallBehindTheTruckAndEasesBackWhenItGoes) {

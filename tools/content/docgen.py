@@ -99,7 +99,7 @@ def document(gameplay, prefabs, world, roots, more=None):
            "`Elephant`, `Camel`, `Sheep`, `Bear`, `Zebra` |",
            "| engine, radio, seat-belt sounds | `Truck/EngineSound`, `Truck/Radio`, `Truck/SeatBelt` |",
            "| wheels (visual) | `Truck/WheelFL` ... `Truck/WheelRR` (F, M, R axles) |",
-           "| chase camera (rides with the truck; off during cut-scenes) and the driver's eye for the view button | `Truck/DriveCamera`, `Truck/CabView` |",
+           "| chase camera (rides with the truck; off during cut-scenes) and the driver's eye for the view button | `Truck/DriveCamera`, `Truck/DriveCamera/CabView` |",
            "| on-screen controls | `Canvas/DriveControls` (children `Pedals/Accelerator`, "
            "`Pedals/Brake`, `Arrows/Left`, `Arrows/Right`, `Wheel/SteeringWheel`, `Handbrake`, "
            "`RouteArrow`, `Speed`) |", "",
