@@ -51,7 +51,7 @@ struct Drive {
         chase = &rigObj->add<ChaseCamera>();
         auto cabObj = std::make_shared<Object>("CabView");
         cabObj->add<engine::Camera>().depth = 11;
-        cabObj->localPosition = {2, -4, 15};  // in the rig: the driver's seat, as the scene sets it
+        cabObj->localPosition = {0.5f, 2.5f, 3};  // in the rig: the driver's seat, as the scene sets it
         cabObj->setActiveSilently(false);
         chase->rigidWhile = engine::SceneRef(cabObj, "ChaseCamera.rigidWhile");
         cab = &rigObj->addChild(cabObj);
@@ -144,13 +144,32 @@ TEST(ChaseCamera, TheCabViewRidesInItsSeatWithASteadierHorizonThanTheTruck) {
         SCOPED_TRACE(c.what);
         d.place({5, 1, 5}, c.turn);
         d.runFor(0.05);
-        Vec3 seat = d.truck->position() + c.turn.rotate({2, -4, 15});
+        Vec3 seat = d.truck->position() + c.turn.rotate({0.5f, 2.5f, 3});
         EXPECT_LT(engine::distance(d.cab->position(), seat), 1e-3f) << "in its seat in the cab";
         Quat view = d.cab->rotation();
         Vec3 nose = view.rotate({0, 0, 1});
         EXPECT_NEAR(std::atan2(nose.x, nose.z) / kDegrees, 30, 0.1f) << "the truck's heading";
         EXPECT_NEAR(std::asin(view.rotate({1, 0, 0}).y) / kDegrees, c.roll, 0.1f);
         EXPECT_NEAR(std::asin(nose.y) / kDegrees, c.pitch, 0.1f);
+    }
+}
+
+// A failed truck sinking through the ground under either view: both hold above it.
+TEST(ChaseCamera, BothViewsHoldAboveTheGroundWhileTheTruckSinksThroughIt) {
+    for (bool cabOn : {false, true}) {
+        SCOPED_TRACE(cabOn ? "cab view" : "chase view");
+        Drive d;
+        d.place({0, 2, 0}, yaw(0));
+        d.start();
+        d.cab->setActive(cabOn);
+        d.runFor(0.1);
+        Object& view = cabOn ? *d.cab : *d.rig;
+        for (float y = 2; y > -30; y -= 0.25f) {
+            d.place({0, y, 0}, yaw(0) * Quat::axisAngle({0, 0, 1}, 80 * kDegrees));
+            d.runFor(1.0 / 60);
+            ASSERT_GT(view.position().y, 0.4f) << "with the truck at " << y;
+        }
+        EXPECT_GT(view.forward().y, -0.8f) << "looking over the ground";
     }
 }
 

@@ -85,7 +85,7 @@ void ChaseCamera::update() {
     Vec3 base = truck->position();
     Vec3 aim = base + m_turn.rotate(lookAt);
     // The rig hangs under the truck, so holding still means placing it again.
-    if (!m_placed || !truckBuried(aim)) {
+    if (!m_placed || !buried(aim)) {
         m_eye = clearEye(aim, base + m_turn.rotate(offset), following);
         Vec3 sight = aim - m_eye;
         if (sight.length() > 0.1f) {
@@ -100,11 +100,11 @@ void ChaseCamera::update() {
     m_placed = true;
 }
 
-// The aim point on the truck lies in or just above the ground: the truck has sunk through it.
-bool ChaseCamera::truckBuried(const Vec3& aim) const {
-    float top = std::max(aim.y, m_eye.y) + kProbeRise;
+// A point on the truck lies in or just above the ground: the truck has sunk through it.
+bool ChaseCamera::buried(const Vec3& point) const {
+    float top = std::max(point.y, m_eye.y) + kProbeRise;
     return engine::worldQuery()
-        .groundBelow({aim.x, top, aim.z}, top - aim.y + kLensRadius)
+        .groundBelow({point.x, top, point.z}, top - point.y + kLensRadius)
         .has_value();
 }
 
@@ -130,10 +130,16 @@ Vec3 ChaseCamera::clearEye(const Vec3& aim, const Vec3& mark, bool easing) {
     return eye;
 }
 
-void ChaseCamera::placeCabView(const engine::Object& truck) const {
+// Like the rig, the cab view holds its pose once the seat has sunk into the ground.
+void ChaseCamera::placeCabView(const engine::Object& truck) {
     Quat rotation = truck.rotation();
-    Quat heading;
-    Quat look = headingOf(rotation, heading) ? steadied(rotation, heading) : rotation;
-    rigidWhile.object().setPoseSilently(truck.position() + rotation.rotate(m_seat),
-                                        look * m_seatTurn);
+    Vec3 seat = truck.position() + rotation.rotate(m_seat);
+    if (!m_cabPlaced || !buried(seat)) {
+        Quat heading;
+        Quat look = headingOf(rotation, heading) ? steadied(rotation, heading) : rotation;
+        m_cabEye = seat;
+        m_cabLook = look * m_seatTurn;
+        m_cabPlaced = true;
+    }
+    rigidWhile.object().setPoseSilently(m_cabEye, m_cabLook);
 }

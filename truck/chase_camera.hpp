@@ -13,7 +13,8 @@
 // `rigidWhile` is the cab view inside the rig: while it is on, the axes are the truck's heading
 // at once (as on the first frame after the rig was off), and the cab view sits where it was
 // placed in the truck, turning with the truck's heading but taking only part of its pitch and
-// roll, so that the horizon stays steadier than the cab around it.
+// roll, so that the horizon stays steadier than the cab around it. It too holds its pose once
+// its seat sinks into the ground.
 
 #include "engine/behaviour.hpp"
 #include "engine/class_registry.hpp"
@@ -35,9 +36,9 @@ class ChaseCamera : public engine::Behaviour {
   private:
     bool followsOn() const;
     bool cabViewOn() const;
-    bool truckBuried(const engine::Vec3& aim) const;
+    bool buried(const engine::Vec3& point) const;
     engine::Vec3 clearEye(const engine::Vec3& aim, const engine::Vec3& mark, bool easing);
-    void placeCabView(const engine::Object& truck) const;
+    void placeCabView(const engine::Object& truck);
 
     engine::Quat m_turn;
     engine::Vec3 m_eye;
@@ -49,4 +50,7 @@ class ChaseCamera : public engine::Behaviour {
     engine::Vec3 m_seat;
     engine::Quat m_seatTurn;
     bool m_seated = false;
+    engine::Vec3 m_cabEye;
+    engine::Quat m_cabLook;
+    bool m_cabPlaced = false;
 };
