@@ -51,8 +51,8 @@ struct Drive {
         chase = &rigObj->add<ChaseCamera>();
         auto cabObj = std::make_shared<Object>("CabView");
         cabObj->add<engine::Camera>().depth = 11;
-        cabObj->localPosition = {0.5f, 2.5f,
-                                 3};  // in the rig: the driver's seat, as the scene sets it
+        // The driver's seat, as the scene sets it in the rig.
+        cabObj->localPosition = {0.5f, 2.5f, 3};
         cabObj->setActiveSilently(false);
         chase->rigidWhile = engine::SceneRef(cabObj, "ChaseCamera.rigidWhile");
         cab = &rigObj->addChild(cabObj);
