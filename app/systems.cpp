@@ -3,6 +3,7 @@
 #include "physics/autopilot.hpp"
 #include "physics/mover_system.hpp"
 #include "physics/physics_system.hpp"
+#include "physics/scenery_query.hpp"
 #include "runtime/cutscene_player.hpp"
 #include "sdk/analytics_services.hpp"
 
@@ -25,6 +26,7 @@ void installSystems(runtime::Runtime& rt) {
         rt.config().contentDir, std::filesystem::path(WILDCARGO_SOURCE_DIR) / "content"});
     const physics::PhysicsWorld& world = physics->world();
     rt.addSystem(std::move(physics));
+    physics::installSceneryQuery(rt, world);
     rt.addSystem(std::make_unique<physics::MoverSystem>(&world));
 
     // Added after every other input source, so that its controls win while it is on.

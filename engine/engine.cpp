@@ -50,6 +50,12 @@ SceneManager& scenes() {
     return *e.scenes;
 }
 
+const WorldQuery& worldQuery() {
+    static const WorldQuery nothingSolid;
+    const Engine& e = Engine::current();
+    return e.worldQuery != nullptr ? *e.worldQuery : nothingSolid;
+}
+
 Camera* mainCamera() {
     Engine& e = Engine::current();
     return e.tree != nullptr ? e.tree->mainCamera() : nullptr;

@@ -13,6 +13,7 @@
 #include "engine/random.hpp"
 #include "engine/render_settings.hpp"
 #include "engine/scheduler.hpp"
+#include "engine/world_query.hpp"
 
 namespace engine {
 
@@ -51,6 +52,7 @@ class Engine {
     TraceSink* traceSink = nullptr;
     AnalyticsSdk* analytics = nullptr;       // null: checks answer Missing
     CrashReporter* crashReporter = nullptr;  // null: caught exceptions are only logged
+    const WorldQuery* worldQuery = nullptr;  // null: no scenery is solid
 
   private:
     Engine* m_previous;
@@ -88,6 +90,8 @@ inline AdDisplay& adDisplay() {
 }
 PreferenceStore& prefs();
 SceneManager& scenes();
+// The solid scenery's answers; the null service when no physics runs.
+const WorldQuery& worldQuery();
 // The camera that renders the frame (the active one with the highest depth); null if none.
 Camera* mainCamera();
 

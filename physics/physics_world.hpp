@@ -44,6 +44,8 @@ class PhysicsWorld {
     // The height of the first ground below `from`, looking down at most `depth` metres.
     std::optional<float> groundBelow(const engine::Vec3& from, float depth) const;
     const Vehicle* vehicleOf(const engine::Object& obj) const;
+    // For queries of the scenery (physics/scenery_query.hpp).
+    const btCollisionWorld& collisionWorld() const { return *m_world; }
 
     size_t bodyCount() const { return m_bodies.size(); }
     size_t staticCount() const { return m_staticCount; }

@@ -1,8 +1,13 @@
 // PlayerVORN.ChangeView, the View button's click: the driver's-eye camera comes on over the
-// chase camera and goes off again, and a cut-scene still takes the view while it is on.
+// chase camera and goes off again, and a cut-scene still takes the view while it is on. The eye
+// sits inside the windscreen's glass box, whose faces all face away from it: the pane that the
+// truck shows outside is culled in the cab view.
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include "engine/object.hpp"
 #include "engine/parts/camera.hpp"
 #include "frontend/level_selection.hpp"
 #include "support/test_runtime.hpp"
@@ -31,6 +36,15 @@ TEST(ChangeView, TheViewButtonSwitchesBetweenChaseAndCabCameras) {
     EXPECT_EQ(mainCameraPath(test), "Truck/DriveCamera");
     test.runUntil(43.5);
     EXPECT_EQ(mainCameraPath(test), kCab);
+    const engine::Object& glass = *test.rt().find("Truck/Windscreen");
+    engine::Vec3 eye =
+        glass.rotation().inverse().rotate(test.rt().find(kCab)->position() - glass.position());
+    // Room for the near plane's corners on every side, in metres.
+    for (auto [inside, half] :
+         {std::pair{eye.x, glass.localScale.x / 2}, std::pair{eye.y, glass.localScale.y / 2},
+          std::pair{eye.z, glass.localScale.z / 2}}) {
+        EXPECT_LT(std::abs(inside), half - 0.4f) << "the driver's eye inside the glass";
+    }
     test.runUntil(44.5);
     EXPECT_EQ(mainCameraPath(test), "Truck/DriveCamera");
     test.runUntil(45.5);

@@ -67,9 +67,13 @@ def document(gameplay, prefabs, world, roots, more=None):
            "bridges and ends.",
            "- Cameras: cut-scene and encounter cameras have depth 5, `DriveCamera` 10, and the "
            "zoo arrival (`endscene[1]`, during which the drive camera stays on) 20.",
-           "- `DriveCamera` rides fixed to the truck, high and to the left of its back (its "
+           "- `DriveCamera` rides with the truck, high and to the left of its back (its "
            "pose is `CHASE_EYE` and `CHASE_TARGET` in tools/content/prefabs_truck.py), so the "
-           "chase view takes in the cab and looks down into the cargo box. Crossing cameras "
+           "chase view takes in the cab and looks down into the cargo box; its `ChaseCamera` "
+           "keeps it upright, out of the scenery and above the ground. The cab view sits at "
+           "`CAB_EYE` inside the cab (`Truck/CabInside`: dashboard, wheel, pillars, header) and "
+           "inside the windscreen's glass box, so that the pane is culled from the driver's "
+           "seat; keep the eye 0.4 m inside the glass on every side. Crossing cameras "
            "(tools/content/framing.py) circle in front of the animals, looking back at the "
            "stopped truck.",
            "- No scene camera key, nor any point of its move to the next key, may lie inside a "
@@ -102,7 +106,7 @@ def document(gameplay, prefabs, world, roots, more=None):
            "`Elephant`, `Camel`, `Sheep`, `Bear`, `Zebra` |",
            "| engine, radio, seat-belt sounds | `Truck/EngineSound`, `Truck/Radio`, `Truck/SeatBelt` |",
            "| wheels (visual) | `Truck/WheelFL` ... `Truck/WheelRR` (F, M, R axles) |",
-           "| chase camera (rides with the truck; off during cut-scenes) and the driver's eye for the view button | `Truck/DriveCamera`, `Truck/CabView` |",
+           "| chase camera (rides with the truck; off during cut-scenes) and the driver's eye for the view button | `Truck/DriveCamera`, `Truck/DriveCamera/CabView` |",
            "| on-screen controls | `Canvas/DriveControls` (children `Pedals/Accelerator`, "
            "`Pedals/Brake`, `Arrows/Left`, `Arrows/Right`, `Wheel/SteeringWheel`, `Handbrake`, "
            "`RouteArrow`, `Speed`) |", "",

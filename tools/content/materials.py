@@ -105,6 +105,9 @@ MATERIALS = {
     "truck_grill_4": _m(1.00, 0.74, 0.04),
     "truck_frame": _m(0.14, 0.14, 0.15),
     "truck_glass": _m(0.35, 0.50, 0.60, 0.7),
+    # Inside the cab.
+    "cab_dash": _m(0.21, 0.20, 0.19),
+    "cab_gauge": _m(0.70, 0.74, 0.68, emission=0.25),
     "tyre": _m(0.08, 0.08, 0.08),
     "rim": _m(0.70, 0.70, 0.72),
     # Traffic.

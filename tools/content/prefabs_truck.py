@@ -91,13 +91,81 @@ def _headlights():
     return node("Headlights", active=False, children=lights)
 
 
+# The driver's eye, in the truck's frame, and how far it looks down.
+CAB_EYE = (-0.35, 2.5, 3.2)
+CAB_PITCH = 3.0
+CAB_FOV = 66.0
+# The glazed opening at the front of the cab, and the top of the dashboard below it.
+GLASS_BOTTOM, GLASS_TOP, GLASS_FRONT = 2.0, 2.98, 4.41
+DASH_TOP = 2.08
+
+
+def _windscreen():
+    """The glass is a box around the driver's head whose front face is the windscreen: from
+    outside it looks like a pane; from the driver's seat every face of it faces away and is
+    culled, so the cab view looks out through clear glass."""
+    back = CAB_EYE[2] - 0.45
+    return prim("Windscreen", "box", "truck_glass",
+                (0, (GLASS_BOTTOM + GLASS_TOP) / 2, (back + GLASS_FRONT) / 2),
+                (2.2, GLASS_TOP - GLASS_BOTTOM, GLASS_FRONT - back))
+
+
+def _steering_wheel():
+    """An octagonal rim on three spokes, tilted toward the driver, its column running down into
+    the dashboard. The rim lies in the wheel's x-z plane; its axis is the wheel's y."""
+    radius = 0.18
+    side = 2 * radius * math.tan(math.pi / 8)
+    parts = []
+    for i in range(8):
+        a = i * 45 + 22.5
+        x, z = radius * math.cos(math.radians(a)), radius * math.sin(math.radians(a))
+        parts.append(prim(f"Rim{i}", "box", "tyre", (round(x, 4), 0, round(z, 4)),
+                          (side + 0.01, 0.04, 0.045), (0, 90 - a, 0)))
+    for i, a in enumerate((0, 180, 270)):
+        x, z = radius / 2 * math.cos(math.radians(a)), radius / 2 * math.sin(math.radians(a))
+        parts.append(prim(f"Spoke{i}", "box", "metal_dark", (round(x, 4), 0, round(z, 4)),
+                          (radius, 0.025, 0.04), (0, -a, 0)))
+    parts += [prim("Hub", "cylinder", "metal_dark", (0, 0, 0), (0.09, 0.05, 0.09)),
+              prim("Column", "cylinder", "metal_dark", (0, -0.3, 0), (0.06, 0.55, 0.06))]
+    x, y, z = CAB_EYE
+    return node("SteeringWheel", pos=(x, 2.16, z + 0.42), rot=(-58, 0, 0), children=parts)
+
+
+def _cab_inside():
+    """What the driver sees of the cab: the dashboard with its instrument hood, the wheel, the
+    A-pillars and the header framing the windscreen, the mirror and the door trims. All of it is
+    inside the cab's body, which hides it from every outside view but through the glass."""
+    x = CAB_EYE[0]
+    dash_back = 3.86
+    dash = (DASH_TOP + 1.55) / 2
+    return node("CabInside", children=[
+        prim("Dashboard", "box", "cab_dash", (0, dash, (dash_back + 4.38) / 2),
+             (2.4, DASH_TOP - 1.55, 4.38 - dash_back)),
+        prim("InstrumentHood", "box", "cab_dash", (x, DASH_TOP + 0.06, dash_back + 0.17),
+             (0.62, 0.12, 0.3)),
+        prim("DialL", "cylinder", "cab_gauge", (x - 0.14, DASH_TOP + 0.06, dash_back + 0.015),
+             (0.08, 0.01, 0.08), (80, 0, 0)),
+        prim("DialR", "cylinder", "cab_gauge", (x + 0.14, DASH_TOP + 0.06, dash_back + 0.015),
+             (0.08, 0.01, 0.08), (80, 0, 0)),
+        _steering_wheel(),
+        prim("PillarL", "box", "truck_frame", (-1.14, (GLASS_BOTTOM + GLASS_TOP) / 2, 4.32),
+             (0.14, GLASS_TOP - GLASS_BOTTOM + 0.1, 0.1)),
+        prim("PillarR", "box", "truck_frame", (1.14, (GLASS_BOTTOM + GLASS_TOP) / 2, 4.32),
+             (0.14, GLASS_TOP - GLASS_BOTTOM + 0.1, 0.1)),
+        prim("Header", "box", "truck_frame", (0, GLASS_TOP + 0.01, 4.3), (2.4, 0.08, 0.14)),
+        prim("Mirror", "box", "metal_dark", (0.15, GLASS_TOP - 0.1, 4.22), (0.24, 0.07, 0.03)),
+        prim("DoorTrimL", "box", "cab_dash", (-1.2, 1.75, 3.6), (0.06, 0.9, 1.5)),
+        prim("DoorTrimR", "box", "cab_dash", (1.2, 1.75, 3.6), (0.06, 0.9, 1.5)),
+    ])
+
+
 def body():
     """The truck as it looks, without physics or behaviours: the main menu may show it too."""
     children = [
         prim("Frame", "box", "truck_frame", (0, 0.95, -0.4), (2.1, 0.3, 9.4)),
         prim("Body", "box", "truck_body_1", (0, 2.05, 3.05), (2.5, 2.0, 2.7)),
         prim("Roof", "box", "truck_roof", (0, 3.1, 3.0), (2.4, 0.12, 2.5)),
-        prim("Windscreen", "box", "truck_glass", (0, 2.5, 4.41), (2.2, 0.9, 0.05)),
+        _windscreen(),
         prim("DoorLeft", "box", "truck_door_1", (-1.26, 1.95, 3.0), (0.05, 1.5, 1.3)),
         prim("DoorRight", "box", "truck_door_1", (1.26, 1.95, 3.0), (0.05, 1.5, 1.3)),
         prim("WindowLeft", "box", "truck_glass", (-1.28, 2.55, 3.0), (0.03, 0.5, 1.1)),
@@ -115,6 +183,7 @@ def body():
         prim("MirrorL", "box", "metal_dark", (-1.45, 2.5, 3.9), (0.08, 0.4, 0.25)),
         prim("MirrorR", "box", "metal_dark", (1.45, 2.5, 3.9), (0.08, 0.4, 0.25)),
         _cargo_box(),
+        _cab_inside(),
     ]
     children += _wheels()
     return node("TruckBody", children=children)
@@ -157,7 +226,7 @@ def _cab_view(rig_pos, rig_rot, eye, eye_pitch):
     turn = clearance.mat(to_rig, clearance.euler((eye_pitch, 0, 0)))
     return node("CabView", active=False, pos=tuple(round(c, 3) for c in local),
                 rot=tuple(round(c, 3) for c in clearance.angles(turn)),
-                parts=[camera(11, fov=65, far=1200)])
+                parts=[camera(11, fov=CAB_FOV, far=1200)])
 
 
 def truck():
@@ -177,7 +246,7 @@ def truck():
              parts=[camera(10, fov=CHASE_FOV, far=1200),
                     {"kind": "ChaseCamera", "offset": list(CHASE_EYE), "lookAt": list(CHASE_TARGET),
                      "smoothing": CHASE_SMOOTHING, "rigidWhile": "Truck/DriveCamera/CabView"}],
-             children=[_cab_view(CHASE_EYE, CHASE_ROT, (-0.55, 2.6, 3.7), 4)]),
+             children=[_cab_view(CHASE_EYE, CHASE_ROT, CAB_EYE, CAB_PITCH)]),
         _headlights(),
         _back_door(),
         _ramp(),

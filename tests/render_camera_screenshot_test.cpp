@@ -1,0 +1,70 @@
+// Screenshots of the driving cameras where only a picture shows the fault: a failed truck that
+// falls through the ground leaves its chase camera above the ground (sky and grass, not the
+// ground's underside), and the cab view shows a cab (dashboard, wheel, pillars) round a clear
+// view of the road, not a tinted pane. Skipped when no OpenGL ES 3 context can be had.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "support/window_shot.hpp"
+
+namespace {
+
+using testing_support::Pixel;
+using testing_support::WindowShot;
+
+#define SKIP_WITHOUT_WINDOW(shot)                                            \
+    if ((shot).headless()) {                                                 \
+        GTEST_SKIP() << "no window could be opened here: " << (shot).output; \
+    }
+
+bool sky(Pixel p) {
+    return p.b > p.r + 0.08f && p.b > 0.5f;
+}
+bool grass(Pixel p) {
+    return p.g > p.r + 0.08f && p.g > p.b + 0.08f;
+}
+// A colour without a tint: the road, the overcast, the cab's dark plastic.
+bool neutral(Pixel p) {
+    float hi = std::max({p.r, p.g, p.b}), lo = std::min({p.r, p.g, p.b});
+    return hi - lo < 0.08f;
+}
+bool asphalt(Pixel p) {
+    return neutral(p) && p.r > 0.22f && p.r < 0.6f;
+}
+bool cabPlastic(Pixel p) {
+    return neutral(p) && p.r < 0.25f;
+}
+
+TEST(CameraScreenshot, AFailedTruckSinkingThroughTheGroundLeavesTheViewAboveIt) {
+    WindowShot shot = testing_support::takeWindowShot(true, "--scene RenderFailCamera --until 3");
+    SKIP_WITHOUT_WINDOW(shot);
+    ASSERT_EQ(shot.status, 0) << shot.output;
+    ASSERT_TRUE(shot.picture) << shot.output;
+    const testing_support::Picture& pic = *shot.picture;
+    EXPECT_GT(pic.share(0, 0, 1, 0.2f, sky), 0.8f) << "sky across the top";
+    EXPECT_GT(pic.share(0, 0.6f, 0.15f, 1, grass), 0.6f) << "grass on the left";
+    EXPECT_GT(pic.share(0.85f, 0.6f, 1, 1, grass), 0.6f) << "grass on the right";
+    EXPECT_GT(pic.share(0.45f, 0.8f, 0.55f, 1, asphalt), 0.8f) << "the road where the truck was";
+}
+
+// Level 2 under the autopilot, a second after the view button.
+TEST(CameraScreenshot, TheCabViewShowsTheDashboardWheelAndPillarsRoundTheRoad) {
+    WindowShot shot =
+        testing_support::takeWindowShot(false, "--scene GamePlayed --level 1 --no-ads --until 45.5",
+                                        "at 42 click Canvas/StartBtn\nat 42 autopilot on\n"
+                                        "at 44.5 click Canvas/DriveControls/ViewButton\n");
+    SKIP_WITHOUT_WINDOW(shot);
+    ASSERT_TRUE(shot.picture) << shot.output;
+    const testing_support::Picture& pic = *shot.picture;
+    EXPECT_GT(pic.share(0.4f, 0.5f, 0.6f, 0.65f, asphalt), 0.7f)
+        << "the road ahead, through untinted glass";
+    EXPECT_GT(pic.share(0.3f, 0.88f, 0.7f, 1, cabPlastic), 0.7f)
+        << "dashboard and wheel across the bottom";
+    EXPECT_GT(pic.share(0.17f, 0.3f, 0.21f, 0.6f, cabPlastic), 0.7f) << "the left A-pillar";
+    EXPECT_GT(pic.share(0.25f, 0.125f, 0.45f, 0.155f, cabPlastic), 0.7f)
+        << "the header over the windscreen";
+}
+
+}  // namespace
