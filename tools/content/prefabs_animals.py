@@ -1,7 +1,7 @@
 """The ten animal kinds and the farm hand, from primitives. Each faces +Z with its origin on
 the ground under its middle; legs are named Leg* so that a walk motion can swing them."""
 
-from nodes import node, prim
+from nodes import contact_shadow, node, prim
 
 
 def _pair(name, shape, material, x, y, z, scale, rot=None):
@@ -225,8 +225,19 @@ ANIMALS = {
 }
 
 
+# The ground each kind covers, width by length: its contact shadow.
+FOOTPRINTS = {
+    "goat": (0.7, 1.2), "cow": (1.3, 2.5), "deer": (0.8, 1.6), "elephant": (2.6, 4.0),
+    "camel": (1.1, 2.2), "sheep": (0.9, 1.3), "bear": (1.3, 2.0), "zebra": (0.9, 2.0),
+    "leopard": (0.7, 1.8), "crocodile": (1.5, 4.2), "crocodile_olive": (1.5, 4.2),
+    "farm_hand": (0.8, 0.7),
+}
+
+
 def prefabs():
     out = {name: build() for name, build in ANIMALS.items()}
     out["crocodile_olive"] = crocodile("crocodile_olive", "crocodile_olive_flank")
     out["farm_hand"] = farm_hand()
+    for name, animal in out.items():
+        animal["children"].append(contact_shadow(*FOOTPRINTS[name]))
     return out

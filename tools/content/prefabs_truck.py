@@ -6,7 +6,7 @@ import math
 
 import clearance
 from geom import look
-from nodes import audio, box_collider, camera, include, node, prim
+from nodes import audio, box_collider, camera, contact_shadow, include, node, prim
 
 FLOOR = 1.22
 CARGO_BACK = -5.0
@@ -112,6 +112,7 @@ def body():
         _cargo_box(),
     ]
     children += _wheels()
+    children.append(contact_shadow(4.4, 12.0, (0, 0.03, -0.3)))
     return node("TruckBody", children=children)
 
 
