@@ -272,13 +272,14 @@ def crocodile(back="crocodile", flank="crocodile_flank"):
 
 
 def farm_hand():
-    parts = [prim("LegL", "box", "jeans", (-0.11, 0.46, 0), (0.16, 0.84, 0.18)),
-             prim("LegR", "box", "jeans", (0.11, 0.46, 0), (0.16, 0.84, 0.18)),
-             prim("BootL", "box", "boots", (-0.11, 0.05, 0.03), (0.17, 0.1, 0.26)),
-             prim("BootR", "box", "boots", (0.11, 0.05, 0.03), (0.17, 0.1, 0.26)),
-             prim("Torso", "box", "shirt_red", (0, 1.2, 0), (0.48, 0.62, 0.26)),
-             prim("ArmL", "box", "shirt_red", (-0.31, 1.2, 0), (0.13, 0.6, 0.14)),
-             prim("ArmR", "box", "shirt_red", (0.31, 1.2, 0), (0.13, 0.6, 0.14)),
+    parts = [prim("LegL", "cylinder", "jeans", (-0.11, 0.46, 0), (0.17, 0.84, 0.18)),
+             prim("LegR", "cylinder", "jeans", (0.11, 0.46, 0), (0.17, 0.84, 0.18)),
+             prim("BootL", "sphere", "boots", (-0.11, 0.06, 0.04), (0.18, 0.13, 0.3)),
+             prim("BootR", "sphere", "boots", (0.11, 0.06, 0.04), (0.18, 0.13, 0.3)),
+             prim("Torso", "cylinder", "shirt_red", (0, 1.2, 0), (0.5, 0.62, 0.3)),
+             prim("ArmL", "cylinder", "shirt_red", (-0.31, 1.2, 0), (0.13, 0.6, 0.14)),
+             prim("ArmR", "cylinder", "shirt_red", (0.31, 1.2, 0), (0.13, 0.6, 0.14)),
+             prim("Shoulders", "sphere", "shirt_red", (0, 1.5, 0), (0.62, 0.2, 0.3)),
              prim("HandL", "sphere", "skin", (-0.31, 0.86, 0), (0.11, 0.11, 0.11)),
              prim("HandR", "sphere", "skin", (0.31, 0.86, 0), (0.11, 0.11, 0.11)),
              prim("Neck", "cylinder", "skin", (0, 1.56, 0), (0.12, 0.1, 0.12)),
