@@ -237,20 +237,21 @@ def leopard():
 
 
 def crocodile(back="crocodile", flank="crocodile_flank"):
-    """Low and long: a broad scaly back with a row of scutes, paler flanks, a tapering snout
-    with its teeth showing, splayed legs and a tail in three tapering pieces."""
-    parts = [prim("Body", "box", back, (0, 0.26, 0), (0.78, 0.3, 1.7)),
-             prim("FlankL", "box", flank, (-0.36, 0.2, 0), (0.12, 0.22, 1.6)),
-             prim("FlankR", "box", flank, (0.36, 0.2, 0), (0.12, 0.22, 1.6)),
-             prim("Belly", "box", "crocodile_belly", (0, 0.1, 0), (0.7, 0.06, 1.6)),
-             prim("Neck", "box", back, (0, 0.25, 1.0), (0.6, 0.26, 0.5)),
-             prim("Head", "box", back, (0, 0.28, 1.35), (0.54, 0.26, 0.4)),
-             prim("Snout", "box", back, (0, 0.22, 1.85), (0.36, 0.16, 0.8)),
+    """Low and long: a broad, rounded scaly back with a row of scutes, paler flanks, a flat
+    tapering snout with its teeth showing, splayed legs and a tail in three tapering pieces."""
+    parts = _barrel(back, 0.26, 1.9, 0.8, 0.32)
+    parts += [prim("FlankL", "sphere", flank, (-0.36, 0.2, 0), (0.16, 0.24, 1.7)),
+             prim("FlankR", "sphere", flank, (0.36, 0.2, 0), (0.16, 0.24, 1.7)),
+             prim("Belly", "sphere", "crocodile_belly", (0, 0.12, 0), (0.72, 0.1, 1.7)),
+             prim("Neck", "sphere", back, (0, 0.25, 1.0), (0.64, 0.28, 0.6)),
+             prim("Head", "sphere", back, (0, 0.28, 1.35), (0.56, 0.28, 0.5)),
+             prim("Snout", "cylinder", back, (0, 0.22, 1.85), (0.36, 0.8, 0.16), ALONG_Z),
+             prim("SnoutTip", "sphere", back, (0, 0.22, 2.25), (0.36, 0.16, 0.2)),
              prim("Nostrils", "box", "nose_black", (0, 0.31, 2.2), (0.14, 0.03, 0.08)),
              prim("Jaw", "box", "crocodile_belly", (0, 0.1, 1.75), (0.34, 0.07, 0.9)),
              prim("Teeth", "box", "teeth", (0, 0.15, 1.8), (0.38, 0.04, 0.78)),
-             prim("Tail1", "box", back, (0, 0.22, -1.15), (0.56, 0.24, 0.7)),
-             prim("Tail2", "box", back, (0, 0.19, -1.75), (0.38, 0.18, 0.6)),
+             prim("Tail1", "cylinder", back, (0, 0.22, -1.15), (0.56, 0.7, 0.24), ALONG_Z),
+             prim("Tail2", "cylinder", back, (0, 0.19, -1.75), (0.38, 0.6, 0.18), ALONG_Z),
              prim("Tail3", "cone", back, (0, 0.17, -2.45), (0.3, 0.9, 0.14), (-90, 0, 0))]
     for i in range(7):
         z = 0.75 - i * 0.3
