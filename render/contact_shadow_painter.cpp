@@ -27,8 +27,8 @@ void main() {
 }
 )";
 
-// Evenly dark under the middle half, fading to nothing at the rim; the fog takes it as it takes the
-// ground, so far discs do not show as dark spots in the haze.
+// Evenly dark over the middle half of the disc, fading to nothing at the rim; the fog takes it
+// as it takes the ground, so far discs do not show as dark spots in the haze.
 const char* kFragment = R"(#version 300 es
 precision mediump float;
 in vec2 vCorner;
@@ -38,7 +38,7 @@ uniform float uFogDensity;
 out vec4 fragColor;
 void main() {
     float r = length(vCorner);
-    float falloff = 1.0 - smoothstep(0.45, 1.0, r);
+    float falloff = 1.0 - smoothstep(0.5, 1.0, r);
     float alpha = uStrength * falloff * exp(-uFogDensity * vDistance);
     if (alpha < 0.004) discard;
     fragColor = vec4(0.0, 0.0, 0.0, alpha);

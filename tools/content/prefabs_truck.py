@@ -112,7 +112,7 @@ def body():
         _cargo_box(),
     ]
     children += _wheels()
-    children.append(contact_shadow(4.4, 12.0, (0, 0.03, -0.3)))
+    children.append(contact_shadow(5.4, 12.6, (0, 0.03, -0.3)))
     return node("TruckBody", children=children)
 
 
