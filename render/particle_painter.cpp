@@ -51,7 +51,8 @@ void main() {
         vec3 along = length(uWind) > 0.01 ? normalize(uWind) : vec3(1.0, 0.0, 0.0);
         vec3 toEye = normalize(uEye - centre);
         vec3 side = normalize(cross(along, toEye) + vec3(1e-4));
-        float reach = 0.25 * length(uWind) * speed;  // a quarter second of travel
+        // A tenth of a second of travel: a short blur of dust, not a line across the view.
+        float reach = 0.1 * length(uWind) * speed;
         offset = along * (c.x * reach * 0.5) + side * (c.y * uSize * 0.5);
     } else {
         offset = (uCamRight * c.x + uCamUp * c.y) * (uSize * 0.5);
@@ -59,7 +60,11 @@ void main() {
     // Thin out toward the edge of the column and right at the eye, so the wrap never shows.
     float r = length(local.xz) / uRadius;
     float y = abs(local.y) / box.y;
-    vFade = (1.0 - smoothstep(0.7, 1.0, max(r, y))) * smoothstep(0.4, 1.5, length(local));
+    // Streaks right in front of the lens would cross the whole screen: they fade in from a
+    // few metres out.
+    float nearest = uStreaks == 1 ? 4.0 : 0.4;
+    vFade = (1.0 - smoothstep(0.7, 1.0, max(r, y))) *
+            smoothstep(nearest, nearest * 2.5, length(local));
     vDistance = length(local);
     gl_Position = uViewProj * vec4(centre + offset, 1.0);
 }
@@ -76,7 +81,10 @@ uniform vec3 uFogColor;
 uniform float uFogDensity;
 out vec4 fragColor;
 void main() {
-    float shape = uStreaks == 1 ? (1.0 - abs(vCorner.y)) * (1.0 - abs(vCorner.x) * 0.6)
+    // Streaks: soft across, tapering to nothing at both ends.
+    float across = 1.0 - vCorner.y * vCorner.y;
+    float along = 1.0 - vCorner.x * vCorner.x;
+    float shape = uStreaks == 1 ? across * across * along
                                 : 1.0 - smoothstep(0.55, 1.0, length(vCorner));
     float alpha = uColor.a * shape * vFade;
     if (alpha < 0.01) discard;

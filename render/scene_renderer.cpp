@@ -76,6 +76,7 @@ SceneRenderer::SceneRenderer(const MaterialLibrary& materials, engine::Log& log,
     glGenVertexArrays(1, &m_emptyVao);
     m_batches = std::make_unique<InstanceBatches>();
     m_particles = std::make_unique<ParticlePainter>();
+    m_contactShadows = std::make_unique<ContactShadowPainter>();
 }
 
 SceneRenderer::~SceneRenderer() {
@@ -173,6 +174,9 @@ bool SceneRenderer::render(const SceneSnapshot& scene, const engine::RenderSetti
     drawBatches(m_batches->opaque(), true);
     // The sky goes after the opaque scene so that only the pixels it shows are shaded.
     drawSky(settings, frame, time);
+    m_stats.drawCalls += m_contactShadows->draw(
+        {frame.viewProjection, frame.eye, settings.fog ? settings.fogDensity : 0});
+    m_lit->program.use();
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
@@ -195,6 +199,10 @@ const std::vector<VisibleItem>& SceneRenderer::visible(const SceneSnapshot& scen
                                                        const Frame& frame, bool allSizes) {
     Frustum frustum(viewProjection);
     m_visible.clear();
+    bool lookForContactShadows = !allSizes && frame.shadowMode == 0;
+    if (!allSizes) {
+        m_contactShadows->clear();
+    }
     for (const DrawItem& item : scene.items) {
         if (!frustum.intersectsSphere(item.centre, item.radius)) {
             continue;
@@ -202,6 +210,13 @@ const std::vector<VisibleItem>& SceneRenderer::visible(const SceneSnapshot& scen
         RenderQuality::Detail detail =
             frame.quality.detailFor(item.radius, engine::distance(item.centre, frame.eye));
         if (detail == RenderQuality::Detail::Hidden && !allSizes) {
+            continue;
+        }
+        // Contact shadows stand in for the shadow map: none when the sun casts one.
+        if (ContactShadowPainter::isContactShadow(item)) {
+            if (lookForContactShadows) {
+                m_contactShadows->add(item);
+            }
             continue;
         }
         bool coarse = detail != RenderQuality::Detail::Full;

@@ -1,7 +1,8 @@
 #pragma once
 // Draws the 3D view of a frame: sky, every mesh renderer with its materials, the sun with its
 // shadow map, the ambient gradient, point and spot lights and fog, seen from the camera that
-// renders. Quality level 0 and 1 differ in shadow-map size, anti-aliasing and light count.
+// renders, with soft contact shadows under things where the sun casts no shadow map. Quality
+// level 0 and 1 differ in shadow-map size, anti-aliasing and light count.
 
 #include <map>
 #include <memory>
@@ -10,6 +11,7 @@
 
 #include "engine/log.hpp"
 #include "engine/render_settings.hpp"
+#include "render/contact_shadow_painter.hpp"
 #include "render/frame_target.hpp"
 #include "render/gpu_mesh.hpp"
 #include "render/instance_batches.hpp"
@@ -121,6 +123,7 @@ class SceneRenderer {
     std::vector<VisibleItem> m_visible;
     std::unique_ptr<InstanceBatches> m_batches;
     std::unique_ptr<ParticlePainter> m_particles;
+    std::unique_ptr<ContactShadowPainter> m_contactShadows;
     int m_meshSegments = 0;
     int m_coarseSegments = 0;
     std::set<std::string> m_reported;

@@ -125,6 +125,33 @@ float whiteShare(const Frame& f) {
     return f.rgb.empty() ? 0 : static_cast<float>(white) / static_cast<float>(f.rgb.size() / 3);
 }
 
+// The mean brightness of the pixels `from` to `to` pixels right of the picture's middle.
+float brightnessRightOfMiddle(const Frame& f, int from, int to) {
+    float sum = 0;
+    int n = 0;
+    for (int y = f.height / 2 - 3; y <= f.height / 2 + 3; ++y) {
+        for (int x = f.width / 2 + from; x < f.width / 2 + to; ++x) {
+            const unsigned char* p = &f.rgb[static_cast<size_t>((y * f.width + x) * 3)];
+            sum += (p[0] + p[1] + p[2]) / (3 * 255.0f);
+            ++n;
+        }
+    }
+    return sum / static_cast<float>(std::max(n, 1));
+}
+
+// A crate seen from above under a sun without a shadow map: the grass next to it lies in its
+// contact shadow, the grass a few metres off does not. About 52 pixels a metre.
+TEST(RenderLooks, ContactShadowDarkensTheGroundUnderAThing) {
+    Frame frame = run(true, "--scene RenderContactShadow --until 0.5", "");
+    if (headless(frame)) {
+        GTEST_SKIP() << "no window could be opened here: " << frame.output;
+    }
+    ASSERT_FALSE(frame.rgb.empty()) << frame.output;
+    float beside = brightnessRightOfMiddle(frame, 36, 50);
+    float open = brightnessRightOfMiddle(frame, 250, 300);
+    EXPECT_LT(beside, open * 0.7f) << "beside the crate " << beside << ", in the open " << open;
+}
+
 TEST(RenderLooks, NightIsDarkestAndSnowBrightestAndGreyest) {
     const char* presets[] = {"", "SelectDay", "Selectnight", "SelectThunder", "SelectSnow"};
     std::map<std::string, Measure> looks;
@@ -158,12 +185,12 @@ TEST(RenderLooks, NightIsDarkestAndSnowBrightestAndGreyest) {
             EXPECT_LT(snow.saturation, m.saturation - 0.02f);
         }
     }
-    // Thunder's overcast greys the colours that the day shows; the scene opens in the thunder
-    // look but with the wind.
+    // Thunder's overcast greys the colours that the day shows; the scene opens on a fair day
+    // with a breeze, as colourful as the day.
     const Measure& day = looks["SelectDay"];
     const Measure& thunder = looks["SelectThunder"];
     EXPECT_GT(day.saturation, thunder.saturation + 0.02f);
-    EXPECT_NEAR(looks[""].brightness, thunder.brightness, 0.03f);
+    EXPECT_GT(looks[""].saturation, thunder.saturation + 0.02f);
 }
 
 }  // namespace

@@ -183,6 +183,9 @@ TEST(FrontEndScreenshot, TheMenuShowsItsPlayButtonAndPlayerCard) {
     ASSERT_TRUE(shot.picture) << shot.output;
     EXPECT_GT(shot.picture->share(0.42f, 0.72f, 0.58f, 0.8f, green), 0.6f) << "the Play button";
     EXPECT_GT(shot.picture->share(0.02f, 0.04f, 0.22f, 0.13f, dark), 0.3f) << "the player card";
+    // Behind the panels, the farmyard under a blue sky, not a flat backdrop.
+    EXPECT_GT(shot.picture->share(0.4f, 0.02f, 0.6f, 0.12f, sky), 0.8f) << "the sky";
+    EXPECT_GT(shot.picture->distinctColours(), 2000u) << "a lit, textured scene";
 }
 
 TEST(FrontEndScreenshot, TheLevelPanelShowsLocksAndMarksCompletedLevels) {

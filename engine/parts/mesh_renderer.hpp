@@ -1,5 +1,6 @@
 #pragma once
-// Draws a primitive shape (box, cylinder, sphere, cone, plane) with a list of materials.
+// Draws a primitive shape (box, cylinder, sphere, cone, plane) with a list of materials, or a
+// contact shadow on the ground (shape "shadow", drawn without materials).
 
 #include "engine/class_registry.hpp"
 

@@ -126,11 +126,11 @@ def effects():
             "kind": "ParticleField", "style": "flakes", "color": [1.0, 1.0, 1.0, 0.9],
             "count": 2500, "radius": 40, "height": 24, "size": 0.14, "fallSpeed": 1.8,
             "wind": [0.7, 0, 0.3]}]),
-        # On in the default look: dust and leaves the wind whirls along.
+        # On in the default look: a breeze's dust, faint and short, drifting with the wind.
         node("Wind", active=False, parts=[{
-            "kind": "ParticleField", "style": "streaks", "color": [0.93, 0.92, 0.86, 0.45],
-            "count": 260, "radius": 35, "height": 10, "size": 0.05, "fallSpeed": 0.3,
-            "wind": [11.0, 0, 4.0]}]),
+            "kind": "ParticleField", "style": "streaks", "color": [0.95, 0.93, 0.86, 0.34],
+            "count": 260, "radius": 35, "height": 8, "size": 0.06, "fallSpeed": 0.2,
+            "wind": [7.0, 0, 2.5]}]),
     ])
 
 

@@ -60,7 +60,6 @@ def main_panel():
     children = [
         player_card(), coins(),
         label("Title", "Wild Cargo", (0.5, 0), (0, 260), (1100, 140), 110, GOLD),
-        node("Truck", parts=picture("truck", (0.5, 0.5), (0, 20), (460, 260))),
         button(MENU, "Play", "PLAY", (0.5, 1), (0, -250), (420, 140), [call(f"{MM}.Playbtn")],
                color=[0.3, 0.8, 0.3, 1], font=60),
         button(MENU, "Settings", "Settings", (0, 1), (150, -90), (220, 90),

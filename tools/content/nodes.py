@@ -53,6 +53,13 @@ def prim(name, shape, material, pos, scale, rot=None, active=None):
                 active=active)
 
 
+def contact_shadow(width, length, pos=(0.0, 0.03, 0.0)):
+    """A soft dark disc `width` by `length` metres on the ground under an object (its origin
+    on the ground): the renderer's contact shadow, drawn where the sun casts no shadow map."""
+    return node("ContactShadow", parts=[{"kind": "MeshRenderer", "shape": "shadow"}], pos=pos,
+                scale=(width, 1.0, length))
+
+
 def yaw_rot(yaw):
     return [0.0, yaw, 0.0]
 

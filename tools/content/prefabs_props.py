@@ -2,7 +2,7 @@
 
 import math
 
-from nodes import animator, box_collider, node, prim
+from nodes import animator, box_collider, contact_shadow, node, prim
 
 
 def traffic_car(paint):
@@ -23,6 +23,7 @@ def traffic_car(paint):
         for side, x in (("L", -0.86), ("R", 0.86)):
             parts.append(prim(f"Wheel{label}{side}", "cylinder", "tyre", (x, 0.34, z),
                               (0.68, 0.24, 0.68), (0, 0, 90)))
+    parts.append(contact_shadow(2.6, 5.4))
     return node("TrafficCar", children=parts)
 
 
@@ -31,7 +32,8 @@ def tree():
         prim("Trunk", "cylinder", "bark", (0, 1.6, 0), (0.42, 3.2, 0.42)),
         prim("Canopy", "sphere", "foliage", (0, 4.4, 0), (3.4, 3.0, 3.4)),
         prim("CanopyTop", "sphere", "foliage", (0.3, 5.6, -0.2), (2.2, 1.9, 2.2)),
-        prim("CanopySide", "sphere", "foliage_dark", (-1.0, 4.0, 0.6), (1.8, 1.6, 1.8))])
+        prim("CanopySide", "sphere", "foliage_dark", (-1.0, 4.0, 0.6), (1.8, 1.6, 1.8)),
+        contact_shadow(4.2, 4.2)])
 
 
 def pine():
@@ -39,13 +41,15 @@ def pine():
         prim("Trunk", "cylinder", "bark", (0, 1.2, 0), (0.34, 2.4, 0.34)),
         prim("Lower", "cone", "foliage_dark", (0, 2.0, 0), (3.2, 2.8, 3.2)),
         prim("Middle", "cone", "foliage_dark", (0, 3.6, 0), (2.5, 2.5, 2.5)),
-        prim("Top", "cone", "foliage_dark", (0, 5.1, 0), (1.7, 2.2, 1.7))])
+        prim("Top", "cone", "foliage_dark", (0, 5.1, 0), (1.7, 2.2, 1.7)),
+        contact_shadow(3.6, 3.6)])
 
 
 def bush():
     return node("Bush", children=[
         prim("Leaves", "sphere", "foliage", (0, 0.55, 0), (1.6, 1.1, 1.5)),
-        prim("LeavesSide", "sphere", "foliage_dark", (0.6, 0.45, 0.3), (1.0, 0.8, 1.0))])
+        prim("LeavesSide", "sphere", "foliage_dark", (0.6, 0.45, 0.3), (1.0, 0.8, 1.0)),
+        contact_shadow(2.4, 2.2)])
 
 
 def fence():
@@ -107,13 +111,15 @@ def cage(open_front=False):
                           (0.06, 0.08, d)))
         parts.append(prim(f"Band{label}R", "box", "cage_bars", (w / 2 - 0.05, y, 0),
                           (0.06, 0.08, d)))
+    parts.append(contact_shadow(w + 0.8, d + 0.8))
     return node("Cage", children=parts)
 
 
 def rock():
     return node("Rock", children=[
         prim("Stone", "sphere", "rock", (0, 0.5, 0), (2.2, 1.4, 1.8)),
-        prim("Chip", "sphere", "rock", (1.0, 0.3, 0.6), (1.0, 0.7, 0.9))])
+        prim("Chip", "sphere", "rock", (1.0, 0.3, 0.6), (1.0, 0.7, 0.9)),
+        contact_shadow(3.0, 2.6, (0.3, 0.03, 0.2))])
 
 
 def cactus():
@@ -154,7 +160,8 @@ def _house(name, wall, roof, width, depth, height):
         prim("WindowL", "box", "window", (-half * 0.55, height * 0.55, depth / 2 + 0.02),
              (1.2, 1.0, 0.05)),
         prim("WindowR", "box", "window", (half * 0.55, height * 0.55, depth / 2 + 0.02),
-             (1.2, 1.0, 0.05))])
+             (1.2, 1.0, 0.05)),
+        contact_shadow(width + 2.0, depth + 2.0)])
 
 
 def house():
@@ -204,7 +211,8 @@ def sling(top, cable):
 
 def hay_bale():
     return node("HayBale", children=[
-        prim("Bale", "cylinder", "hay", (0, 0.6, 0), (1.2, 1.4, 1.2), (0, 0, 90))])
+        prim("Bale", "cylinder", "hay", (0, 0.6, 0), (1.2, 1.4, 1.2), (0, 0, 90)),
+        contact_shadow(2.0, 1.8)])
 
 
 def prefabs():

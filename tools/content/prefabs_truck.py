@@ -6,7 +6,7 @@ import math
 
 import clearance
 from geom import look
-from nodes import audio, box_collider, camera, include, node, prim
+from nodes import audio, box_collider, camera, contact_shadow, include, node, prim
 
 FLOOR = 1.22
 CARGO_BACK = -5.0
@@ -186,6 +186,7 @@ def body():
         _cab_inside(),
     ]
     children += _wheels()
+    children.append(contact_shadow(5.4, 12.6, (0, 0.03, -0.3)))
     return node("TruckBody", children=children)
 
 
