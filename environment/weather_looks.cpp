@@ -10,8 +10,7 @@ using WS = WeatherSelection;
 constexpr NoChange kSame{};
 constexpr Shadows kNone{"none"};
 
-// Columns: Default (start-up), Day, Night, Thunder, Snow. The game opens on a fair day with a
-// breeze: the day's sky and haze under the default light, not the thunder's overcast.
+// Columns: Default (start-up), Day, Night, Thunder, Snow.
 std::vector<LookRow> buildRows() {
     const engine::Color ambient = rgb(200, 200, 200);
     return {
@@ -23,7 +22,7 @@ std::vector<LookRow> buildRows() {
         {Effect::Sky,
          nullptr,
          {},
-         {SkyIndex{0}, SkyIndex{0}, SkyIndex{1}, SkyIndex{2}, SkyIndex{3}}},
+         {SkyIndex{2}, SkyIndex{0}, SkyIndex{1}, SkyIndex{2}, SkyIndex{3}}},
         {Effect::LightColor,
          nullptr,
          {},
@@ -44,9 +43,9 @@ std::vector<LookRow> buildRows() {
         {Effect::FogColor,
          nullptr,
          {},
-         {rgb(188, 188, 188), rgb(188, 188, 188), rgb(65, 65, 65), rgb(152, 152, 152),
+         {rgb(152, 152, 152), rgb(188, 188, 188), rgb(65, 65, 65), rgb(152, 152, 152),
           rgb(135, 135, 135)}},
-        {Effect::FogDensity, nullptr, {}, {0.003f, 0.003f, 0.003f, 0.005f, 0.006f}},
+        {Effect::FogDensity, nullptr, {}, {0.005f, 0.003f, 0.003f, 0.005f, 0.006f}},
         {Effect::Materials,
          nullptr,
          {&WS::terrian_mesh},

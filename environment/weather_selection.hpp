@@ -32,7 +32,7 @@ class WeatherSelection : public engine::Behaviour {
     WC_FIELD(engine::SceneRef, roadinday);
     // One per level, indexed by LevelSelection::Level_No.
     WC_FIELD(std::vector<engine::SceneRef>, streetlights);
-    // 0 day and default, 1 night, 2 thunder, 3 snow.
+    // 0 day, 1 night, 2 thunder and default, 3 snow.
     WC_MIN_SIZE_FIELD(std::vector<engine::Material>, skyboxes, kSkyboxCount);
     WC_FIELD(std::vector<engine::Material>, terrian_Default_materials);
     WC_FIELD(std::vector<engine::Material>, terrian_Snow_materials);

@@ -185,12 +185,12 @@ TEST(RenderLooks, NightIsDarkestAndSnowBrightestAndGreyest) {
             EXPECT_LT(snow.saturation, m.saturation - 0.02f);
         }
     }
-    // Thunder's overcast greys the colours that the day shows; the scene opens on a fair day
-    // with a breeze, as colourful as the day.
+    // Thunder's overcast greys the colours that the day shows; the scene opens in the thunder
+    // look but with the wind.
     const Measure& day = looks["SelectDay"];
     const Measure& thunder = looks["SelectThunder"];
     EXPECT_GT(day.saturation, thunder.saturation + 0.02f);
-    EXPECT_GT(looks[""].saturation, thunder.saturation + 0.02f);
+    EXPECT_NEAR(looks[""].brightness, thunder.brightness, 0.03f);
 }
 
 }  // namespace

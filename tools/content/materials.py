@@ -45,8 +45,10 @@ MATERIALS = {
         (0.25, 0.50, 0.90), (0.75, 0.85, 0.95), (0.45, 0.45, 0.42), 1, 0, 0.4)),
     "sky_night": _m(0.04, 0.06, 0.16, texture="sky", sky=_sky(
         (0.01, 0.02, 0.07), (0.08, 0.10, 0.20), (0.03, 0.03, 0.05), 0, 1, 0.15)),
-    "sky_thunder": _m(0.36, 0.38, 0.44, texture="sky", sky=_sky(
-        (0.20, 0.22, 0.26), (0.42, 0.44, 0.47), (0.20, 0.20, 0.20), 0, 0, 1)),
+    # Storm clouds over a paler band at the horizon where a low sun glimmers through: weather,
+    # not a grey screen.
+    "sky_thunder": _m(0.38, 0.42, 0.50, texture="sky", sky=_sky(
+        (0.20, 0.25, 0.34), (0.58, 0.60, 0.62), (0.24, 0.24, 0.22), 0.25, 0, 1)),
     "sky_snow": _m(0.78, 0.82, 0.88, texture="sky", sky=_sky(
         (0.55, 0.62, 0.72), (0.85, 0.88, 0.92), (0.70, 0.72, 0.75), 0.3, 0, 0.8)),
     # Buildings and props.
