@@ -93,7 +93,8 @@ TEST(WorldScreenshot, TheChaseViewShowsTheCabAndTheZebraInTheBed) {
     // The cab's left side, ahead of the cargo box and left of it from the camera's side.
     EXPECT_GT(pic.share(0.46f, 0.46f, 0.5f, 0.58f, cabRed), 0.08f) << "the cab's red paint";
     // The bed, seen from above: the zebra's white and black stripes between the side rails.
-    EXPECT_GT(pic.share(0.5f, 0.48f, 0.56f, 0.6f, white), 0.02f) << "the zebra's white";
+    // The rounded zebra is slimmer than the boxy one was: its white rings fill less of the box.
+    EXPECT_GT(pic.share(0.5f, 0.48f, 0.56f, 0.6f, white), 0.01f) << "the zebra's white";
     EXPECT_GT(pic.share(0.5f, 0.48f, 0.56f, 0.6f, black), 0.02f) << "the zebra's stripes";
 }
 
