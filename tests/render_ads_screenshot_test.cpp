@@ -12,18 +12,8 @@
 #include "render/game_view.hpp"
 #include "render/screenshot.hpp"
 #include "render/window.hpp"
+#include "support/leak_checks_off.hpp"
 #include "support/test_runtime.hpp"
-
-#if defined(__SANITIZE_ADDRESS__)
-#define WC_LEAK_CHECKS 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define WC_LEAK_CHECKS 1
-#endif
-#endif
-#ifdef WC_LEAK_CHECKS
-#include <sanitizer/lsan_interface.h>
-#endif
 
 namespace {
 
@@ -74,20 +64,7 @@ bool pedalGreen(Pixel p) {
     return p.g > p.r + 0.2f;
 }
 
-// The GL driver keeps allocations for the life of the process (some from modules it has
-// unloaded by exit), which the sanitizer build's leak checker would report; the window runs of
-// the other screenshot tests turn it off too. This covers what the test's thread allocates.
-class LeakChecksOff {
-  public:
-#ifdef WC_LEAK_CHECKS
-    LeakChecksOff() {
-        __lsan_disable();
-    }
-    ~LeakChecksOff() {
-        __lsan_enable();
-    }
-#endif
-};
+using testing_support::LeakChecksOff;
 
 class AdsInTheWindow : public ::testing::Test {
   protected:

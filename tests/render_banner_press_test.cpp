@@ -15,19 +15,9 @@
 #include "render/game_view.hpp"
 #include "render/screenshot.hpp"
 #include "render/window.hpp"
+#include "support/leak_checks_off.hpp"
 #include "support/picture.hpp"
 #include "support/test_runtime.hpp"
-
-#if defined(__SANITIZE_ADDRESS__)
-#define WC_LEAK_CHECKS 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define WC_LEAK_CHECKS 1
-#endif
-#endif
-#ifdef WC_LEAK_CHECKS
-#include <sanitizer/lsan_interface.h>
-#endif
 
 namespace {
 
@@ -35,17 +25,7 @@ using render::UiBox;
 
 // The GL driver keeps allocations for the life of the process, which the sanitizer build's
 // leak checker would report (see render_ads_screenshot_test).
-class LeakChecksOff {
-  public:
-#ifdef WC_LEAK_CHECKS
-    LeakChecksOff() {
-        __lsan_disable();
-    }
-    ~LeakChecksOff() {
-        __lsan_enable();
-    }
-#endif
-};
+using testing_support::LeakChecksOff;
 
 engine::BannerOnScreen bannerOf(engine::AdBannerSize size, engine::AdScreenPosition position) {
     engine::BannerOnScreen b;
