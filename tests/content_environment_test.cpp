@@ -233,7 +233,7 @@ TEST_F(EnvironmentContent, AmbientBehavioursSitOnTheObjectsTheyMove) {
          [](const engine::Object& o) { return o.get<wheelrotator>() != nullptr; }},
         {"Levels/Level01/WelcomeSign/Board",
          [](const engine::Object& o) { return o.get<LookAtCamera>() != nullptr; }},
-        {"Environment/Farm/MusicPlayer",
+        {"Sounds/Game_Play_Sound",
          [](const engine::Object& o) { return o.get<RandomSoundsScript>() != nullptr; }},
         {"World/Farm/Gate/Opener",
          [](const engine::Object& o) { return o.get<AnimationController>() != nullptr; }},
@@ -254,6 +254,6 @@ TEST_F(EnvironmentContent, AmbientBehavioursSitOnTheObjectsTheyMove) {
         EXPECT_NE(obj->get<engine::NavAgent>(), nullptr) << dog;
         EXPECT_EQ(obj->get<engine::BoxCollider>(), nullptr) << dog;
     }
-    auto* music = find("Environment/Farm/MusicPlayer")->get<RandomSoundsScript>();
+    auto* music = find("Sounds/Game_Play_Sound")->get<RandomSoundsScript>();
     EXPECT_GE(music->musicList.size(), 2u);
 }

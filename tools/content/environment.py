@@ -12,7 +12,7 @@ runs before and after the classes exist."""
 
 import classes
 from layout import LEVELS, RIVER_HALF_LENGTH, RIVER_WIDTH, RIVER_Z, ZOO_GATE_Z
-from nodes import audio, node, prim, yaw_rot
+from nodes import node, prim, yaw_rot
 from road import WIDTH
 
 ROOT = "Environment"
@@ -266,12 +266,6 @@ def farm():
             *behaviour("LightAnimation", lamp, lightIntenseCurve=curve, m_DefaultIntensity=2.2,
                        disableOnAnimEnd=False, m_LoopAnimation=True)],
              children=[prim("Bulb", "sphere", "lamp_warm", (0, 0, 0), (0.3, 0.3, 0.3))]),
-        node("MusicPlayer", pos=(-25, 1.0, -29), parts=[
-            audio("game_music", 0.5),
-            *behaviour("RandomSoundsScript", f"{ROOT}/Farm/MusicPlayer", musicList=MUSIC)],
-             children=[prim("Box", "box", "metal_dark", (0, 0, 0), (0.6, 0.35, 0.25)),
-                       prim("Speaker", "cylinder", "metal", (0, 0, 0.13), (0.22, 0.02, 0.22),
-                            (90, 0, 0))]),
     ])
 
 
@@ -286,6 +280,12 @@ def root():
 def water_parts():
     """On the river's water surface: its texture flows downstream."""
     return behaviour("Scrollwater", "World/River/Water", scrollSpeed=0.03)
+
+
+def tune_parts():
+    """On the game-music source: the Tune button changes its track, so the Music button
+    silences whatever Tune picked and no second track ever plays beside it."""
+    return behaviour("RandomSoundsScript", "Sounds/Game_Play_Sound", musicList=MUSIC)
 
 
 def gate_parts():
@@ -328,7 +328,9 @@ def level_objects(L):
     sign = f"{L.path}/WelcomeSign/Board"
     out.append(node("WelcomeSign", pos=p, children=[
         prim("Post", "box", "metal", (0, 1.2, 0), (0.12, 2.4, 0.12)),
+        # Bound to the chase camera: the main camera at start is the intro's, left behind.
         node("Board", pos=(0, 2.9, 0), parts=behaviour("LookAtCamera", sign,
+                                                      lookAtCamera="Truck/DriveCamera",
                                                       lookOnlyOnAwake=False), children=[
             prim("Face", "cylinder", "sign_blue", (0, 0, 0), (1.3, 0.06, 1.3), (90, 0, 0)),
             prim("Rim", "cylinder", "sign_white", (0, 0, -0.02), (1.45, 0.04, 1.45),
@@ -384,8 +386,9 @@ def document():
             "| `Scrollwater` | `World/River/Water` |",
             f"| `wheelrotator` | `{ROOT}/Farm/Windmill/Hub` (z), "
             f"`{ROOT}/River/WaterWheel/Wheel` (x) |",
-            "| `LookAtCamera` | `Levels/LevelNN/WelcomeSign/Board` |",
-            f"| `RandomSoundsScript` (HUD button `Canvas/Tune`) | `{ROOT}/Farm/MusicPlayer` |",
+            "| `LookAtCamera` (facing `Truck/DriveCamera`) | `Levels/LevelNN/WelcomeSign/Board` |",
+            "| `RandomSoundsScript` (HUD button `Canvas/Tune`, shown while the music is on) | "
+            "`Sounds/Game_Play_Sound` |",
             "| `AnimationController` (`Animatorcontrolr` `World/Farm/Gate/Leaves`) | "
             "`World/Farm/Gate/Opener` |",
             "| `DogFollow` (after `Levels/Level02/FarmHand`) | `Levels/Level02/Dog` |",

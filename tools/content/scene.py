@@ -148,7 +148,8 @@ def sounds():
         node("Cow_Sound", parts=[audio("cow")]),
         node("Crow_Sound", parts=[audio("crow")]),
         node("Sheep_Sound", parts=[audio("sheep")]),
-        node("Game_Play_Sound", parts=[audio("game_music", 0.6, loop=True)]),
+        node("Game_Play_Sound",
+             parts=[audio("game_music", 0.6, loop=True), *environment.tune_parts()]),
         # Silent until a level ends or fails, when it is raised to 0.3.
         node("MainMenuSound", parts=[audio("menu_music", 0.0, loop=True, play_on_awake=True)]),
     ])
