@@ -140,6 +140,14 @@ class GamePlayVorn : public engine::Behaviour {
     void Skip_Button4();
     void RadioOn();
 
+    // The weather and paint choosers' hold on the driving controls: how many holds are pending
+    // and whether the controls were on when the first of them began (connectivity_gate.cpp).
+    struct ChooserHold {
+        int pending = 0;
+        bool controlsWereOn = false;
+    };
+    ChooserHold chooserHold;
+
   private:
     void startIntro(int levelIndex);
     void placeTruckAt(const engine::SceneRef& marker);
