@@ -159,6 +159,9 @@ class GamePlayVorn : public engine::Behaviour {
     // The gate shared by the four skips: true when the skip may go ahead.
     bool skipAllowed();
 
+    // Set by Home, Restart and Next: a skip would stop the sequence that does their load.
+    bool sceneLoadPending = false;
+
     engine::TimedSequence level01();
     engine::TimedSequence level02();
     engine::TimedSequence level03();

@@ -148,6 +148,35 @@ INSTANTIATE_TEST_SUITE_P(
                                 "+1 click Canvas/paintpnl/OK\n"}),
     [](const testing::TestParamInfo<ChooserCase>& param) { return param.param.name; });
 
+// A skip pressed while the pause panel's Home or Restart is loading must not stop that load.
+struct LoadCase {
+    const char* button;
+    const char* scene;
+    double loadsAt;
+};
+
+class SkipDuringALoad : public testing::TestWithParam<LoadCase> {};
+
+TEST_P(SkipDuringALoad, TheLoadStillHappens) {
+    const LoadCase& c = GetParam();
+    SceneRun run(0, true,
+                 std::string("at 20 click Canvas/Pause\n+0 click Canvas/pausepnl/") + c.button +
+                     "\n+1 click Canvas/Skip1\n");
+    run.test.runUntil(c.loadsAt + 1);
+    auto scenes = run.test.trace("scene");
+    ASSERT_EQ(scenes.size(), 2u);
+    EXPECT_EQ(scenes[1]["name"], c.scene);
+    EXPECT_EQ(scenes[1]["t"], c.loadsAt);
+    EXPECT_EQ(run.activeTimes("Canvas/StartBtn", true), std::vector<double>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(HomeAndRestart, SkipDuringALoad,
+                         testing::Values(LoadCase{"Home", "MainMenued", 26.5},
+                                         LoadCase{"Restart", "GamePlayed", 22}),
+                         [](const testing::TestParamInfo<LoadCase>& param) {
+                             return std::string(param.param.button);
+                         });
+
 // The level-4 drop zone, touched after the start button: victory panel 18.2 s later,
 // the completion panel 4 s after that, and the reward shown on the coin label.
 TEST(GamePlayedCompletion, Level4DropZoneCompletesAndPays) {
