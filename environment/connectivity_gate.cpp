@@ -1,5 +1,6 @@
 #include "environment/connectivity_gate.hpp"
 
+#include <algorithm>
 #include <string>
 
 #include "ads/ads_manager.hpp"
@@ -26,6 +27,24 @@ void setTruckDrag(GamePlayVorn& game, float drag) {
     game.plyrVorn.ref().get<engine::RigidBody>()->setDrag(drag);
 }
 
+// A chooser opened while the controls are off (an intro, an encounter, a completion) must not
+// hand the truck over: remember what the controls were before the first pending hold.
+void holdControls(GamePlayVorn& game) {
+    GamePlayVorn::ChooserHold& hold = game.chooserHold;
+    if (hold.pending++ == 0) {
+        hold.controlsWereOn = game.DriveControls.object().activeSelf();
+    }
+    game.DriveControls.setActive(false);
+}
+
+// Controls that were off stay as they are now: whatever turned them on meanwhile (the start
+// button, an encounter's end) keeps them on; with no hold pending nothing is restored.
+void restoreControls(GamePlayVorn& game) {
+    if (game.chooserHold.pending > 0 && game.chooserHold.controlsWereOn) {
+        game.DriveControls.setActive(true);
+    }
+}
+
 }  // namespace
 
 bool passConnectivityGate(const char* owner, const std::function<void()>& prepare) {
@@ -37,7 +56,7 @@ bool passConnectivityGate(const char* owner, const std::function<void()>& prepar
         engine::listener().setVolume(0);
         game->wifipnl.setActive(true);
         setTruckDrag(*game, kHeldDrag);
-        game->DriveControls.setActive(false);
+        holdControls(*game);
         return false;
     }
     engine::log().info("Internet Connection Available");
@@ -47,7 +66,7 @@ bool passConnectivityGate(const char* owner, const std::function<void()>& prepar
     }
     engine::listener().setVolume(0);
     setTruckDrag(*game, kHeldDrag);
-    game->DriveControls.setActive(false);
+    holdControls(*game);
     prepare();
     if (AdsManager* ads = AdsManager::live()) {
         ads->showAdmobInterstitial();
@@ -57,7 +76,7 @@ bool passConnectivityGate(const char* owner, const std::function<void()>& prepar
 
 void handBackControls(const char* owner) {
     if (GamePlayVorn* game = controller(owner)) {
-        game->DriveControls.setActive(true);
+        restoreControls(*game);
     }
     engine::listener().setVolume(1);
 }
@@ -65,13 +84,15 @@ void handBackControls(const char* owner) {
 void releaseTruck(const char* owner) {
     if (GamePlayVorn* game = controller(owner)) {
         setTruckDrag(*game, kRollingDrag);
+        game->chooserHold.pending = std::max(0, game->chooserHold.pending - 1);
     }
 }
 
 void undoHold(const char* owner) {
     if (GamePlayVorn* game = controller(owner)) {
-        game->DriveControls.setActive(true);
+        restoreControls(*game);
         setTruckDrag(*game, kRollingDrag);
+        game->chooserHold.pending = 0;
     }
     engine::listener().setVolume(1);
 }

@@ -11,11 +11,12 @@ namespace environment {
 
 // True when the caller's sequence may go on. `owner` names the caller in error lines.
 bool passConnectivityGate(const char* owner, const std::function<void()>& prepare);
-// After the gate's wait: the controls come back and the sound with them.
+// After the gate's wait: the sound comes back, and the controls if they were on before the
+// first pending hold (a choice made during an intro leaves the truck to the intro).
 void handBackControls(const char* owner);
 // The end of a preset: the truck rolls freely again.
 void releaseTruck(const char* owner);
-// Undoes a refusal's hold: controls on, truck free, sound back, in that order.
+// Undoes a refusal's hold: controls back as above, truck free, sound back, in that order.
 void undoHold(const char* owner);
 
 }  // namespace environment

@@ -181,6 +181,7 @@ void GamePlayVorn::Resume_Button() {
 }
 
 void GamePlayVorn::Restart_Button() {
+    sceneLoadPending = true;
     loadingpnl.setActive(true);
     startSequence("Restartwait", Restartwait());
 }
@@ -194,6 +195,7 @@ engine::TimedSequence GamePlayVorn::Restartwait() {
 }
 
 void GamePlayVorn::Home_Button() {
+    sceneLoadPending = true;
     Game_Play_Sound->pause();
     loadingpnl.setActive(true);
     startSequence("homedelay", homedelay());
@@ -212,6 +214,7 @@ engine::TimedSequence GamePlayVorn::homedelay() {
 }
 
 void GamePlayVorn::Next_Button() {
+    sceneLoadPending = true;
     Game_Play_Sound->pause();
     loadingpnl.setActive(true);
     if (AdsManager* ads = AdsManager::live()) {

@@ -140,6 +140,14 @@ class GamePlayVorn : public engine::Behaviour {
     void Skip_Button4();
     void RadioOn();
 
+    // The weather and paint choosers' hold on the driving controls: how many holds are pending
+    // and whether the controls were on when the first of them began (connectivity_gate.cpp).
+    struct ChooserHold {
+        int pending = 0;
+        bool controlsWereOn = false;
+    };
+    ChooserHold chooserHold;
+
   private:
     void startIntro(int levelIndex);
     void placeTruckAt(const engine::SceneRef& marker);
@@ -150,6 +158,9 @@ class GamePlayVorn : public engine::Behaviour {
     void victoryEnding();
     // The gate shared by the four skips: true when the skip may go ahead.
     bool skipAllowed();
+
+    // Set by Home, Restart and Next: a skip would stop the sequence that does their load.
+    bool sceneLoadPending = false;
 
     engine::TimedSequence level01();
     engine::TimedSequence level02();

@@ -287,9 +287,12 @@ engine::TimedSequence GamePlayVorn::level10() {
     objects.at(1).setActive(true);
 }
 
-// Offline the skip does nothing at all; without an ads manager it only logs. A skip does not
-// look at how far its intro has got.
+// Offline, or with a Home, Restart or Next load under way, the skip does nothing at all; without
+// an ads manager it only logs. A skip does not look at how far its intro has got.
 bool GamePlayVorn::skipAllowed() {
+    if (sceneLoadPending) {
+        return false;
+    }
     if (!engine::device().networkReachable()) {
         return false;
     }

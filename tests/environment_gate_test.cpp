@@ -67,13 +67,16 @@ std::vector<std::string> gateLogs(const EnvRun& run) {
     return out;
 }
 
+// The player has the truck (the intro is over) before any choice is made.
+const std::string kDriving = "at 0.5 call PlayerVORN.instruction_OK\n";
+
 class ConnectivityGate : public testing::TestWithParam<Gated> {};
 
 }  // namespace
 
 TEST_P(ConnectivityGate, OfflineOpensTheNoInternetPanelAndOkUndoesTheHold) {
     const Gated g = GetParam();
-    EnvRun run(4, std::string("at 0 network off\nat 1 call ") + g.op +
+    EnvRun run(4, "at 0 network off\n" + kDriving + "at 1 call " + g.op +
                       "\nat 2 call WeatherSelection.Ok\n");
     run.runUntil(2.5);
     EXPECT_EQ(holdLines(run, 1, 1.9), (std::vector<std::string>{"listener 0", "wifipnl on",
@@ -97,7 +100,7 @@ TEST_P(ConnectivityGate, WithoutAnAdsManagerOnlyTheTwoLinesAreLogged) {
 
 TEST_P(ConnectivityGate, OnlineTheLookComesBackWithTheControlsAndTheTruckAfter) {
     const Gated g = GetParam();
-    EnvRun run(4, std::string("at 1 call ") + g.op + "\n");
+    EnvRun run(4, kDriving + "at 1 call " + g.op + "\n");
     run.runUntil(1.5);
     EXPECT_EQ(holdLines(run, 1, 1),
               (std::vector<std::string>{"listener 0", "drag 4", "DriveControls off",

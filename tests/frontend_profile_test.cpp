@@ -125,3 +125,33 @@ TEST(ProfileEdit, AStoredAvatarOutsideThePicturesShowsTheFirstWithOneError) {
     ASSERT_EQ(run.errors().size(), 1u);
     EXPECT_NE(run.errors()[0].find("UserProfileInfo.Pictures"), std::string::npos);
 }
+
+// A returning player who only wanted to look at (or re-pick) the avatar leaves without typing.
+TEST(ProfileEdit, BackFromThePlayerCardReturnsToTheMenuWithoutTyping) {
+    const char* back = "Canvas/ProfilePanel/Back";
+    FrontendRun run;
+    run.returning("Ana", 2);
+    run.start("MainMenued", std::string("at 1 click Canvas/menupnl/PlayerCard\n"
+                                        "at 1.5 click Canvas/ProfilePanel/Avatar4\n"
+                                        "at 2 click ") +
+                                back + "\n");
+    run.runUntil(1.2);
+    EXPECT_TRUE(run.active(back));
+    EXPECT_FALSE(run.active(kSave));
+    run.runUntil(3);
+    EXPECT_FALSE(run.active("Canvas/ProfilePanel"));
+    EXPECT_TRUE(run.active("Canvas/menupnl"));
+    EXPECT_EQ(run.activeTimes("Canvas/menupnl", true), std::vector<double>{2});
+    EXPECT_TRUE(prefWrites(run, "UserName").empty());
+    EXPECT_EQ(run.prefs().getInt("UserProfile"), 4);
+}
+
+// The first start still asks for a name: the way back is not offered there.
+TEST(ProfileFirstStart, ThePanelOffersNoWayBack) {
+    FrontendRun run;
+    run.start("MainMenued", "at 1 click Canvas/ProfilePanel/Back\n");
+    run.runUntil(1.5);
+    EXPECT_TRUE(run.active("Canvas/ProfilePanel"));
+    EXPECT_FALSE(run.active("Canvas/ProfilePanel/Back"));
+    EXPECT_FALSE(run.active("Canvas/menupnl"));
+}

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "engine/parts/vehicle_controller.hpp"
 #include "frontend/level_selection.hpp"
 #include "support/test_runtime.hpp"
 
@@ -110,8 +112,73 @@ TEST(GamePlayedButtons, NextAfterIndex4PlaysTheSixthLevel) {
     EXPECT_EQ(intros, (std::vector<std::string>{"level05", "level06"}));
 }
 
-// The level-4 drop zone, touched after the start button: victory panel 18.2 s later, the
-// completion panel 4 s after that, and the reward shown on the coin label.
+// A chooser opened during the first intro (113 s) must not hand the truck over: with the gas
+// held from then on, the truck is handed nothing and stays where the intro put it.
+struct ChooserCase {
+    const char* name;
+    const char* clicks;
+};
+
+class ChooserDuringIntro : public testing::TestWithParam<ChooserCase> {};
+
+TEST_P(ChooserDuringIntro, OkLeavesTheDrivingControlsOff) {
+    SceneRun run(0, true, std::string(GetParam().clicks) + "+0.5 key Up down\n");
+    run.test.runUntil(45);
+    EXPECT_EQ(run.activeTimes("Canvas/DriveControls", true), std::vector<double>{});
+    for (const auto& line : run.test.trace("input")) {
+        EXPECT_EQ(line["throttle"], 0) << line.dump();
+    }
+    auto* truck = run.test.rt().player()->get<engine::VehicleController>();
+    EXPECT_LT(std::abs(truck->speedKmh), 2);
+    for (const auto& line : run.test.trace("contact")) {
+        ADD_FAILURE() << "the truck drove into " << line.dump();
+    }
+    EXPECT_EQ(run.errors(), std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    WeatherAndPaint, ChooserDuringIntro,
+    testing::Values(ChooserCase{"WeatherOk",
+                                "at 20 click Canvas/WeatherBtn\n+1 click Canvas/weatherpnl/OK\n"},
+                    ChooserCase{"NightThenOk",
+                                "at 20 click Canvas/WeatherBtn\n+1 click Canvas/weatherpnl/Night\n"
+                                "+1 click Canvas/weatherpnl/OK\n"},
+                    ChooserCase{"PaintThenOk",
+                                "at 20 click Canvas/PaintBtn\n+1 click Canvas/paintpnl/Paint2\n"
+                                "+1 click Canvas/paintpnl/OK\n"}),
+    [](const testing::TestParamInfo<ChooserCase>& param) { return param.param.name; });
+
+// A skip pressed while the pause panel's Home or Restart is loading must not stop that load.
+struct LoadCase {
+    const char* button;
+    const char* scene;
+    double loadsAt;
+};
+
+class SkipDuringALoad : public testing::TestWithParam<LoadCase> {};
+
+TEST_P(SkipDuringALoad, TheLoadStillHappens) {
+    const LoadCase& c = GetParam();
+    SceneRun run(0, true,
+                 std::string("at 20 click Canvas/Pause\n+0 click Canvas/pausepnl/") + c.button +
+                     "\n+1 click Canvas/Skip1\n");
+    run.test.runUntil(c.loadsAt + 1);
+    auto scenes = run.test.trace("scene");
+    ASSERT_EQ(scenes.size(), 2u);
+    EXPECT_EQ(scenes[1]["name"], c.scene);
+    EXPECT_EQ(scenes[1]["t"], c.loadsAt);
+    EXPECT_EQ(run.activeTimes("Canvas/StartBtn", true), std::vector<double>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(HomeAndRestart, SkipDuringALoad,
+                         testing::Values(LoadCase{"Home", "MainMenued", 26.5},
+                                         LoadCase{"Restart", "GamePlayed", 22}),
+                         [](const testing::TestParamInfo<LoadCase>& param) {
+                             return std::string(param.param.button);
+                         });
+
+// The level-4 drop zone, touched after the start button: victory panel 18.2 s later,
+// the completion panel 4 s after that, and the reward shown on the coin label.
 TEST(GamePlayedCompletion, Level4DropZoneCompletesAndPays) {
     SceneRun run(3, true, "at 41 click Canvas/StartBtn\nat 45 contact DropL4\n");
     run.test.runUntil(68);

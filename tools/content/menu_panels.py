@@ -13,6 +13,8 @@ LEVELS = f"{C}/LevelPanel"
 SETTINGS = f"{C}/SettingsDialog"
 EXIT = f"{C}/ExitDialog"
 PROFILE = f"{C}/ProfilePanel"
+# Shown only when the player card opens the panel: the first start still asks for a name.
+PROFILE_BACK = f"{PROFILE}/Back"
 LOADING = f"{C}/loading"
 LOADING_LEVEL = f"{C}/LoadingVN"
 
@@ -40,9 +42,10 @@ def schemes(parent, y):
 
 
 def player_card():
+    opens = [on(PROFILE), off(MENU), on(PROFILE_BACK)]
     return node("PlayerCard", parts=[
         rect((0, 0), (250, 90), (420, 120)), image([0, 0, 0, 0.55], 30),
-        {"kind": "Button", "text": "", "onClick": [on(PROFILE), off(MENU)]}], children=[
+        {"kind": "Button", "text": "", "onClick": opens}], children=[
         node("Avatar", parts=picture(AVATARS[0], (0, 0.5), (60, 0), (96, 96))),
         node("Name", parts=[rect((0, 0.5), (250, 0), (280, 60)), text("", 36, align="left")]),
     ])
@@ -165,6 +168,8 @@ def profile_panel():
     ] + avatars + [
         button(PROFILE, "Savebutton", "Save", (0.5, 0.5), (0, 250), (280, 90),
                [call("UserProfileInfo.Save")], color=[0.3, 0.8, 0.3, 1], active=False),
+        button(PROFILE, "Back", "Back", (0.5, 0.5), (-370, 250), (220, 90),
+               [off(PROFILE), on(MENU)], color=MUTED, font=30, active=False),
     ], size=(1100, 680), parts=[{"kind": "ChoiceHighlight",
                                  "options": [f"{PROFILE}/Avatar{i}" for i in range(len(AVATARS))],
                                  "choices": [str(i) for i in range(len(AVATARS))],
