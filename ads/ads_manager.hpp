@@ -188,6 +188,8 @@ class AdsManager : public engine::Behaviour {
     void reloadFullScreen(engine::AdHandle& slot, engine::AdFormat format, const std::string& unit,
                           void (AdsManager::*watch)(engine::AdHandle), bool logFailure = false);
     void watchRewarded(engine::AdHandle ad, void (AdsManager::*reload)());
+    void takeLoaded(engine::AdHandle& slot, engine::AdHandle ad);
+    void dropAppOpenAd(engine::AdHandle ad);
     void showFullScreen(engine::AdHandle ad, bool rewarded);
     void leftScreen(engine::AdHandle ad);
     std::set<engine::AdHandle> m_onScreen;

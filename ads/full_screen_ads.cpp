@@ -27,6 +27,14 @@ void AdsManager::releaseFullScreen(engine::AdHandle ad) {
     engine::adsSdk().destroy(ad);
 }
 
+// Loads for one slot may overlap: the ad a later load replaces is destroyed, not left behind.
+void AdsManager::takeLoaded(engine::AdHandle& slot, engine::AdHandle ad) {
+    if (slot != engine::kNoAd && slot != ad) {
+        releaseFullScreen(slot);
+    }
+    slot = ad;
+}
+
 void AdsManager::showFullScreen(engine::AdHandle ad, bool rewarded) {
     m_onScreen.insert(ad);
     if (rewarded) {
@@ -68,7 +76,7 @@ void AdsManager::reloadFullScreen(engine::AdHandle& slot, engine::AdFormat forma
                 }
                 return;
             }
-            slot = ad;
+            takeLoaded(slot, ad);
             (this->*watch)(ad);
         });
 }
@@ -193,25 +201,33 @@ void AdsManager::LoadAppOpenAd() {
                      &AdsManager::RegisterAppOpenEventHandlers, true);
 }
 
-// A closed or failed app-open ad is dropped without a destroy call.
+// A closed or failed app-open ad is spent: it is destroyed as it is dropped.
 void AdsManager::RegisterAppOpenEventHandlers(engine::AdHandle ad) {
     engine::AdsSdk& sdk = engine::adsSdk();
     sdk.onImpression(ad, guard([this] { isShowingAppOpenAd = true; }));
     sdk.onClosed(ad, guard([this, ad] {
                      leftScreen(ad);
                      wentToBackground = false;
-                     thisAppOpenAd = engine::kNoAd;
+                     dropAppOpenAd(ad);
                      isShowingAppOpenAd = false;
                      LoadAppOpenAd();
                      ShowBannersForAppOpenAd();
                  }));
     auto failed = guard([this, ad] {
         leftScreen(ad);
-        thisAppOpenAd = engine::kNoAd;
+        dropAppOpenAd(ad);
         isShowingAppOpenAd = false;
         ShowBannersForAppOpenAd();
     });
     sdk.onFailedToShow(ad, [failed](const engine::AdError&) { failed(); });
+}
+
+// A later load may already have replaced `ad` (and released it); only the held ad is dropped here.
+void AdsManager::dropAppOpenAd(engine::AdHandle ad) {
+    if (thisAppOpenAd == ad) {
+        releaseFullScreen(ad);
+        thisAppOpenAd = engine::kNoAd;
+    }
 }
 
 // An offer finding no ad ready only starts a load for the next return from the background.

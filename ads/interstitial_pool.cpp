@@ -26,7 +26,8 @@ void AdsManager::describePool(engine::ClassBuilder<AdsManager>& c) {
         .op(kLoadOps[4], &AdsManager::loadAdMobInterstitalSlot<4>);
 }
 
-// Earlier pending loads stay: every call adds five more.
+// Earlier pending loads stay: every call adds five more, and the later of two loads for a slot
+// replaces (and destroys) the earlier one's ad.
 void AdsManager::tryToLoadAllInterstitials() {
     for (int slot = 0; slot < kPoolSize; ++slot) {
         invoke(kLoadOps[slot], kLoadSpacing * (slot + 1));
@@ -61,7 +62,7 @@ void AdsManager::loadInterstitialAdCustom(int slot, const std::string& unitId) {
             if (self.expired() || error || ad == engine::kNoAd) {
                 return;
             }
-            m_interstitialAd[slot] = ad;
+            takeLoaded(m_interstitialAd[slot], ad);
             RegisterInterEvents(slot, ad);
         });
 }

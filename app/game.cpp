@@ -60,6 +60,8 @@ fs::path dataDir(const Options& options) {
 // Objects the splash scene keeps across loads; a run that opens another scene first makes
 // them all the same.
 const char* kSurvivorPrefabs[] = {"prefabs/ads_manager.json"};
+// What --no-ads keeps out of every scene: the ads manager and its consent companion.
+const char* kAdsPartKinds[] = {"AdsManager", "UmpManager"};
 
 // Reads the flags and the run script; a non-empty status means the run ends with it.
 std::optional<int> readArguments(const std::vector<std::string>& args, Options& options,
@@ -181,6 +183,10 @@ std::optional<int> openFirstScene(runtime::Runtime& rt, const Options& options) 
                     rt.addSurvivor(prefab);
                 }
             }
+        }
+        if (options.noAds) {
+            // The splash scene includes the ads manager's prefab itself.
+            rt.loader().leaveOutParts({std::begin(kAdsPartKinds), std::end(kAdsPartKinds)});
         }
         rt.start(first);
     } catch (const runtime::SceneError& e) {

@@ -93,6 +93,7 @@ int WindowRun::run(runtime::Runtime& rt, std::ostream& out, std::ostream& err) {
         m_until = engine::toMicros(*m_settings.until);
     }
     int status = 0;
+    m_screenSleep.follow(rt.engine().device.sleepTimeout());
     auto last = Clock::now();
     while (events.pump(*m_window, rt) && !rt.quitRequested()) {
         auto frameStart = Clock::now();
@@ -102,6 +103,7 @@ int WindowRun::run(runtime::Runtime& rt, std::ostream& out, std::ostream& err) {
         }
         last = frameStart;
         bool done = advance(rt, real);
+        m_screenSleep.follow(rt.engine().device.sleepTimeout());
         int pw = 0, ph = 0, ww = 0, wh = 0;
         m_window->drawableSize(pw, ph);
         m_window->windowSize(ww, wh);

@@ -1,7 +1,8 @@
 #pragma once
 // The window's frame loop: events, then as many fixed game steps as real time asks for, then
 // one drawn frame, paced to the engine's target frame rate (with vsync when the display runs
-// at that rate). Writes the `--screenshot` picture at `--until` and prints `--frame-stats`.
+// at that rate). Keeps the display awake while the device says never sleep. Writes the
+// `--screenshot` picture at `--until` and prints `--frame-stats`.
 
 #include <chrono>
 #include <iosfwd>
@@ -9,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "render/screen_sleep.hpp"
 #include "runtime/runtime.hpp"
 
 namespace render {
@@ -51,6 +53,7 @@ class WindowRun {
     render::PlayerInput* m_input = nullptr;
     WindowRunSettings m_settings;
     std::optional<engine::Micros> m_until;
+    render::ScreenSleep m_screenSleep;
     double m_pending = 0;  // real seconds not yet stepped
     bool m_steppedOnce = false;
 };

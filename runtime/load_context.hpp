@@ -72,6 +72,8 @@ struct LoadContext {
     int objectDepth = 0;
     // Included files already being read, if any.
     IncludePrefetch* prefetch = nullptr;
+    // Part kinds this run builds nowhere (the ads services under --no-ads).
+    const std::set<std::string>* leftOutKinds = nullptr;
 
     // Each problem is one line: control bytes in keys and values are escaped, and a line built
     // from a huge key or pointer is cut.

@@ -304,6 +304,9 @@ class ObjectBuilder {
                 continue;
             }
             const std::string& kind = kindValue->get_ref<const std::string&>();
+            if (m_ctx.leftOutKinds != nullptr && m_ctx.leftOutKinds->count(kind) != 0) {
+                continue;
+            }
             const engine::ClassInfo* info = m_ctx.registry.find(kind);
             if (info == nullptr) {
                 m_ctx.problem(
@@ -458,6 +461,7 @@ std::unique_ptr<Scene> SceneLoader::loadFile(
         throw SceneError(m_contentProblems);
     }
     LoadContext ctx{m_registry, m_contentDir, m_materials, survivors, {}, {}, {}, {}, {}};
+    ctx.leftOutKinds = &m_leftOutKinds;
     // Files are named from the content folder's parent: "content/scenes/GamePlayed.json".
     std::string shown = file.lexically_relative(m_contentDir.parent_path()).string();
     if (shown.empty() || shown.rfind("..", 0) == 0) {
@@ -523,6 +527,7 @@ std::shared_ptr<engine::Object> SceneLoader::instantiate(
         throw SceneError(m_contentProblems);
     }
     LoadContext ctx{m_registry, m_contentDir, m_materials, survivors, {}, {}, {}, {}, {}};
+    ctx.leftOutKinds = &m_leftOutKinds;
     ObjectBuilder builder(ctx);
     // Bindings point into the definitions, so these live until the fields are bound.
     const json def{{"include", includePath}};

@@ -51,6 +51,9 @@ class SceneLoader {
         const std::string& includePath,
         const std::vector<std::shared_ptr<engine::Object>>& survivors) const;
 
+    // Parts of these kinds are skipped in every later load, wherever a scene or prefab puts them.
+    void leaveOutParts(std::set<std::string> kinds) { m_leftOutKinds = std::move(kinds); }
+
     const std::filesystem::path& contentDir() const { return m_contentDir; }
     const std::set<std::string>& materials() const { return m_materials; }
     // What is wrong with scenes/index.json or materials.json, one line each; loads fail with it.
@@ -67,6 +70,7 @@ class SceneLoader {
     std::filesystem::path m_contentDir;
     std::vector<std::string> m_buildOrder;
     std::set<std::string> m_materials;
+    std::set<std::string> m_leftOutKinds;
     // What is wrong with the index or the materials table; every load reports it.
     std::vector<std::string> m_contentProblems;
     mutable std::future<void> m_disposal;

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
+#include <set>
+
 #include "ads_fixture.hpp"
 
 using ads_test::AdsRun;
@@ -173,4 +177,46 @@ TEST(FullScreenAds, AnInterstitialOnScreenIsNotDestroyedBeforeItCloses) {
     ASSERT_EQ(destroys.size(), 1u);
     EXPECT_NEAR(destroys[0], closed, 1e-6);
     EXPECT_NE(run.ads().interstitialAd(0), shown) << "the slot was loaded again meanwhile";
+}
+
+// Requests in quick succession overlap the pool's loads, so slots are loaded over ready ads; an
+// app-open ad is shown on a return and closes. Every ad given up is destroyed once, and none
+// while it is on screen.
+TEST(FullScreenAds, EveryReplacedOrClosedAdIsDestroyedAndNoneOnScreen) {
+    AdsRun run;
+    std::string script;
+    for (double t : {4.0, 4.2, 4.4, 4.6, 4.8, 12.0, 12.1, 12.2, 12.3}) {
+        script += "at " + std::to_string(t) + " call AdsManager.showAdmobInterstitial\n";
+    }
+    script += "at 20 background\nat 21 foreground\n";
+    run.start(script);
+    run.runUntil(40);
+
+    std::set<engine::AdHandle> held = {run.ads().appOpenAd()};
+    for (int slot = 0; slot < AdsManager::kPoolSize; ++slot) {
+        held.insert(run.ads().interstitialAd(slot));
+    }
+    std::map<engine::AdHandle, std::vector<std::string>> lives;
+    for (const auto& line : run.test.trace("adsdk")) {
+        std::string format = line.value("format", "");
+        if ((format == "interstitial" || format == "app_open") && line.contains("handle")) {
+            lives[line["handle"].get<int>()].push_back(line["op"]);
+        }
+    }
+    ASSERT_FALSE(run.sdk("closed", "app_open").empty());
+    ASSERT_GE(run.sdk("closed", "interstitial").size(), 2u);
+    for (const auto& [ad, ops] : lives) {
+        if (ad == engine::kNoAd) {
+            continue;
+        }
+        auto count = [&ops](const char* op) { return std::count(ops.begin(), ops.end(), op); };
+        EXPECT_EQ(count("destroy"), held.count(ad) != 0 ? 0 : 1) << "ad " << ad;
+        auto impression = std::find(ops.begin(), ops.end(), "impression");
+        auto destroy = std::find(ops.begin(), ops.end(), "destroy");
+        if (impression != ops.end() && destroy != ops.end()) {
+            auto closed = std::find(impression, ops.end(), "closed");
+            EXPECT_LT(closed, destroy) << "ad " << ad << " destroyed on screen";
+        }
+    }
+    EXPECT_TRUE(run.errors().empty());
 }
