@@ -30,7 +30,7 @@ constexpr int kH = 720;
 // The first level, either during its intro or a while into the drive.
 class LevelFixture {
   public:
-    LevelFixture(const char* script, double seconds) {
+    LevelFixture(const char* script, double seconds, int memoryMB) {
         m_data =
             fs::temp_directory_path() / ("wildcargo-render-bench-" + std::to_string(::getpid()));
         std::string why;
@@ -49,6 +49,7 @@ class LevelFixture {
         render::PlayerInput& input = app::installPlayerInput(*m_rt);
         app::installSystems(*m_rt);
         m_rt->setScript(runtime::RunScript::parse(script, "bench"));
+        m_rt->engine().device.setMemoryMB(memoryMB);
         LevelSelection::Level_No = 0;
         m_rt->start("GamePlayed");
         auto view = std::make_unique<render::GameView>(*m_rt, input);
@@ -103,8 +104,8 @@ class LevelFixture {
 };
 
 void runFrames(benchmark::State& state, const char* script, double seconds, bool shadows = false,
-               std::initializer_list<const char*> shown = {}) {
-    LevelFixture level(script, seconds);
+               std::initializer_list<const char*> shown = {}, int memoryMB = 4096) {
+    LevelFixture level(script, seconds, memoryMB);
     if (shadows) {
         level.sunShadows();
     }
@@ -145,6 +146,19 @@ void BM_RenderLevelDriving(benchmark::State& state) {
               20);
 }
 BENCHMARK(BM_RenderLevelDriving)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
+
+// A 2 GB device: the truck's cameras get the small tier's far clip and the level no traffic.
+void BM_RenderLevelDrivingSmallDevice(benchmark::State& state) {
+    runFrames(state,
+              "at 1 call GamePlayVorn.Skip_Button\n+1 click Canvas/StartBtn\n+0.5 autopilot on\n",
+              20, false, {}, 2048);
+}
+BENCHMARK(BM_RenderLevelDrivingSmallDevice)
     ->Arg(0)
     ->Arg(1)
     ->Unit(benchmark::kMillisecond)
