@@ -30,7 +30,7 @@ constexpr int kH = 720;
 // The first level, either during its intro or a while into the drive.
 class LevelFixture {
   public:
-    LevelFixture(const char* script, double seconds, int memoryMB) {
+    LevelFixture(const char* script, double seconds, int memoryMB, int levelIndex) {
         m_data =
             fs::temp_directory_path() / ("wildcargo-render-bench-" + std::to_string(::getpid()));
         std::string why;
@@ -50,7 +50,7 @@ class LevelFixture {
         app::installSystems(*m_rt);
         m_rt->setScript(runtime::RunScript::parse(script, "bench"));
         m_rt->engine().device.setMemoryMB(memoryMB);
-        LevelSelection::Level_No = 0;
+        LevelSelection::Level_No = levelIndex;
         m_rt->start("GamePlayed");
         auto view = std::make_unique<render::GameView>(*m_rt, input);
         m_view = view.get();
@@ -104,8 +104,9 @@ class LevelFixture {
 };
 
 void runFrames(benchmark::State& state, const char* script, double seconds, bool shadows = false,
-               std::initializer_list<const char*> shown = {}, int memoryMB = 4096) {
-    LevelFixture level(script, seconds, memoryMB);
+               std::initializer_list<const char*> shown = {}, int memoryMB = 4096,
+               int levelIndex = 0) {
+    LevelFixture level(script, seconds, memoryMB, levelIndex);
     if (shadows) {
         level.sunShadows();
     }
@@ -152,13 +153,24 @@ BENCHMARK(BM_RenderLevelDriving)
     ->MeasureProcessCPUTime()
     ->UseRealTime();
 
-// A 2 GB device: the truck's cameras get the small tier's far clip and the level no traffic.
-void BM_RenderLevelDrivingSmallDevice(benchmark::State& state) {
-    runFrames(state,
-              "at 1 call GamePlayVorn.Skip_Button\n+1 click Canvas/StartBtn\n+0.5 autopilot on\n",
-              20, false, {}, 2048);
+// The second level's drive behind the chase view, on a large device (the chase view's far clip
+// 200) and on a 2 GB one (110, and no traffic): what the small tier saves.
+constexpr const char* kSecondLevelDrive = "at 42 click Canvas/StartBtn\nat 42 autopilot on\n";
+
+void BM_RenderLevel2Driving(benchmark::State& state) {
+    runFrames(state, kSecondLevelDrive, 50, false, {}, 4096, 1);
 }
-BENCHMARK(BM_RenderLevelDrivingSmallDevice)
+BENCHMARK(BM_RenderLevel2Driving)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
+
+void BM_RenderLevel2DrivingSmallDevice(benchmark::State& state) {
+    runFrames(state, kSecondLevelDrive, 50, false, {}, 2048, 1);
+}
+BENCHMARK(BM_RenderLevel2DrivingSmallDevice)
     ->Arg(0)
     ->Arg(1)
     ->Unit(benchmark::kMillisecond)
