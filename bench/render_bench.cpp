@@ -30,7 +30,7 @@ constexpr int kH = 720;
 // The first level, either during its intro or a while into the drive.
 class LevelFixture {
   public:
-    LevelFixture(const char* script, double seconds) {
+    LevelFixture(const char* script, double seconds, int memoryMB, int levelIndex) {
         m_data =
             fs::temp_directory_path() / ("wildcargo-render-bench-" + std::to_string(::getpid()));
         std::string why;
@@ -49,7 +49,8 @@ class LevelFixture {
         render::PlayerInput& input = app::installPlayerInput(*m_rt);
         app::installSystems(*m_rt);
         m_rt->setScript(runtime::RunScript::parse(script, "bench"));
-        LevelSelection::Level_No = 0;
+        m_rt->engine().device.setMemoryMB(memoryMB);
+        LevelSelection::Level_No = levelIndex;
         m_rt->start("GamePlayed");
         auto view = std::make_unique<render::GameView>(*m_rt, input);
         m_view = view.get();
@@ -103,8 +104,9 @@ class LevelFixture {
 };
 
 void runFrames(benchmark::State& state, const char* script, double seconds, bool shadows = false,
-               std::initializer_list<const char*> shown = {}) {
-    LevelFixture level(script, seconds);
+               std::initializer_list<const char*> shown = {}, int memoryMB = 4096,
+               int levelIndex = 0) {
+    LevelFixture level(script, seconds, memoryMB, levelIndex);
     if (shadows) {
         level.sunShadows();
     }
@@ -145,6 +147,30 @@ void BM_RenderLevelDriving(benchmark::State& state) {
               20);
 }
 BENCHMARK(BM_RenderLevelDriving)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
+
+// The second level's drive behind the chase view, on a large device (the chase view's far clip
+// 200) and on a 2 GB one (110, and no traffic): what the small tier saves.
+constexpr const char* kSecondLevelDrive = "at 42 click Canvas/StartBtn\nat 42 autopilot on\n";
+
+void BM_RenderLevel2Driving(benchmark::State& state) {
+    runFrames(state, kSecondLevelDrive, 50, false, {}, 4096, 1);
+}
+BENCHMARK(BM_RenderLevel2Driving)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
+
+void BM_RenderLevel2DrivingSmallDevice(benchmark::State& state) {
+    runFrames(state, kSecondLevelDrive, 50, false, {}, 2048, 1);
+}
+BENCHMARK(BM_RenderLevel2DrivingSmallDevice)
     ->Arg(0)
     ->Arg(1)
     ->Unit(benchmark::kMillisecond)

@@ -66,6 +66,17 @@ std::string arrayUniform(const char* name, size_t index) {
     return text;
 }
 
+// How far the sky's horizon band turns to fog. A short far clip fades the land into fog well
+// before the horizon, so the sky behind it must be nearly fog too, or the land ends in a seam.
+float skyHaze(const engine::RenderSettings& settings, float farClip) {
+    if (!settings.fog) {
+        return 0;
+    }
+    float byDensity = std::clamp(1 - std::exp(-settings.fogDensity * farClip * 0.6f), 0.0f, 0.85f);
+    float byShortClip = std::clamp(1 - farClip / 600.0f, 0.0f, 0.92f);
+    return std::max(byDensity, byShortClip);
+}
+
 }  // namespace
 
 SceneRenderer::SceneRenderer(const MaterialLibrary& materials, engine::Log& log,
@@ -279,8 +290,7 @@ void SceneRenderer::drawSky(const engine::RenderSettings& settings, const Frame&
     glUniform1f(m_sky.uniform("uStars"), sky.stars);
     glUniform1f(m_sky.uniform("uClouds"), sky.clouds);
     setColor(m_sky.uniform("uFogColor"), settings.fogColor);
-    float haze = settings.fog ? 1 - std::exp(-settings.fogDensity * frame.farClip * 0.6f) : 0;
-    glUniform1f(m_sky.uniform("uHaze"), std::clamp(haze, 0.0f, 0.85f));
+    glUniform1f(m_sky.uniform("uHaze"), skyHaze(settings, frame.farClip));
     glUniform2f(m_sky.uniform("uCloudDrift"), static_cast<float>(std::fmod(time * 0.004, 1.0)), 0);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, m_textures.clouds());

@@ -154,8 +154,10 @@ void main() {
 #endif
     vec3 color = albedo * light + specular + albedo * uEmission * 1.5;
     float fog = exp(-uFogDensity * dist);
-    // Blend into the fog colour just before the far clip so nothing pops out of view.
-    fog *= 1.0 - smoothstep(uFarClip * 0.82, uFarClip, dist);
+    // Blend into the fog colour before the far clip so nothing pops out of view. A short far
+    // clip (a small device's) fades over most of its range, so the land melts into the fog.
+    float fadeFrom = uFarClip * clamp(uFarClip / 500.0, 0.3, 0.82);
+    fog *= 1.0 - smoothstep(fadeFrom, uFarClip, dist);
     color = mix(uFogColor, color, clamp(fog, 0.0, 1.0));
     fragColor = vec4(color, texel.a);
 }

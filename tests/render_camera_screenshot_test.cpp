@@ -67,4 +67,21 @@ TEST(CameraScreenshot, TheCabViewShowsTheDashboardWheelAndPillarsRoundTheRoad) {
         << "the header over the windscreen";
 }
 
+// Level 2 behind the chase view on a 2 GB device: its short far clip ends in fog, so the land
+// melts into a pale band above the horizon rather than stopping at a line against the sky.
+TEST(CameraScreenshot, ASmallDevicesShortViewFadesTheLandIntoFog) {
+    WindowShot shot = testing_support::takeWindowShot(
+        false, "--scene GamePlayed --level 1 --no-ads --memory 2048 --until 45.5",
+        "at 42 click Canvas/StartBtn\nat 42 autopilot on\n");
+    SKIP_WITHOUT_WINDOW(shot);
+    ASSERT_TRUE(shot.picture) << shot.output;
+    const testing_support::Picture& pic = *shot.picture;
+    auto fog = [](Pixel p) {
+        float hi = std::max({p.r, p.g, p.b}), lo = std::min({p.r, p.g, p.b});
+        return hi - lo < 0.12f && lo > 0.5f;
+    };
+    EXPECT_GT(pic.share(0.1f, 0.35f, 0.3f, 0.37f, fog), 0.8f) << "fog where the land meets the sky";
+    EXPECT_GT(pic.share(0.8f, 0.35f, 0.95f, 0.37f, fog), 0.8f) << "fog on the other side too";
+}
+
 }  // namespace

@@ -230,6 +230,17 @@ def _cab_view(rig_pos, rig_rot, eye, eye_pitch):
                 parts=[camera(11, fov=CAB_FOV, far=1200)])
 
 
+def _device_tiers():
+    """The view distances and the level's traffic by device memory. They sit on the truck, which
+    is active from the first frame, rather than on its cameras, which stay off through the
+    intro: so a small device never sees the level's traffic appear and vanish. Qualityadjusting
+    follows camfar, so the chase camera ends with its distance (110 or 200) and the cab view
+    keeps camfar's (100 or 150)."""
+    return [{"kind": "camfar", "cam": "Truck/DriveCamera"},
+            {"kind": "camfar", "cam": "Truck/DriveCamera/CabView"},
+            {"kind": "Qualityadjusting", "mycam": "Truck/DriveCamera"}]
+
+
 def truck():
     """The player's truck as the gameplay scene drives it."""
     return include("prefabs/truck_body.json", name="Truck", tag="Player", parts=[
@@ -239,7 +250,7 @@ def truck():
          "tuning": "truck"},
         {"kind": "PlayerVORN", "GameVorn": "GameManager", "plyer": "Truck",
          "CabView": "Truck/DriveCamera/CabView"},
-    ], children=[
+    ] + _device_tiers(), children=[
         # The chase camera rides with the truck; the view button swaps it to the driver's eye.
         # It sits high and off to the road's side, so that the view takes in the cab and looks
         # down into the cargo box.
