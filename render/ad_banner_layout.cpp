@@ -60,11 +60,16 @@ UiBox AdBannerLayout::box(const engine::BannerOnScreen& banner, float width, flo
 std::vector<UiBox> AdBannerLayout::boxes(const std::vector<engine::BannerOnScreen>& banners,
                                          float width, float height) {
     std::vector<UiBox> out;
-    out.reserve(banners.size());
+    boxes(banners, width, height, out);
+    return out;
+}
+
+void AdBannerLayout::boxes(const std::vector<engine::BannerOnScreen>& banners, float width,
+                           float height, std::vector<UiBox>& out) {
+    out.clear();
     for (const engine::BannerOnScreen& b : banners) {
         out.push_back(box(b, width, height));
     }
-    return out;
 }
 
 }  // namespace render

@@ -31,6 +31,9 @@ class AdBannerLayout {
     static UiBox box(const engine::BannerOnScreen& banner, float width, float height);
     static std::vector<UiBox> boxes(const std::vector<engine::BannerOnScreen>& banners, float width,
                                     float height);
+    // The same into `out`, reusing its storage: the per-frame layout allocates nothing.
+    static void boxes(const std::vector<engine::BannerOnScreen>& banners, float width, float height,
+                      std::vector<UiBox>& out);
 
   private:
     static float adaptiveHeightDp(float widthDp);

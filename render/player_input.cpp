@@ -41,7 +41,7 @@ void PlayerInput::layOutAt(float width, float height) {
     m_screenW = std::max(width, 1.0f);
     m_screenH = std::max(height, 1.0f);
     UiLayout::layout(m_rt.tree(), m_screenW, m_screenH, m_layout);
-    m_bannerBoxes = AdBannerLayout::boxes(m_rt.engine().adDisplay.banners, m_screenW, m_screenH);
+    AdBannerLayout::boxes(m_rt.engine().adDisplay.banners, m_screenW, m_screenH, m_bannerBoxes);
     AdHudClearance::makeRoom(m_layout, m_bannerBoxes, scheme(), m_screenW, m_screenH);
     AdPanelClearance::makeRoom(m_layout, m_bannerBoxes, scheme(), m_screenW, m_screenH);
     m_layoutStale = false;

@@ -22,11 +22,6 @@ double shownValue(float value) {
     return std::round(static_cast<double>(value) * 1000) / 1000 + 0.0;
 }
 
-bool same(const engine::DriveControls& a, const engine::DriveControls& b) {
-    return a.throttle == b.throttle && a.brake == b.brake && a.steering == b.steering &&
-           a.handbrake == b.handbrake;
-}
-
 }  // namespace
 
 bool TruckDriver::anyTakesInput(runtime::World& rt) {
@@ -49,7 +44,7 @@ void TruckDriver::apply(runtime::World& rt, DriveInput& input, engine::ControlSc
     }
     engine::DriveControls controls = input.controls(scheme);
     // Nothing asked for and nothing to take back: another source may be driving.
-    if (!input.engaged(scheme) && same(controls, m_handed)) {
+    if (!input.engaged(scheme) && controls == m_handed) {
         return;
     }
     for (engine::VehicleController* vc : rt.tree().active<engine::VehicleController>()) {
@@ -63,7 +58,7 @@ void TruckDriver::apply(runtime::World& rt, DriveInput& input, engine::ControlSc
 
 void TruckDriver::traceChange(const engine::DriveControls& controls) {
     engine::DriveControls shown = rounded(controls);
-    if (same(shown, m_traced)) {
+    if (shown == m_traced) {
         return;
     }
     m_traced = shown;

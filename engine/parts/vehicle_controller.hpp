@@ -16,6 +16,8 @@ struct DriveControls {
     float brake = 0;     // 0..1
     float steering = 0;  // -1 (left) .. 1 (right)
     bool handbrake = false;
+
+    bool operator==(const DriveControls&) const = default;
 };
 
 // One wheel as physics last left it, for drawing: its centre in the truck's frame, how far it
