@@ -46,6 +46,16 @@ fs::path contentDir() {
     return fs::path(WILDCARGO_SOURCE_DIR) / "content";
 }
 
+// Beside the running executable, where the build writes them.
+fs::path texturesDir() {
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (ec) {
+        return {};
+    }
+    return exe.parent_path() / "share" / "wildcargo" / "textures";
+}
+
 fs::path dataDir(const Options& options) {
     if (!options.dataDir.empty()) {
         return options.dataDir;
@@ -130,6 +140,7 @@ runtime::RuntimeConfig configFor(const Options& options) {
     runtime::RuntimeConfig config;
     config.contentDir = contentDir();
     config.dataDir = dataDir(options);
+    config.texturesDir = texturesDir();
     config.fps = options.fps;
     config.seed = options.seed;
     config.memoryMB = options.memoryMB;

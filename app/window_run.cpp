@@ -78,7 +78,7 @@ void WindowRun::pace(runtime::Runtime& rt, Clock::time_point frameStart) const {
 
 void WindowRun::attach(runtime::Runtime& rt, render::PlayerInput& input) {
     m_input = &input;
-    auto view = std::make_unique<render::GameView>(rt, input);
+    auto view = std::make_unique<render::GameView>(rt, input, rt.config().texturesDir);
     m_view = view.get();
     rt.addSystem(std::move(view));
     // A screenshot run is a picture, not a play session: it keeps the sound device closed.

@@ -4,21 +4,35 @@
 # process draws and presents the splash's first frame, writes it and exits, so the figure also
 # holds the PNG write and the exit, an upper bound on time to first frame.
 #
-# usage: bench/cold_start.sh [-b BUILD_DIR] [-n RUNS]
+# With -l the run opens the level's gameplay scene instead, so the figure is the first gameplay
+# frame (every material texture of the level loaded or made); with -H it runs headless to the
+# same point (no frame drawn, no screenshot); with -w the data directory is kept from run to run
+# (the first run starts from nothing, the others find what it left there).
+#
+# usage: bench/cold_start.sh [-b BUILD_DIR] [-n RUNS] [-l LEVEL] [-H] [-w]
 #   -b  build directory holding the wildcargo binary (default: build)
 #   -n  number of runs (default: 5)
+#   -l  start in GamePlayed at this level index (default: the splash)
+#   -H  headless
+#   -w  keep the data directory between runs
 
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=build
 runs=5
+scene=()
+headless=0
+keep=0
 
-while getopts "b:n:h" opt; do
+while getopts "b:n:l:Hwh" opt; do
     case $opt in
         b) build=$OPTARG ;;
         n) runs=$OPTARG ;;
-        *) sed -n '2,9p' "$0" | sed 's/^# \{0,1\}//'; exit 2 ;;
+        l) scene=(--scene GamePlayed --level "$OPTARG") ;;
+        H) headless=1 ;;
+        w) keep=1 ;;
+        *) sed -n '2,18p' "$0" | sed 's/^# \{0,1\}//'; exit 2 ;;
     esac
 done
 
@@ -61,11 +75,19 @@ export LIBGL_ALWAYS_SOFTWARE=1
 printf '%-4s %10s\n' run seconds
 total=0
 for i in $(seq "$runs"); do
-    rm -rf "$work/data" "$work/shot.png"
+    rm -rf "$work/shot.png"
+    ((keep)) || rm -rf "$work/data"
     start=$(date +%s%N)
-    "$binary" --data-dir "$work/data" --until 0 --screenshot "$work/shot.png" >"$work/out" 2>&1
+    if ((headless)); then
+        "$binary" --headless "${scene[@]}" --data-dir "$work/data" --until 0 >"$work/out" 2>&1
+    else
+        "$binary" "${scene[@]}" --data-dir "$work/data" --until 0 --screenshot "$work/shot.png" \
+            >"$work/out" 2>&1
+    fi
     end=$(date +%s%N)
-    if [[ ! -s $work/shot.png ]] || grep -q "running headless" "$work/out"; then
+    if ((headless)); then
+        :
+    elif [[ ! -s $work/shot.png ]] || grep -q "running headless" "$work/out"; then
         echo "cold_start.sh: run $i drew no window frame:" >&2
         cat "$work/out" >&2
         exit 1

@@ -13,6 +13,7 @@
 #include "render/picture_library.hpp"
 #include "render/scene_collector.hpp"
 #include "render/scene_renderer.hpp"
+#include "render/texture_folder.hpp"
 #include "render/ui_fonts.hpp"
 #include "render/ui_painter.hpp"
 
@@ -45,15 +46,6 @@ bool screenCovered(const std::vector<UiElement>& layout, float width, float heig
     return false;
 }
 
-// Beside the stored preferences, in the data directory.
-std::filesystem::path textureCacheDir(runtime::World& rt) {
-    const engine::PreferenceStore* prefs = rt.engine().prefs;
-    if (prefs == nullptr) {
-        return {};
-    }
-    return prefs->file().parent_path() / "cache" / "textures";
-}
-
 const engine::Route* activeRoute(runtime::World& rt) {
     for (const engine::Route* route : rt.tree().active<engine::Route>()) {
         if (route->enabled()) {
@@ -65,7 +57,7 @@ const engine::Route* activeRoute(runtime::World& rt) {
 
 }  // namespace
 
-GameView::GameView(runtime::World& rt, PlayerInput& input)
+GameView::GameView(runtime::World& rt, PlayerInput& input, const std::filesystem::path& texturesDir)
     : m_rt(rt), m_input(input), m_materials(loadMaterials(rt)) {
     IMGUI_CHECKVERSION();
     m_imgui = ImGui::CreateContext();
@@ -79,9 +71,10 @@ GameView::GameView(runtime::World& rt, PlayerInput& input)
         rt.engine().log.error(fontProblem);
     }
     m_backend = std::make_unique<ImGuiGlBackend>();
-    m_scene = std::make_unique<SceneRenderer>(m_materials, rt.engine().log, textureCacheDir(rt));
+    m_scene = std::make_unique<SceneRenderer>(m_materials, rt.engine().log, texturesDir);
     m_pictures = std::make_unique<PictureLibrary>(
-        rt.contentDir(), std::string(UiFonts::kFontDir) + "/DejaVuSans-Bold.ttf", rt.engine().log);
+        rt.contentDir(), std::string(UiFonts::kFontDir) + "/DejaVuSans-Bold.ttf", rt.engine().log,
+        texturesDir);
     m_painter = std::make_unique<UiPainter>(*m_fonts, *m_pictures);
     m_adPainter = std::make_unique<AdOverlayPainter>(*m_fonts);
 }
@@ -113,6 +106,8 @@ void GameView::draw(int pixelW, int pixelH, float screenW, float screenH, float 
     const engine::AdDisplay& ads = eng.adDisplay;
     const SceneSnapshot& snapshot =
         screenCovered(layout, screenW, screenH) ? m_nothing : m_collector.collect(m_rt.tree());
+    // The scene's textures are read while it draws; what goes wrong there is this game's log.
+    TextureFolder::ReportTo texturesReport(eng.log);
     m_scene->render(snapshot, eng.render, eng.device.qualityLevel(), pixelW, pixelH,
                     eng.clock.seconds(), nullptr);
 

@@ -2,6 +2,7 @@
 // The window's view of the running game: each frame it draws the 3D scene and the canvases,
 // laid out by the player's input so that presses reach what is drawn.
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,8 +27,9 @@ class AdOverlayPainter;
 
 class GameView : public runtime::System {
   public:
-    // Needs the window's GL context to be current.
-    GameView(runtime::World& rt, PlayerInput& input);
+    // Needs the window's GL context to be current. `texturesDir`: the build's textures folder
+    // (empty: every texture is made in memory).
+    GameView(runtime::World& rt, PlayerInput& input, const std::filesystem::path& texturesDir = {});
     ~GameView() override;
 
     // Draws a frame: `pixelW` × `pixelH` is the framebuffer, `screenW` × `screenH` the window

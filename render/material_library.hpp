@@ -79,6 +79,8 @@ class MaterialLibrary {
     SkyLook sky(const std::string& name) const;
     bool contains(const std::string& name) const { return m_defs.count(name) != 0; }
     size_t size() const { return m_defs.size(); }
+    // Every material the file defines, by name (what the build writes textures for).
+    const std::map<std::string, MaterialDef>& all() const { return m_defs; }
 
     static const char* textureKindNames();
 

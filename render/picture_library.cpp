@@ -9,8 +9,11 @@
 namespace render {
 
 PictureLibrary::PictureLibrary(std::filesystem::path contentDir, std::string fontFile,
-                               engine::Log& log)
-    : m_contentDir(std::move(contentDir)), m_fontFile(std::move(fontFile)), m_log(log) {}
+                               engine::Log& log, std::filesystem::path texturesDir)
+    : m_contentDir(std::move(contentDir)),
+      m_fontFile(std::move(fontFile)),
+      m_log(log),
+      m_folder(std::move(texturesDir), &log) {}
 
 PictureLibrary::~PictureLibrary() {
     for (auto& [name, tex] : m_known) {
@@ -40,6 +43,13 @@ std::optional<RgbaImage> PictureLibrary::loadPng(const std::string& name) const 
     return image;
 }
 
+std::optional<RgbaImage> PictureLibrary::painted(const std::string& name) {
+    if (std::optional<TextureRecipe> recipe = TextureRecipes::picture(name, m_fontFile)) {
+        return m_folder.get(*recipe);
+    }
+    return PicturePainter::paint(name, m_fontFile);
+}
+
 GLuint PictureLibrary::texture(const std::string& name, const std::string& where) {
     if (auto it = m_known.find(name); it != m_known.end()) {
         return it->second;
@@ -49,7 +59,7 @@ GLuint PictureLibrary::texture(const std::string& name, const std::string& where
     }
     std::optional<RgbaImage> image = loadPng(name);
     if (!image) {
-        image = PicturePainter::paint(name, m_fontFile);
+        image = painted(name);
     }
     if (!image) {
         m_missing.insert(name);

@@ -1,6 +1,7 @@
 #pragma once
 // The pictures that images and buttons show, by name, as GPU textures: a PNG under
-// content/pictures/ when there is one, else the picture painted in code.
+// content/pictures/ when there is one, else the picture painted in code, which the build
+// writes to the textures folder ahead (painted here only when the folder lacks it).
 
 #include <filesystem>
 #include <map>
@@ -11,12 +12,14 @@
 #include "engine/log.hpp"
 #include "render/gl.hpp"
 #include "render/texture_cache.hpp"
+#include "render/texture_folder.hpp"
 
 namespace render {
 
 class PictureLibrary {
   public:
-    PictureLibrary(std::filesystem::path contentDir, std::string fontFile, engine::Log& log);
+    PictureLibrary(std::filesystem::path contentDir, std::string fontFile, engine::Log& log,
+                   std::filesystem::path texturesDir = {});
     ~PictureLibrary();
     PictureLibrary(const PictureLibrary&) = delete;
     PictureLibrary& operator=(const PictureLibrary&) = delete;
@@ -27,10 +30,12 @@ class PictureLibrary {
 
   private:
     std::optional<RgbaImage> loadPng(const std::string& name) const;
+    std::optional<RgbaImage> painted(const std::string& name);
 
     std::filesystem::path m_contentDir;
     std::string m_fontFile;
     engine::Log& m_log;
+    TextureFolder m_folder;
     std::map<std::string, GLuint> m_known;
     std::set<std::string> m_missing;
 };

@@ -37,8 +37,10 @@ TextureCache::~TextureCache() {
     for (auto& [name, tex] : m_images) {
         glDeleteTextures(1, &tex);
     }
-    if (m_white != 0) {
-        glDeleteTextures(1, &m_white);
+    for (GLuint tex : {m_white, m_clouds}) {
+        if (tex != 0) {
+            glDeleteTextures(1, &tex);
+        }
     }
 }
 
@@ -76,31 +78,22 @@ GLuint TextureCache::white() {
 }
 
 GLuint TextureCache::material(const MaterialDef& def) {
-    if (def.texture == TextureKind::None || def.texture == TextureKind::Sky) {
+    if (!TextureRecipes::textured(def)) {
         return white();
     }
     auto it = m_materials.find(def.name);
     if (it == m_materials.end()) {
-        it = m_materials.emplace(def.name, upload(m_disk.material(def, m_size), true)).first;
+        RgbaImage image = m_folder.get(TextureRecipes::material(def, m_size));
+        it = m_materials.emplace(def.name, upload(image, true)).first;
     }
     return it->second;
 }
 
 GLuint TextureCache::clouds() {
-    return image(
-        "sky clouds",
-        [] {
-            RgbaImage img(256, 256);
-            for (int y = 0; y < 256; ++y) {
-                for (int x = 0; x < 256; ++x) {
-                    float v = TextureSynth::fractal(static_cast<float>(x) / 256.0f,
-                                                    static_cast<float>(y) / 256.0f, 4, 7, 5);
-                    img.set(x, y, {v, v, v, 1});
-                }
-            }
-            return img;
-        },
-        true);
+    if (m_clouds == 0) {
+        m_clouds = upload(m_folder.get(TextureRecipes::clouds()), true);
+    }
+    return m_clouds;
 }
 
 }  // namespace render

@@ -1,6 +1,7 @@
 #pragma once
 // GPU textures made once and kept by name: each material's procedural texture, the sky's
-// clouds and the UI's pictures.
+// clouds and the UI's pictures. Material textures and the clouds come from the build's textures
+// folder when it holds them whole (TextureFolder), else they are made in memory.
 
 #include <filesystem>
 #include <map>
@@ -8,16 +9,16 @@
 
 #include "render/gl.hpp"
 #include "render/material_library.hpp"
-#include "render/texture_disk_cache.hpp"
+#include "render/texture_folder.hpp"
 #include "render/texture_synth.hpp"
 
 namespace render {
 
 class TextureCache {
   public:
-    // Material textures are kept on disk in `diskDirectory` too (none when it is empty).
-    explicit TextureCache(int materialTextureSize, std::filesystem::path diskDirectory = {})
-        : m_size(materialTextureSize), m_disk(std::move(diskDirectory)) {}
+    // `texturesDir`: the build's textures folder (empty: everything is made in memory).
+    explicit TextureCache(int materialTextureSize, std::filesystem::path texturesDir = {})
+        : m_size(materialTextureSize), m_folder(std::move(texturesDir)) {}
     ~TextureCache();
     TextureCache(const TextureCache&) = delete;
     TextureCache& operator=(const TextureCache&) = delete;
@@ -40,8 +41,9 @@ class TextureCache {
 
   private:
     int m_size;
-    TextureDiskCache m_disk;
+    TextureFolder m_folder;
     GLuint m_white = 0;
+    GLuint m_clouds = 0;
     std::map<std::string, GLuint> m_materials;
     std::map<std::string, GLuint> m_images;
 };

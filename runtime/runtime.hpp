@@ -29,6 +29,8 @@ namespace runtime {
 struct RuntimeConfig {
     std::filesystem::path contentDir;
     std::filesystem::path dataDir;
+    // The textures the build wrote; empty or lacking one: it is made in memory.
+    std::filesystem::path texturesDir;
     int fps = 60;
     uint64_t seed = 1;
     std::optional<int> memoryMB;
