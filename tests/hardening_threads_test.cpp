@@ -22,6 +22,7 @@
 #include "analytics/crashlytics_init.hpp"
 #include "analytics/fire_base_custom_script.hpp"
 #include "app/game_classes.hpp"
+#include "audio/clip_library.hpp"
 #include "engine/engine.hpp"
 #include "engine/out_of_memory.hpp"
 #include "engine/thread_start.hpp"
@@ -145,6 +146,21 @@ std::string adCallbacksWithoutAWorker() {
     return expect(engine.log.errorCount() == 1, "expected one log line for the missing thread");
 }
 
+std::string clipsWithoutWorkers() {
+    engine::Engine engine;
+    engine.log.setEcho(false);
+    engine::RefuseThreadStarts refused;
+    audio::ClipLibrary library;
+    library.preload();
+    if (library.ifReady("goat") != nullptr) {
+        return "a clip was made ahead without a thread";
+    }
+    if (library.get("goat").samples != audio::ClipLibrary::synthesise("goat").samples) {
+        return "the clip made on demand differs";
+    }
+    return expect(engine.log.errorCount() == 1, "expected one log line for the missing thread");
+}
+
 // A scene whose includes the loader would read ahead, and whose documents it frees on a worker.
 std::string sceneLoadWithoutWorkers() {
     fs::path content = testing_support::freshDirectory("threads") / "content";
@@ -188,6 +204,7 @@ TEST(HardeningThreads, EveryWorkerUserGoesOnWhenItsThreadCannotStart) {
         {"analytics dependency check", analyticsWithoutAWorker},
         {"ad callback worker", adCallbacksWithoutAWorker},
         {"scene read-ahead and disposal", sceneLoadWithoutWorkers},
+        {"sound clips made ahead", clipsWithoutWorkers},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(inChild(c.body), "") << c.name;
