@@ -315,9 +315,8 @@ int playToTheEnd(runtime::Runtime& rt, const Options& options, WindowRun* window
     return kExitNoResources;
 }
 
-}  // namespace
-
-int runGame(const std::vector<std::string>& args, void (*registerExtra)(engine::ClassRegistry&)) {
+int runGameChecked(const std::vector<std::string>& args,
+                   void (*registerExtra)(engine::ClassRegistry&)) {
     Options options;
     runtime::RunScript script;
     if (auto status = readArguments(args, options, script)) {
@@ -356,12 +355,6 @@ int runGame(const std::vector<std::string>& args, void (*registerExtra)(engine::
     } catch (const runtime::TraceError& e) {
         std::cerr << "wildcargo: --trace: " << e.what() << "\n";
         return kExitUsage;
-    } catch (const std::bad_alloc& e) {
-        std::cerr << "wildcargo: " << outOfMemoryText(e) << "\n";
-        return kExitNoResources;
-    } catch (const std::system_error& e) {
-        std::cerr << "wildcargo: could not start the game (" << e.what() << ")\n";
-        return kExitNoResources;
     }
     std::atomic<bool> traceFailed = false;
     running->traceWriter().onFailure([&traceFailed](const std::string& message) {
@@ -381,6 +374,21 @@ int runGame(const std::vector<std::string>& args, void (*registerExtra)(engine::
         return kExitUnsaved;
     }
     return status;
+}
+
+}  // namespace
+
+int runGame(const std::vector<std::string>& args, void (*registerExtra)(engine::ClassRegistry&)) {
+    // Out of memory or of threads before or after the play itself (a configuration read, the
+    // save's writer): one message, never an abort.
+    try {
+        return runGameChecked(args, registerExtra);
+    } catch (const std::bad_alloc& e) {
+        std::cerr << "wildcargo: " << outOfMemoryText(e) << "\n";
+    } catch (const std::system_error& e) {
+        std::cerr << "wildcargo: could not start the game (" << e.what() << ")\n";
+    }
+    return kExitNoResources;
 }
 
 }  // namespace app
