@@ -6,7 +6,9 @@
 #include <filesystem>
 #include <functional>
 #include <iostream>
+#include <new>
 #include <optional>
+#include <system_error>
 
 #include "app/ad_services.hpp"
 #include "app/autoplay.hpp"
@@ -14,10 +16,13 @@
 #include "app/class_description.hpp"
 #include "app/command_line.hpp"
 #include "app/game_classes.hpp"
+#include "app/instance_lock.hpp"
+#include "app/quit_signals.hpp"
 #include "app/systems.hpp"
 #include "app/window_run.hpp"
 #include "audio/install_audio.hpp"
 #include "engine/analytics_sdk.hpp"
+#include "engine/out_of_memory.hpp"
 #include "engine/preference_store.hpp"
 #include "frontend/level_selection.hpp"
 #include "gameplay/player_tag.hpp"
@@ -300,9 +305,29 @@ int play(runtime::Runtime& rt, const Options& options, WindowRun* window, runtim
     return status;
 }
 
-}  // namespace
+std::string outOfMemoryText(const std::bad_alloc& e) {
+    if (dynamic_cast<const engine::OutOfMemory*>(&e) != nullptr) {
+        return e.what();
+    }
+    return "out of memory";
+}
 
-int runGame(const std::vector<std::string>& args, void (*registerExtra)(engine::ClassRegistry&)) {
+// Plays the run; running out of memory or of threads ends it with one message, and what was
+// played is still saved.
+int playToTheEnd(runtime::Runtime& rt, const Options& options, WindowRun* window,
+                 runtime::RunScript script, const std::optional<sdk::AdConfig>& adConfig) {
+    try {
+        return play(rt, options, window, std::move(script), adConfig);
+    } catch (const std::bad_alloc& e) {
+        std::cerr << "wildcargo: " << outOfMemoryText(e) << "; the run ends here\n";
+    } catch (const std::system_error& e) {
+        std::cerr << "wildcargo: could not go on (" << e.what() << "); the run ends here\n";
+    }
+    return kExitNoResources;
+}
+
+int runGameChecked(const std::vector<std::string>& args,
+                   void (*registerExtra)(engine::ClassRegistry&)) {
     Options options;
     runtime::RunScript script;
     if (auto status = readArguments(args, options, script)) {
@@ -315,6 +340,18 @@ int runGame(const std::vector<std::string>& args, void (*registerExtra)(engine::
     if (auto status = readAdsConfiguration(options, script, adConfig)) {
         return *status;
     }
+    const fs::path data = dataDir(options);
+    InstanceLock lock(data);
+    if (lock.result() == InstanceLock::Result::InUse) {
+        std::cerr << "wildcargo: another Wild Cargo is using the data directory " << data.string()
+                  << "\n";
+        return kExitInUse;
+    }
+    if (lock.result() == InstanceLock::Result::Unusable) {
+        std::cerr << "wildcargo: " << lock.problem() << "; running without the one-game lock\n";
+    }
+    // Before the window opens, so that the window's own library leaves these signals to us.
+    QuitSignals quitSignals;
     // Declared before the runtime so that the GL context outlives the renderer it holds.
     std::unique_ptr<WindowRun> window = openWindow(options, script);
 
@@ -335,7 +372,8 @@ int runGame(const std::vector<std::string>& args, void (*registerExtra)(engine::
         traceFailed = true;
         std::cerr << "wildcargo: --trace: " << message << "\n";
     });
-    int status = play(*running, options, window.get(), std::move(script), adConfig);
+    running->quitWhen(QuitSignals::raised());
+    int status = playToTheEnd(*running, options, window.get(), std::move(script), adConfig);
     bool saved = running->engine().prefs->flush();
     // Shutting down writes the last lines, so the trace is judged only once it is closed.
     running.reset();
@@ -347,6 +385,21 @@ int runGame(const std::vector<std::string>& args, void (*registerExtra)(engine::
         return kExitUnsaved;
     }
     return status;
+}
+
+}  // namespace
+
+int runGame(const std::vector<std::string>& args, void (*registerExtra)(engine::ClassRegistry&)) {
+    // Out of memory or of threads before or after the play itself (a configuration read, the
+    // save's writer): one message, never an abort.
+    try {
+        return runGameChecked(args, registerExtra);
+    } catch (const std::bad_alloc& e) {
+        std::cerr << "wildcargo: " << outOfMemoryText(e) << "\n";
+    } catch (const std::system_error& e) {
+        std::cerr << "wildcargo: could not start the game (" << e.what() << ")\n";
+    }
+    return kExitNoResources;
 }
 
 }  // namespace app

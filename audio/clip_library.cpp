@@ -2,12 +2,15 @@
 
 #include <functional>
 #include <future>
+#include <string>
+#include <system_error>
 #include <utility>
 
 #include "audio/animal_calls.hpp"
 #include "audio/effects.hpp"
 #include "audio/music.hpp"
 #include "engine/engine.hpp"
+#include "engine/thread_start.hpp"
 
 namespace audio {
 
@@ -79,7 +82,17 @@ const Clip* ClipLibrary::ifReady(const std::string& name) const {
 void ClipLibrary::preload() {
     for (const auto& [name, maker] : makers()) {
         if (!m_clips.contains(name) && !m_pending.contains(name)) {
-            m_pending.emplace(name, std::async(std::launch::async, maker));
+            try {
+                m_pending.emplace(name, engine::startAsync(maker));
+            } catch (const std::system_error& e) {
+                // The rest are made when first played.
+                if (engine::Engine::installed()) {
+                    engine::log().error(std::string("audio: could not start a thread to make "
+                                                    "the clips ahead (") +
+                                        e.what() + "); making each when it first plays");
+                }
+                return;
+            }
         }
     }
 }

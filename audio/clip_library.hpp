@@ -25,7 +25,7 @@ class ClipLibrary {
     const Clip* ifReady(const std::string& name) const;
     // Starts synthesising every shipped clip on worker threads, so that the tunes (a few tenths
     // of a second each) are ready before the first play asks for them; a `get` that comes
-    // sooner waits for its own clip only.
+    // sooner waits for its own clip only. Clips no thread could start for are made when asked.
     void preload();
 
   private:

@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <iterator>
+#include <new>
 #include <system_error>
 #include <vector>
 
@@ -277,12 +279,43 @@ FileText readTextFile(const std::filesystem::path& path, const ReadLimits& limit
     return result;
 }
 
+namespace {
+
+// The library's destructor lays a tree out on a vector as long as its largest list, which cannot
+// be had just after memory ran out. Taking the last leaf off, again and again, needs none.
+void releaseWithoutAllocating(json& root) {
+    auto lastChild = [](json& node) -> json& {
+        if (node.is_array()) {
+            return node.get_ref<json::array_t&>().back();
+        }
+        return std::prev(node.get_ref<json::object_t&>().end())->second;
+    };
+    auto hasChildren = [](const json& node) { return node.is_structured() && !node.empty(); };
+    while (hasChildren(root)) {
+        json* parent = &root;
+        while (hasChildren(lastChild(*parent))) {
+            parent = &lastChild(*parent);
+        }
+        if (parent->is_array()) {
+            parent->get_ref<json::array_t&>().pop_back();
+        } else {
+            auto& members = parent->get_ref<json::object_t&>();
+            members.erase(std::prev(members.end()));
+        }
+    }
+}
+
+}  // namespace
+
 ParsedJson parseJson(std::string_view text, const JsonLimits& limits) {
     ParsedJson result;
     json root;
     CheckedSax sax(root, limits);
     try {
         json::sax_parse(text.begin(), text.end(), &sax);
+    } catch (const std::bad_alloc&) {
+        releaseWithoutAllocating(root);
+        throw;  // the machine's fault, not the text's
     } catch (const std::exception& e) {
         result.error = std::string("not valid JSON: ") + e.what();
         return result;

@@ -43,8 +43,9 @@ struct ParsedJson {
     explicit operator bool() const { return value.has_value(); }
 };
 
-// Parses without ever throwing; a library error (syntax, a number too large for a double) or a
-// breach of the limits is returned as the place and a message.
+// Parses without throwing for any fault of the text; a library error (syntax, a number too
+// large for a double) or a breach of the limits is returned as the place and a message. Running
+// out of memory is not the text's fault: std::bad_alloc goes through.
 ParsedJson parseJson(std::string_view text, const JsonLimits& limits = {});
 
 // At most `maxChars` bytes of `text`, quoted, with control bytes written as \n, \t, \0 or \xNN and

@@ -23,6 +23,14 @@ void MainThreadQueue::deliver(Ticket ticket, Callback callback) {
     m_delivered.notify_all();
 }
 
+void MainThreadQueue::withdraw(Ticket ticket) {
+    {
+        std::lock_guard lock(m_mutex);
+        m_awaited.erase(Key{ticket.due, ticket.id});
+    }
+    m_delivered.notify_all();
+}
+
 void MainThreadQueue::post(Callback callback) {
     std::lock_guard lock(m_mutex);
     m_ready.emplace(Key{0, m_nextId++}, std::move(callback));

@@ -29,6 +29,9 @@ class MainThreadQueue {
     Ticket promise(Micros due);
     // Any thread: the callback for a promised ticket.
     void deliver(Ticket ticket, Callback callback);
+    // Any thread: gives up a promise that will never be delivered (its worker did not start),
+    // so no frame waits for it. A ticket delivered already is left as it is.
+    void withdraw(Ticket ticket);
     // Any thread: a callback run at the next runDue, not waited for.
     void post(Callback callback);
 

@@ -36,6 +36,9 @@ void FrameLoop::step() {
     for (auto& s : m_systems) {
         s->render(m_.world);
     }
+    if (m_quitFlag != nullptr && m_quitFlag->load() && !eng.app.quitRequested()) {
+        eng.app.quit();
+    }
     if (eng.prefs != nullptr) {
         eng.prefs->beginFlush();
     }

@@ -5,6 +5,7 @@
 // service workers), (7) destruction and the scene change, (8) render, preferences and trace
 // flushed. Then game time advances by one frame.
 
+#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -31,6 +32,9 @@ class FrameLoop {
     FrameLoop(Parts parts, int fps) : m_(parts), m_fps(fps) {}
 
     void addSystem(std::unique_ptr<System> system) { m_systems.push_back(std::move(system)); }
+    // A flag set from outside the loop (a signal handler): once it is up, the frame that sees it
+    // finishes and the game quits as on a quit command.
+    void quitWhen(const std::atomic<bool>& flag) { m_quitFlag = &flag; }
     const std::vector<std::unique_ptr<System>>& systems() const { return m_systems; }
 
     void step();
@@ -46,6 +50,7 @@ class FrameLoop {
     Parts m_;
     int m_fps;
     std::vector<std::unique_ptr<System>> m_systems;
+    const std::atomic<bool>* m_quitFlag = nullptr;
 };
 
 }  // namespace runtime

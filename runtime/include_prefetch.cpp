@@ -1,6 +1,11 @@
 #include "runtime/include_prefetch.hpp"
 
 #include <algorithm>
+#include <string>
+#include <system_error>
+
+#include "engine/engine.hpp"
+#include "engine/thread_start.hpp"
 
 namespace runtime::loading {
 
@@ -16,6 +21,13 @@ bool readable(const std::string& include) {
     return include.find('\0') == std::string::npos && insideContent(include);
 }
 
+// Loaders also run outside a game (tools, tests), with no log to write to.
+void logError(const std::string& text) {
+    if (engine::Engine::installed()) {
+        engine::log().error(text);
+    }
+}
+
 }  // namespace
 
 IncludePrefetch::IncludePrefetch(const std::filesystem::path& contentDir, const json& objects) {
@@ -29,7 +41,24 @@ IncludePrefetch::IncludePrefetch(const std::filesystem::path& contentDir, const 
         entry.result = entry.promise.get_future();
     }
     for (size_t w = 0; w < workers; ++w) {
-        m_workers.emplace_back([this, contentDir, w, workers] { work(contentDir, w, workers); });
+        try {
+            m_workers.push_back(engine::startThread(
+                [this, contentDir, w, workers] { work(contentDir, w, workers); }));
+        } catch (const std::system_error& e) {
+            logError(std::string("scene loader: could not start a read-ahead thread (") + e.what() +
+                     "); reading those includes on the loading thread");
+            giveUpFrom(w, workers);
+            return;
+        }
+    }
+}
+
+// The entries of workers `first` and later, which never started, are read by the builder.
+void IncludePrefetch::giveUpFrom(size_t first, size_t stride) {
+    for (size_t i = 0; i < m_entries.size(); ++i) {
+        if (i % stride >= first) {
+            m_entries[i].result = {};
+        }
     }
 }
 

@@ -2,6 +2,7 @@
 // Reads and parses the files that a scene's objects include, on worker threads, while the main
 // thread builds the objects: a scene made of large levels then waits for one parse, not ten.
 // Problems are still reported where the builder reaches each include. Internal to the loader.
+// Includes whose worker could not start are read by the builder itself.
 
 #include <cstddef>
 #include <filesystem>
@@ -37,6 +38,7 @@ class IncludePrefetch {
 
     void collect(const json& objects);
     void work(const std::filesystem::path& contentDir, size_t first, size_t stride);
+    void giveUpFrom(size_t first, size_t stride);
 
     std::vector<Entry> m_entries;  // fixed once the workers start
     std::vector<std::thread> m_workers;

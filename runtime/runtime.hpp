@@ -58,6 +58,7 @@ class Runtime : public World {
     const engine::ClassRegistry& registry() const { return m_registry; }
     const RuntimeConfig& config() const { return m_config; }
     void addSystem(std::unique_ptr<System> system) { m_loop.addSystem(std::move(system)); }
+    void quitWhen(const std::atomic<bool>& flag) { m_loop.quitWhen(flag); }
 
     // Opens the first scene, or throws SceneError.
     void start(const std::string& sceneName) { m_scenes.start(sceneName); }

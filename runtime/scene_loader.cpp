@@ -4,9 +4,13 @@
 #include <array>
 #include <limits>
 #include <string_view>
+#include <system_error>
 #include <thread>
 
+#include "engine/engine.hpp"
 #include "engine/file_reading.hpp"
+#include "engine/out_of_memory.hpp"
+#include "engine/thread_start.hpp"
 #include "runtime/include_prefetch.hpp"
 #include "runtime/json_field_source.hpp"
 #include "runtime/load_context.hpp"
@@ -162,12 +166,14 @@ class ObjectBuilder {
         auto cached = m_ctx.includeCache.find(included);
         if (cached == m_ctx.includeCache.end()) {
             std::string shown = (m_ctx.contentDir.filename() / included).string();
-            std::optional<LoadedJson> fetched;
-            if (m_ctx.prefetch != nullptr) {
-                fetched = m_ctx.prefetch->take(included);
-            }
-            auto document = fetched ? acceptJson(m_ctx, std::move(*fetched), shown)
-                                    : readJson(m_ctx, m_ctx.contentDir / included, shown);
+            auto document = engine::namingOutOfMemory(shown, [&] {
+                std::optional<LoadedJson> fetched;
+                if (m_ctx.prefetch != nullptr) {
+                    fetched = m_ctx.prefetch->take(included);
+                }
+                return fetched ? acceptJson(m_ctx, std::move(*fetched), shown)
+                               : readJson(m_ctx, m_ctx.contentDir / included, shown);
+            });
             cached = m_ctx.includeCache
                          .emplace(included,
                                   LoadContext::IncludedFile{std::move(shown), std::move(document)})
@@ -387,8 +393,8 @@ namespace {
 
 // Reads one of the content folder's own files (the index, the materials); a problem is kept
 // for every load to report, since no scene can be checked against a broken table.
-std::optional<json> readTable(const std::filesystem::path& path, const std::string& shown,
-                              std::vector<std::string>& problems) {
+std::optional<json> readTableFile(const std::filesystem::path& path, const std::string& shown,
+                                  std::vector<std::string>& problems) {
     engine::FileText file = engine::readTextFile(path, {kMaxFileBytes});
     if (file.status == engine::FileText::Status::Missing) {
         return std::nullopt;
@@ -404,6 +410,11 @@ std::optional<json> readTable(const std::filesystem::path& path, const std::stri
         return std::nullopt;
     }
     return std::move(parsed.value);
+}
+
+std::optional<json> readTable(const std::filesystem::path& path, const std::string& shown,
+                              std::vector<std::string>& problems) {
+    return engine::namingOutOfMemory(shown, [&] { return readTableFile(path, shown, problems); });
 }
 
 }  // namespace
@@ -460,13 +471,20 @@ std::unique_ptr<Scene> SceneLoader::loadFile(
     if (!m_contentProblems.empty()) {
         throw SceneError(m_contentProblems);
     }
-    LoadContext ctx{m_registry, m_contentDir, m_materials, survivors, {}, {}, {}, {}, {}};
-    ctx.leftOutKinds = &m_leftOutKinds;
     // Files are named from the content folder's parent: "content/scenes/GamePlayed.json".
     std::string shown = file.lexically_relative(m_contentDir.parent_path()).string();
     if (shown.empty() || shown.rfind("..", 0) == 0) {
         shown = file.string();
     }
+    return engine::namingOutOfMemory(
+        shown, [&] { return build(file, shown, name, buildIndex, survivors); });
+}
+
+std::unique_ptr<Scene> SceneLoader::build(
+    const std::filesystem::path& file, const std::string& shown, const std::string& name,
+    int buildIndex, const std::vector<std::shared_ptr<engine::Object>>& survivors) const {
+    LoadContext ctx{m_registry, m_contentDir, m_materials, survivors, {}, {}, {}, {}, {}};
+    ctx.leftOutKinds = &m_leftOutKinds;
     auto scene = std::make_unique<Scene>();
     scene->name = name;
     scene->buildIndex = buildIndex;
@@ -504,6 +522,17 @@ std::unique_ptr<Scene> SceneLoader::loadFile(
     return scene;
 }
 
+namespace {
+
+// Loaders also run outside a game (tools, tests), with no log to write to.
+void logError(const std::string& text) {
+    if (engine::Engine::installed()) {
+        engine::log().error(text);
+    }
+}
+
+}  // namespace
+
 void SceneLoader::disposeLater(
     std::map<std::string, loading::LoadContext::IncludedFile, std::less<>> includes,
     std::optional<json> scene) const {
@@ -513,11 +542,18 @@ void SceneLoader::disposeLater(
     if (std::thread::hardware_concurrency() < 2) {
         return;  // freed here, as the arguments go
     }
-    m_disposal = std::async(std::launch::async,
-                            [includes = std::move(includes), scene = std::move(scene)]() mutable {
-                                includes.clear();
-                                scene.reset();
-                            });
+    auto dispose = [includes = std::move(includes), scene = std::move(scene)]() mutable {
+        includes.clear();
+        scene.reset();
+    };
+    try {
+        m_disposal = engine::startAsync(std::move(dispose));
+    } catch (const std::system_error& e) {
+        // Freed here instead, as `dispose` goes.
+        logError(std::string("scene loader: could not start a thread to free the "
+                             "last load (") +
+                 e.what() + "); freeing it on the loading thread");
+    }
 }
 
 std::shared_ptr<engine::Object> SceneLoader::instantiate(

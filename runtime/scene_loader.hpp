@@ -1,7 +1,8 @@
 #pragma once
 // Reads scene files (JSON) into scenes: objects, parts, includes, fields bound by name and
 // click lists. The whole file is checked before anything replaces the current scene; every
-// problem is reported as file, JSON pointer and what was expected.
+// problem is reported as file, JSON pointer and what was expected. Running out of memory is no
+// problem of the file: it comes out as engine::OutOfMemory naming the file being read.
 
 #include <filesystem>
 #include <future>
@@ -60,6 +61,9 @@ class SceneLoader {
     const std::vector<std::string>& contentProblems() const { return m_contentProblems; }
 
   private:
+    std::unique_ptr<Scene> build(
+        const std::filesystem::path& file, const std::string& shown, const std::string& name,
+        int buildIndex, const std::vector<std::shared_ptr<engine::Object>>& survivors) const;
     // Frees a finished load's parsed documents on a worker thread, so that the scene can start
     // meanwhile; the next load, and the loader's end, wait for it.
     void disposeLater(

@@ -1,9 +1,21 @@
 #include "sdk/ad_callback_worker.hpp"
 
+#include <string>
+#include <system_error>
+
+#include "engine/engine.hpp"
+#include "engine/thread_start.hpp"
+
 namespace sdk {
 
-AdCallbackWorker::AdCallbackWorker(engine::MainThreadQueue& queue)
-    : m_queue(queue), m_thread([this] { run(); }) {}
+AdCallbackWorker::AdCallbackWorker(engine::MainThreadQueue& queue) : m_queue(queue) {
+    try {
+        m_thread = engine::startThread([this] { run(); });
+    } catch (const std::system_error& e) {
+        engine::log().error(std::string("ads: could not start the callback thread (") + e.what() +
+                            "); callbacks are handed over on the main thread");
+    }
+}
 
 // Every promise is delivered before the thread ends, so no frame waits for it forever.
 AdCallbackWorker::~AdCallbackWorker() {
@@ -12,11 +24,17 @@ AdCallbackWorker::~AdCallbackWorker() {
         m_stop = true;
     }
     m_wake.notify_all();
-    m_thread.join();
+    if (m_thread.joinable()) {
+        m_thread.join();
+    }
 }
 
 void AdCallbackWorker::deliverAt(engine::Micros due, engine::MainThreadQueue::Callback callback) {
     engine::MainThreadQueue::Ticket ticket = m_queue.promise(due);
+    if (!m_thread.joinable()) {
+        m_queue.deliver(ticket, std::move(callback));
+        return;
+    }
     {
         std::lock_guard lock(m_mutex);
         m_jobs.emplace_back(ticket, std::move(callback));

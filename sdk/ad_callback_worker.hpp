@@ -1,7 +1,8 @@
 #pragma once
 // The service thread of the simulated ad network and consent service: results are decided on
 // the main thread, promised to the main-thread queue for their game time, and delivered from
-// here, as a real SDK calls back from its own thread.
+// here, as a real SDK calls back from its own thread. When the thread cannot start, each result
+// is delivered as it is promised, and still runs in its frame.
 
 #include <condition_variable>
 #include <deque>

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/thread_start.hpp"
 #include "engine/trace.hpp"
 
 namespace sdk {
@@ -53,7 +54,7 @@ void AnalyticsService::checkAndFixDependencies(Continuation then) {
     engine::MainThreadQueue::Ticket ticket = m_mainThread.promise(m_clock.now());
     const engine::DependencyStatus status = m_status;
     engine::MainThreadQueue& queue = m_mainThread;
-    check->worker = std::thread([check, ticket, status, &queue, then = std::move(then)] {
+    auto work = [check, ticket, status, &queue, then] {
         queue.deliver(ticket, [check] { answer(*check); });
         std::unique_lock lock(check->mutex);
         check->changed.wait(lock, [&] { return check->state != Check::State::Waiting; });
@@ -63,7 +64,15 @@ void AnalyticsService::checkAndFixDependencies(Continuation then) {
         lock.unlock();
         then(status);
         check->set(Check::State::Done);
-    });
+    };
+    try {
+        check->worker = engine::startThread(std::move(work));
+    } catch (const std::system_error&) {
+        // No worker, no answer: the frame must not wait for one, and the check has failed.
+        m_mainThread.withdraw(ticket);
+        then(engine::DependencyStatus::Unknown);
+        return;
+    }
     m_checks.push_back(std::move(check));
 }
 

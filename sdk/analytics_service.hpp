@@ -5,7 +5,8 @@
 //
 // The check's continuation runs on its worker thread, as the service promises; to keep runs
 // reproducible the worker runs it only when the frame loop reaches the check's answer (the frame
-// it was asked in), while the main thread waits for it there.
+// it was asked in), while the main thread waits for it there. A check whose worker cannot start
+// answers Unknown at once, on the calling thread.
 
 #include <condition_variable>
 #include <filesystem>

@@ -66,4 +66,20 @@ TEST(MainThreadQueue, ASecondDeliveryOfOneTicketIsIgnored) {
     EXPECT_EQ(runs, 1);
 }
 
+// A withdrawn promise is not waited for (the frame would hang); one delivered already still runs,
+// and a delivery after the withdrawal is dropped.
+TEST(MainThreadQueue, AWithdrawnPromiseIsNotWaitedForAndADeliveredOneStillRuns) {
+    MainThreadQueue queue;
+    std::vector<int> ran;
+    auto never = queue.promise(0);
+    auto delivered = queue.promise(0);
+    queue.deliver(delivered, [&] { ran.push_back(1); });
+    queue.withdraw(never);
+    queue.withdraw(delivered);
+    queue.deliver(never, [&] { ran.push_back(2); });
+    queue.runDue(0);
+    EXPECT_EQ(ran, std::vector<int>{1});
+    EXPECT_EQ(queue.pending(), 0u);
+}
+
 }  // namespace
