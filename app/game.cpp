@@ -13,8 +13,10 @@
 #include "app/campaign_autoplay.hpp"
 #include "app/class_description.hpp"
 #include "app/command_line.hpp"
+#include "app/data_location.hpp"
 #include "app/game_classes.hpp"
 #include "app/systems.hpp"
+#include "app/version.hpp"
 #include "app/window_run.hpp"
 #include "audio/install_audio.hpp"
 #include "engine/analytics_sdk.hpp"
@@ -33,18 +35,6 @@ namespace app {
 namespace {
 
 namespace fs = std::filesystem;
-
-fs::path contentDir() {
-    if (const char* env = std::getenv("WILDCARGO_CONTENT")) {
-        return env;
-    }
-    std::error_code ec;
-    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    if (!ec && fs::exists(exe.parent_path().parent_path() / "content" / "scenes" / "index.json")) {
-        return exe.parent_path().parent_path() / "content";
-    }
-    return fs::path(WILDCARGO_SOURCE_DIR) / "content";
-}
 
 fs::path dataDir(const Options& options) {
     if (!options.dataDir.empty()) {
@@ -72,6 +62,10 @@ std::optional<int> readArguments(const std::vector<std::string>& args, Options& 
             std::cout << usageText();
             return kExitDone;
         }
+        if (options.version) {
+            std::cout << "wildcargo " << kVersion << "\n";
+            return kExitDone;
+        }
         if (!options.script.empty()) {
             script = runtime::RunScript::load(options.script);
             render::ScriptInput::checkKeyNames(script, options.script);
@@ -94,7 +88,7 @@ std::optional<int> readAdsConfiguration(const Options& options, const runtime::R
         return std::nullopt;
     }
     try {
-        config = readAdConfig(options.adsConfig, contentDir());
+        config = readAdConfig(options.adsConfig, contentDirectory());
         checkAdSimCommands(script, options.script, *config);
     } catch (const sdk::AdConfigUnreadable& e) {
         std::cerr << "wildcargo: --ads-config: " << e.what() << "\n";
@@ -128,7 +122,7 @@ std::unique_ptr<WindowRun> openWindow(Options& options, const runtime::RunScript
 
 runtime::RuntimeConfig configFor(const Options& options) {
     runtime::RuntimeConfig config;
-    config.contentDir = contentDir();
+    config.contentDir = contentDirectory();
     config.dataDir = dataDir(options);
     config.fps = options.fps;
     config.seed = options.seed;
