@@ -2,6 +2,10 @@
 # icons drawn by the game's own picture code and a man page written from the flag table.
 include(GNUInstallDirs)
 
+# Installing (and cpack) takes what is built and builds nothing itself: the package needs only
+# the game and its desktop files, and a package made from a tree under test must not rebuild it.
+set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
+
 set(WILDCARGO_APP_ID io.wildcargo.WildCargo)
 set(WILDCARGO_PACKAGING_OUT ${CMAKE_BINARY_DIR}/packaging)
 

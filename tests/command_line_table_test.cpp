@@ -24,11 +24,15 @@ bool hasLineWith(const std::string& text, const std::string& first, const std::s
 }
 
 // roff writes a hyphen as \-.
-std::string inRoff(std::string text) {
-    for (size_t at = text.find('-'); at != std::string::npos; at = text.find('-', at + 2)) {
-        text.insert(at, "\\");
+std::string inRoff(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        if (c == '-') {
+            out += '\\';
+        }
+        out += c;
     }
-    return text;
+    return out;
 }
 
 std::string usageError(const std::vector<std::string>& args) {
