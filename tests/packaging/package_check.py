@@ -2,7 +2,8 @@
 """Checks the installed tree and the Debian package against what a player's machine needs.
 
   package_check.py installed BUILD_DIR SOURCE_DIR   install, move the tree, play the campaign
-  package_check.py desktop BUILD_DIR                validate the desktop entry and metainfo
+  package_check.py desktop BUILD_DIR                validate the desktop entry, metainfo and
+                                                    man page
   package_check.py deb BUILD_DIR VERSION            build the .deb and list what it holds
 
 Exit status 77 means a tool the check needs is missing (CTest shows the test as skipped).
@@ -76,21 +77,23 @@ def check_installed(build_dir, source_dir):
 
 
 def check_desktop(build_dir):
-    tools = [shutil.which("desktop-file-validate"), shutil.which("appstreamcli")]
+    tools = [shutil.which(t) for t in ("desktop-file-validate", "appstreamcli", "groff")]
     if None in tools:
-        print("desktop-file-validate or appstreamcli is missing")
+        print("desktop-file-validate, appstreamcli or groff is missing")
         sys.exit(SKIP)
     folder = os.path.join(build_dir, "packaging")
     checks = [
         [tools[0], os.path.join(folder, APP_ID + ".desktop")],
         [tools[1], "validate", "--no-net", os.path.join(folder, APP_ID + ".metainfo.xml")],
+        [tools[2], "-man", "-ww", "-z", os.path.join(folder, "man", "wildcargo.6")],
     ]
     for command in checks:
         done = run(command)
-        # desktop-file-validate reports problems on stdout with status 0 for hints only.
-        if done.returncode != 0 or (command[0] == tools[0] and done.stdout.strip()):
+        # desktop-file-validate reports hints on stdout with status 0; groff warns on stderr.
+        quiet = {tools[0]: done.stdout, tools[2]: done.stderr}.get(command[0], "")
+        if done.returncode != 0 or quiet.strip():
             fail(" ".join(command) + ":\n" + done.stdout + done.stderr)
-    print("desktop entry and metainfo are valid")
+    print("desktop entry, metainfo and man page are valid")
 
 
 def check_deb(build_dir, version):
