@@ -227,6 +227,19 @@ engine::DependencyStatus analyticsStatus(const Options& options) {
     return status;
 }
 
+// A binary without its content says where it looked, rather than failing on the first scene.
+std::optional<int> checkContentFound() {
+    const fs::path dir = contentDirectory();
+    std::error_code ec;
+    if (fs::is_regular_file(dir / "scenes" / "index.json", ec)) {
+        return std::nullopt;
+    }
+    std::cerr << "wildcargo: no game content in " << dir.string()
+              << " (scenes/index.json is missing); install the game's share/wildcargo beside "
+                 "its bin/, or name the content folder in WILDCARGO_CONTENT\n";
+    return kExitContent;
+}
+
 // Plays the run on a started runtime; the status it ends with.
 int play(runtime::Runtime& rt, const Options& options, WindowRun* window, runtime::RunScript script,
          const std::optional<sdk::AdConfig>& adConfig) {
@@ -293,6 +306,9 @@ int runGame(const std::vector<std::string>& args, void (*registerExtra)(engine::
     }
     if (options.describeClasses) {
         return printClasses(registerExtra);
+    }
+    if (auto status = checkContentFound()) {
+        return *status;
     }
     std::optional<sdk::AdConfig> adConfig;
     if (auto status = readAdsConfiguration(options, script, adConfig)) {

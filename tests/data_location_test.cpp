@@ -40,3 +40,17 @@ TEST(DataLocation, TheBuildTreeFindsTheGameContent) {
     EXPECT_TRUE(fs::equivalent(app::installedDataRoot() / "scenes",
                                fs::path(WILDCARGO_SOURCE_DIR) / "content" / "scenes"));
 }
+
+// Without content the game names the folder it looked in, before any scene is read.
+TEST(DataLocation, MissingContentIsOneMessageNamingTheFolder) {
+    fs::path dir = testing_support::freshDirectory("no-content");
+    auto run = testing_support::runCommand("WILDCARGO_CONTENT=" + (dir / "none").string() + " " +
+                                           WILDCARGO_BINARY + " --headless --until 0 --data-dir " +
+                                           (dir / "data").string() + " 2>&1");
+    EXPECT_EQ(run.status, 3) << run.out;
+    EXPECT_NE(run.out.find("no game content in " + (dir / "none").string() +
+                           " (scenes/index.json is missing)"),
+              std::string::npos)
+        << run.out;
+    fs::remove_all(dir);
+}

@@ -73,6 +73,12 @@ def check_installed(build_dir, source_dir):
             coins = json.load(f)["ints"].get("coins")
         if coins != 10000:
             fail(f"the campaign ended with {coins} coins, expected 10000")
+        # Without its share folder the binary says where it looked.
+        share = os.path.join(moved, "share", "wildcargo")
+        os.rename(share, share + ".away")
+        lost = run([binary, "--headless", "--until", "0", "--data-dir", data], env=env)
+        if lost.returncode != 3 or f"no game content in {share}" not in lost.stderr:
+            fail(f"without content: exit {lost.returncode}, {lost.stderr}")
     print("installed tree moved and played: 10000 coins")
 
 
