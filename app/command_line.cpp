@@ -1,6 +1,8 @@
 #include "app/command_line.hpp"
 
+#include <algorithm>
 #include <charconv>
+#include <cstdio>
 #include <string>
 
 #include "engine/analytics_sdk.hpp"
@@ -9,37 +11,41 @@
 
 namespace app {
 
-const char* usageText() {
-    static const std::string text = [] {
-        std::string names;
-        for (const std::string& name : engine::dependencyStatusNames()) {
-            names += (names.empty() ? "" : ", ") + name;
+std::string quoteArgument(const std::string& text) {
+    std::string out;
+    size_t end = text.size();
+    if (end > kQuoteLimit) {
+        end = kQuoteLimit;
+        // Back up to the start of a UTF-8 sequence so that the cut leaves no broken character.
+        while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) {
+            --end;
         }
-        return std::string(
-                   "usage: wildcargo [--headless] [--script FILE] [--trace FILE|-] [--until "
-                   "SECONDS]\n"
-                   "                 [--scene NAME] [--level N] [--no-ads] [--data-dir DIR] "
-                   "[--memory MB]\n"
-                   "                 [--offline] [--fps N] [--seed N] [--autoplay] [--ads-config "
-                   "FILE]\n"
-                   "                 [--analytics-status NAME] [--screenshot PATH] "
-                   "[--frame-stats]\n"
-                   "                 [--describe-classes]\n"
-                   "  --analytics-status NAME: what the analytics dependency check answers, one "
-                   "of ") +
-               names + "\n";
-    }();
-    return text.c_str();
+    }
+    for (size_t i = 0; i < end; ++i) {
+        auto byte = static_cast<unsigned char>(text[i]);
+        if (byte < 0x20 || byte == 0x7F) {
+            char escaped[5];
+            std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
+            out += escaped;
+        } else {
+            out += text[i];
+        }
+    }
+    return end < text.size() ? out + "…" : out;
 }
 
 namespace {
+
+std::string quoted(const std::string& text) {
+    return "'" + quoteArgument(text) + "'";
+}
 
 template <class T>
 T parseNumber(const std::string& flag, const std::string& text, T min, T max, const char* what) {
     T value{};
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (ec != std::errc() || end != text.data() + text.size() || value < min || value > max) {
-        throw UsageError(flag + ": expected " + what + ", got '" + text + "'");
+        throw UsageError(flag + ": expected " + what + ", got " + quoted(text));
     }
     return value;
 }
@@ -57,6 +63,136 @@ bool isDecimal(const std::string& text) {
            text.find_first_not_of("0123456789", digits + 1) == std::string::npos;
 }
 
+// A name the run cannot do without: an empty one is refused rather than read as "none".
+const std::string& nonEmpty(const std::string& flag, const std::string& value, const char* what) {
+    if (value.empty()) {
+        throw UsageError(flag + ": expected " + what + ", got an empty name");
+    }
+    return value;
+}
+
+std::string statusNames() {
+    std::string names;
+    for (const std::string& name : engine::dependencyStatusNames()) {
+        names += (names.empty() ? "" : ", ") + name;
+    }
+    return names;
+}
+
+std::vector<Flag> declareFlags() {
+    using O = Options;
+    using S = const std::string&;
+    return {
+        {"--headless", nullptr, nullptr, "run without a window; sound plays on a null output",
+         [](O& o, S, S) { o.headless = true; }},
+        {"--script", nullptr, "FILE", "run the run-script commands in FILE at their game times",
+         [](O& o, S f, S v) { o.script = nonEmpty(f, v, "a file"); }},
+        {"--trace", nullptr, "FILE|-", "write every effect as JSON Lines to FILE, - for stdout",
+         [](O& o, S f, S v) { o.trace = nonEmpty(f, v, "a file or -"); }},
+        {"--until", nullptr, "SECONDS", "stop at that game time (plain decimal seconds)",
+         [](O& o, S f, S v) { o.until = parseSeconds(f, v); }},
+        {"--scene", nullptr, "NAME", "open that scene first instead of the splash",
+         [](O& o, S f, S v) { o.scene = nonEmpty(f, v, "a scene name"); }},
+        {"--level", nullptr, "N", "play level index N; alone it opens GamePlayed",
+         [](O& o, S f, S v) {
+             o.level = parseNumber<int>(f, v, 0, 1000000, "a level index (0 or more)");
+         }},
+        {"--no-ads", nullptr, nullptr, "no ads manager and no consent dialog in any scene",
+         [](O& o, S, S) { o.noAds = true; }},
+        {"--data-dir", nullptr, "DIR", "keep preferences in DIR (default: the user's data folder)",
+         [](O& o, S f, S v) { o.dataDir = nonEmpty(f, v, "a directory"); }},
+        {"--memory", nullptr, "MB", "report a device with MB megabytes of memory",
+         [](O& o, S f, S v) {
+             o.memoryMB = parseNumber<int>(f, v, 0, 1 << 30, "megabytes (0 or more)");
+         }},
+        {"--offline", nullptr, nullptr, "report the device as having no network",
+         [](O& o, S, S) { o.offline = true; }},
+        {"--fps", nullptr, "N", "game steps a second, from 1 to 1000 (default 60)",
+         [](O& o, S f, S v) {
+             o.fps = parseNumber<int>(f, v, 1, 1000, "frames per second from 1 to 1000");
+         }},
+        {"--seed", nullptr, "N", "seed of the run's random numbers (default 1)",
+         [](O& o, S f, S v) {
+             o.seed = parseNumber<uint64_t>(f, v, 0, UINT64_MAX, "a whole number");
+         }},
+        {"--autoplay", nullptr, nullptr, "the autopilot plays a level, or the whole campaign",
+         [](O& o, S, S) { o.autoplay = true; }},
+        {"--ads-config", nullptr, "FILE", "read the ad network and consent setup from FILE",
+         [](O& o, S f, S v) { o.adsConfig = nonEmpty(f, v, "a file"); }},
+        {"--analytics-status", nullptr, "NAME",
+         "what the analytics dependency check answers, one of " + statusNames(),
+         [](O& o, S f, S v) {
+             engine::DependencyStatus status;
+             if (!engine::parseDependencyStatus(v, status)) {
+                 throw UsageError(f + ": expected a status name, got " + quoted(v));
+             }
+             o.analyticsStatus = v;
+         }},
+        {"--screenshot", nullptr, "PATH", "write the window's last frame to PATH as a PNG",
+         [](O& o, S f, S v) { o.screenshot = nonEmpty(f, v, "a file"); }},
+        {"--frame-stats", nullptr, nullptr, "print frame-time percentiles when the window closes",
+         [](O& o, S, S) { o.frameStats = true; }},
+        {"--describe-classes", nullptr, nullptr, "print every registered class as JSON and exit",
+         [](O& o, S, S) { o.describeClasses = true; }},
+        {"--version", nullptr, nullptr, "print the version and exit",
+         [](O& o, S, S) { o.version = true; }},
+        {"--help", "-h", nullptr, "print this help and exit", [](O& o, S, S) { o.help = true; }},
+    };
+}
+
+const Flag* findFlag(const std::string& word) {
+    for (const Flag& flag : flagTable()) {
+        if (word == flag.name || (flag.shortName != nullptr && word == flag.shortName)) {
+            return &flag;
+        }
+    }
+    return nullptr;
+}
+
+std::string synopsis() {
+    const std::string lead = "usage: wildcargo ";
+    std::string text = lead;
+    size_t lineStart = 0;
+    for (const Flag& flag : flagTable()) {
+        std::string item = std::string("[") + flag.name +
+                           (flag.valueName ? std::string(" ") + flag.valueName : "") + "]";
+        if (text.size() - lineStart + item.size() > 96) {
+            text.back() = '\n';
+            lineStart = text.size();
+            text += std::string(lead.size(), ' ');
+        }
+        text += item + " ";
+    }
+    text.back() = '\n';
+    return text;
+}
+
+}  // namespace
+
+std::span<const Flag> flagTable() {
+    static const std::vector<Flag> table = declareFlags();
+    return table;
+}
+
+const char* usageText() {
+    static const std::string text = [] {
+        std::string out = synopsis();
+        for (const Flag& flag : flagTable()) {
+            std::string left = std::string("  ") + flag.name;
+            if (flag.shortName != nullptr) {
+                left += std::string(", ") + flag.shortName;
+            }
+            if (flag.valueName != nullptr) {
+                left += std::string(" ") + flag.valueName;
+            }
+            left.resize(std::max<size_t>(left.size() + 2, 30), ' ');
+            out += left + flag.help + "\n";
+        }
+        return out;
+    }();
+    return text.c_str();
+}
+
 double parseSeconds(const std::string& flag, const std::string& text) {
     constexpr auto kMax = runtime::RunScript::kMaxSeconds;
     double value = 0;
@@ -67,72 +203,28 @@ double parseSeconds(const std::string& flag, const std::string& text) {
     }
     if (!ok) {
         throw UsageError(flag + ": expected a number of seconds from 0 to " + std::to_string(kMax) +
-                         ", got '" + text + "'");
+                         ", got " + quoted(text));
     }
     return value;
 }
 
-}  // namespace
-
 Options parseCommandLine(const std::vector<std::string>& args) {
     Options o;
     for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& flag = args[i];
-        auto value = [&]() -> const std::string& {
-            if (i + 1 >= args.size()) {
-                throw UsageError(flag + ": expected a value after it");
-            }
-            return args[++i];
-        };
-        if (flag == "--headless") {
-            o.headless = true;
-        } else if (flag == "--script") {
-            o.script = value();
-        } else if (flag == "--trace") {
-            o.trace = value();
-        } else if (flag == "--until") {
-            o.until = parseSeconds(flag, value());
-        } else if (flag == "--scene") {
-            o.scene = value();
-        } else if (flag == "--level") {
-            o.level = parseNumber<int>(flag, value(), 0, 1000000, "a level index (0 or more)");
-        } else if (flag == "--no-ads") {
-            o.noAds = true;
-        } else if (flag == "--data-dir") {
-            o.dataDir = value();
-            if (o.dataDir.empty()) {
-                throw UsageError(flag + ": expected a directory, got an empty name");
-            }
-        } else if (flag == "--memory") {
-            o.memoryMB = parseNumber<int>(flag, value(), 0, 1 << 30, "megabytes (0 or more)");
-        } else if (flag == "--offline") {
-            o.offline = true;
-        } else if (flag == "--fps") {
-            o.fps = parseNumber<int>(flag, value(), 1, 1000, "frames per second from 1 to 1000");
-        } else if (flag == "--seed") {
-            o.seed = parseNumber<uint64_t>(flag, value(), 0, UINT64_MAX, "a whole number");
-        } else if (flag == "--autoplay") {
-            o.autoplay = true;
-        } else if (flag == "--ads-config") {
-            o.adsConfig = value();
-        } else if (flag == "--analytics-status") {
-            o.analyticsStatus = value();
-            engine::DependencyStatus status;
-            if (!engine::parseDependencyStatus(o.analyticsStatus, status)) {
-                throw UsageError(flag + ": expected a status name, got '" + o.analyticsStatus +
-                                 "'");
-            }
-        } else if (flag == "--screenshot") {
-            o.screenshot = value();
-        } else if (flag == "--frame-stats") {
-            o.frameStats = true;
-        } else if (flag == "--describe-classes") {
-            o.describeClasses = true;
-        } else if (flag == "--help" || flag == "-h") {
-            o.help = true;
-        } else {
-            throw UsageError("unknown argument '" + flag + "'");
+        const std::string& word = args[i];
+        const Flag* flag = findFlag(word);
+        if (flag == nullptr) {
+            throw UsageError("unknown argument " + quoted(word));
         }
+        static const std::string kNoValue;
+        if (flag->valueName == nullptr) {
+            flag->apply(o, word, kNoValue);
+            continue;
+        }
+        if (i + 1 >= args.size()) {
+            throw UsageError(word + ": expected a value after it");
+        }
+        flag->apply(o, word, args[++i]);
     }
     // A level is played in the gameplay scene: naming one is enough to open it.
     if (o.level && o.scene.empty()) {

@@ -1,9 +1,11 @@
 #pragma once
-// The game's command line: every flag, parsed into options, with one clear message for a bad
-// argument.
+// The game's command line: every flag declared once in a table (name, value, help, handler),
+// parsed into options, with one clear message for a bad argument. --help and the man page are
+// both written from the table.
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -30,6 +32,7 @@ struct Options {
     bool frameStats = false;
     bool describeClasses = false;  // print the registered classes as JSON, then exit
     bool help = false;
+    bool version = false;
 };
 
 class UsageError : public std::runtime_error {
@@ -37,8 +40,28 @@ class UsageError : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// One flag. `valueName` is null for a flag that takes no value; `apply` stores the value (or
+// the flag's presence) and throws UsageError for a bad one.
+struct Flag {
+    const char* name;
+    const char* shortName;  // null, or the one-letter spelling ("-h")
+    const char* valueName;
+    std::string help;
+    void (*apply)(Options& options, const std::string& flag, const std::string& value);
+};
+
+std::span<const Flag> flagTable();
+
 // Throws UsageError naming the flag and what it expects.
 Options parseCommandLine(const std::vector<std::string>& args);
 const char* usageText();
+
+// A command-line word as an error message shows it: control bytes as \xNN, cut at kQuoteLimit
+// bytes with "…".
+constexpr size_t kQuoteLimit = 200;
+std::string quoteArgument(const std::string& text);
+
+// Plain decimal seconds ("12", "3.75") up to the run-script limit.
+double parseSeconds(const std::string& flag, const std::string& text);
 
 }  // namespace app

@@ -15,10 +15,12 @@
 #include "app/campaign_autoplay.hpp"
 #include "app/class_description.hpp"
 #include "app/command_line.hpp"
+#include "app/data_location.hpp"
 #include "app/game_classes.hpp"
 #include "app/instance_lock.hpp"
 #include "app/quit_signals.hpp"
 #include "app/systems.hpp"
+#include "app/version.hpp"
 #include "app/window_run.hpp"
 #include "audio/install_audio.hpp"
 #include "engine/analytics_sdk.hpp"
@@ -39,26 +41,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path contentDir() {
-    if (const char* env = std::getenv("WILDCARGO_CONTENT")) {
-        return env;
-    }
-    std::error_code ec;
-    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    if (!ec && fs::exists(exe.parent_path().parent_path() / "content" / "scenes" / "index.json")) {
-        return exe.parent_path().parent_path() / "content";
-    }
-    return fs::path(WILDCARGO_SOURCE_DIR) / "content";
-}
-
-// Beside the running executable, where the build writes them.
+// Where the build (or the install) puts the textures it made.
 fs::path texturesDir() {
-    std::error_code ec;
-    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    if (ec) {
-        return {};
-    }
-    return exe.parent_path() / "share" / "wildcargo" / "textures";
+    return installedDataRoot() / "textures";
 }
 
 fs::path dataDir(const Options& options) {
@@ -87,6 +72,10 @@ std::optional<int> readArguments(const std::vector<std::string>& args, Options& 
             std::cout << usageText();
             return kExitDone;
         }
+        if (options.version) {
+            std::cout << "wildcargo " << kVersion << "\n";
+            return kExitDone;
+        }
         if (!options.script.empty()) {
             script = runtime::RunScript::load(options.script);
             render::ScriptInput::checkKeyNames(script, options.script);
@@ -109,7 +98,7 @@ std::optional<int> readAdsConfiguration(const Options& options, const runtime::R
         return std::nullopt;
     }
     try {
-        config = readAdConfig(options.adsConfig, contentDir());
+        config = readAdConfig(options.adsConfig, contentDirectory());
         checkAdSimCommands(script, options.script, *config);
     } catch (const sdk::AdConfigUnreadable& e) {
         std::cerr << "wildcargo: --ads-config: " << e.what() << "\n";
@@ -143,7 +132,7 @@ std::unique_ptr<WindowRun> openWindow(Options& options, const runtime::RunScript
 
 runtime::RuntimeConfig configFor(const Options& options) {
     runtime::RuntimeConfig config;
-    config.contentDir = contentDir();
+    config.contentDir = contentDirectory();
     config.dataDir = dataDir(options);
     config.texturesDir = texturesDir();
     config.fps = options.fps;
@@ -249,6 +238,19 @@ engine::DependencyStatus analyticsStatus(const Options& options) {
     return status;
 }
 
+// A binary without its content says where it looked, rather than failing on the first scene.
+std::optional<int> checkContentFound() {
+    const fs::path dir = contentDirectory();
+    std::error_code ec;
+    if (fs::is_regular_file(dir / "scenes" / "index.json", ec)) {
+        return std::nullopt;
+    }
+    std::cerr << "wildcargo: no game content in " << dir.string()
+              << " (scenes/index.json is missing); install the game's share/wildcargo beside "
+                 "its bin/, or name the content folder in WILDCARGO_CONTENT\n";
+    return kExitContent;
+}
+
 // Plays the run on a started runtime; the status it ends with.
 int play(runtime::Runtime& rt, const Options& options, WindowRun* window, runtime::RunScript script,
          const std::optional<sdk::AdConfig>& adConfig) {
@@ -335,6 +337,9 @@ int runGameChecked(const std::vector<std::string>& args,
     }
     if (options.describeClasses) {
         return printClasses(registerExtra);
+    }
+    if (auto status = checkContentFound()) {
+        return *status;
     }
     std::optional<sdk::AdConfig> adConfig;
     if (auto status = readAdsConfiguration(options, script, adConfig)) {

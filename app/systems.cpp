@@ -1,5 +1,7 @@
 #include "app/systems.hpp"
 
+#include "app/data_location.hpp"
+
 #include "physics/autopilot.hpp"
 #include "physics/mover_system.hpp"
 #include "physics/physics_system.hpp"
@@ -22,8 +24,8 @@ void installSystems(runtime::Runtime& rt) {
     rt.addSystem(std::make_unique<runtime::CutscenePlayer>());
 
     // Tuning files come from the run's content, else the game's own (fixture content has none).
-    auto physics = std::make_unique<physics::PhysicsSystem>(std::vector<std::filesystem::path>{
-        rt.config().contentDir, std::filesystem::path(WILDCARGO_SOURCE_DIR) / "content"});
+    auto physics = std::make_unique<physics::PhysicsSystem>(
+        std::vector<std::filesystem::path>{rt.config().contentDir, installedDataRoot()});
     const physics::PhysicsWorld& world = physics->world();
     rt.addSystem(std::move(physics));
     physics::installSceneryQuery(rt, world);

@@ -1,0 +1,39 @@
+#include "app/data_location.hpp"
+
+#include <cstdlib>
+#include <system_error>
+
+namespace app {
+
+namespace fs = std::filesystem;
+
+fs::path dataRootBeside(const fs::path& exe) {
+    const fs::path dir = exe.parent_path();
+    const fs::path candidates[] = {dir / "share" / "wildcargo",
+                                   dir.parent_path() / "share" / "wildcargo"};
+    for (const fs::path& root : candidates) {
+        std::error_code ec;
+        if (fs::is_regular_file(root / "scenes" / "index.json", ec)) {
+            return root;
+        }
+    }
+    return candidates[1];
+}
+
+fs::path installedDataRoot() {
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (ec) {
+        exe = fs::current_path(ec) / "wildcargo";
+    }
+    return dataRootBeside(exe);
+}
+
+fs::path contentDirectory() {
+    if (const char* env = std::getenv("WILDCARGO_CONTENT"); env != nullptr && *env != '\0') {
+        return env;
+    }
+    return installedDataRoot();
+}
+
+}  // namespace app
