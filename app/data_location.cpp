@@ -33,7 +33,17 @@ fs::path contentDirectory() {
     if (const char* env = std::getenv("WILDCARGO_CONTENT"); env != nullptr && *env != '\0') {
         return env;
     }
-    return installedDataRoot();
+    // The build tree's root links each folder to the source content: read that folder itself,
+    // so that load errors name files as a level author knows them (content/levels/...).
+    const fs::path root = installedDataRoot();
+    std::error_code ec;
+    if (fs::is_symlink(root / "scenes", ec)) {
+        fs::path linked = fs::read_symlink(root / "scenes", ec);
+        if (!ec && linked.is_absolute()) {
+            return linked.parent_path();
+        }
+    }
+    return root;
 }
 
 }  // namespace app

@@ -14,7 +14,8 @@ std::filesystem::path dataRootBeside(const std::filesystem::path& exe);
 // The running binary's share/wildcargo root.
 std::filesystem::path installedDataRoot();
 
-// The content the game runs on: WILDCARGO_CONTENT when set, else the installed root.
+// The content the game runs on: WILDCARGO_CONTENT when set, else the installed root (in the
+// build tree, the source content folder its root links to).
 std::filesystem::path contentDirectory();
 
 }  // namespace app
