@@ -30,7 +30,9 @@ class FrameLoop {
 
     FrameLoop(Parts parts, int fps) : m_(parts), m_fps(fps) {}
 
-    void addSystem(std::unique_ptr<System> system) { m_systems.push_back(std::move(system)); }
+    // Systems run in the order they are added, except in the input phase: there a source with
+    // a higher `inputPriority` runs later, so that its controls win (ties in add order).
+    void addSystem(std::unique_ptr<System> system, int inputPriority = 0);
     const std::vector<std::unique_ptr<System>>& systems() const { return m_systems; }
 
     void step();
@@ -46,6 +48,11 @@ class FrameLoop {
     Parts m_;
     int m_fps;
     std::vector<std::unique_ptr<System>> m_systems;
+    struct InputSource {
+        int priority;
+        System* system;
+    };
+    std::vector<InputSource> m_inputOrder;
 };
 
 }  // namespace runtime

@@ -55,7 +55,11 @@ class Runtime : public World {
     SceneDirector& scenes() { return m_scenes; }
     const engine::ClassRegistry& registry() const { return m_registry; }
     const RuntimeConfig& config() const { return m_config; }
-    void addSystem(std::unique_ptr<System> system) { m_loop.addSystem(std::move(system)); }
+    // In the frame loop's order (see FrameLoop::addSystem); the game adds its systems in the
+    // order of its system table (app/system_table.hpp).
+    void addSystem(std::unique_ptr<System> system, int inputPriority = 0) {
+        m_loop.addSystem(std::move(system), inputPriority);
+    }
 
     // Opens the first scene, or throws SceneError.
     void start(const std::string& sceneName) { m_scenes.start(sceneName); }
