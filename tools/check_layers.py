@@ -14,7 +14,9 @@ Only direct includes are checked: a header a folder may use is free to pull in w
 folder may. Folders not in the table (tests/, bench/, fuzz/, tools/) are unrestricted.
 
 A violation reads `file:line: <folder> must not include <header> (<reason>)`, or for the
-back-end rule `file:line: <folder> must not take runtime::Runtime (<reason>)`.
+back-end rule `file:line: <folder> must not take runtime::Runtime (<reason>)`. A folder or
+library the table lists for a folder that none of its files includes is reported too: the
+links are to be exactly what each folder uses.
 """
 
 import argparse
@@ -99,6 +101,14 @@ def project_folder(header, quoted, source, root):
     return first if "/" in header and (root / first).is_dir() else None
 
 
+def uses_of(header, quoted, source, root):
+    """The project folder or the third-party libraries an include line uses."""
+    target = project_folder(header, quoted, source, root)
+    if target is not None:
+        return {target}
+    return {library for library, (_, matches) in LIBRARY_HEADERS.items() if matches(header)}
+
+
 def violation(folder, header, quoted, source, root):
     """The reason `folder` may not include `header`, or None when it may."""
     target = project_folder(header, quoted, source, root)
@@ -123,9 +133,24 @@ def sources(root):
                     yield folder, path
 
 
-def check(root):
+def unused_uses(used_by_folder, root):
+    """Folders and libraries the table lists for a folder that none of its files includes."""
+    problems = []
+    for folder, uses, libraries in LAYERS:
+        if not (root / folder).is_dir():
+            continue
+        used = used_by_folder.get(folder, set())
+        for name in uses + [library for library in libraries if library in LIBRARY_HEADERS]:
+            if name not in used:
+                problems.append("tools/check_layers.py: %s lists %s, which none of its files "
+                                "includes (links must be what a folder uses)" % (folder, name))
+    return problems
+
+
+def check(root, unused=True):
     root = root.resolve()
     problems = ["tools/check_layers.py: " + p for p in table_problems()]
+    used_by_folder = {}
     for folder, path in sources(root):
         text = path.read_text(encoding="utf-8", errors="replace")
         shown = path.relative_to(root)
@@ -140,11 +165,12 @@ def check(root):
             if not match:
                 continue
             quoted, header = match.group(1) == '"', match.group(2)
+            used_by_folder.setdefault(folder, set()).update(uses_of(header, quoted, path, root))
             reason = violation(folder, header, quoted, path, root)
             if reason is not None:
                 problems.append("%s:%d: %s must not include %s (%s)"
                                 % (shown, number, folder, header, reason))
-    return problems
+    return problems + (unused_uses(used_by_folder, root) if unused else [])
 
 
 SELF_TEST_TREE = {
@@ -228,32 +254,56 @@ SELF_TEST_EXPECTED = [
 ]
 
 
-def self_test():
+def scratch_check(tree, unused):
     with tempfile.TemporaryDirectory(prefix="check_layers_") as scratch:
         root = pathlib.Path(scratch)
-        for name, text in SELF_TEST_TREE.items():
+        for name, text in tree.items():
             (root / name).parent.mkdir(parents=True, exist_ok=True)
             (root / name).write_text(text)
-        found = check(root)
+        return check(root, unused)
+
+
+def with_layers(layers, run):
+    """`run()` against another layer table (the self-test's own small ones)."""
     global LAYERS
     kept = LAYERS
-    LAYERS = [("gameplay", ["truck"], ["bullets"]), ("truck", ["gameplay"], [])]
-    table = table_problems()
-    LAYERS = kept
-    table_expected = ["gameplay uses truck, which is not listed before it",
-                      "gameplay uses the unknown library bullets"]
-    if sorted(found) == sorted(SELF_TEST_EXPECTED) and table == table_expected:
-        print("check_layers self-test: %d bad includes and %d table faults caught"
-              % (len(found), len(table)))
-        return 0
-    print("check_layers self-test failed", file=sys.stderr)
-    for line in sorted(set(found) - set(SELF_TEST_EXPECTED)):
-        print("  unexpected: " + line, file=sys.stderr)
-    for line in sorted(set(SELF_TEST_EXPECTED) - set(found)):
-        print("  missed:     " + line, file=sys.stderr)
-    if table != table_expected:
-        print("  table check found: %s" % table, file=sys.stderr)
-    return 1
+    LAYERS = layers
+    try:
+        return run()
+    finally:
+        LAYERS = kept
+
+
+def self_test():
+    cases = [
+        ("bad includes", scratch_check(SELF_TEST_TREE, unused=False), SELF_TEST_EXPECTED),
+        ("unused uses", with_layers(
+            [("engine", [], ["json"]), ("ads", ["engine"], []), ("frontend", ["engine", "ads"], [])],
+            lambda: scratch_check({"engine/object.hpp": "#include <string>\n",
+                                   "ads/ads.hpp": '#include "engine/object.hpp"\n',
+                                   "frontend/menu.hpp": '#include "ads/ads.hpp"\n'},
+                                  unused=True)),
+         ["tools/check_layers.py: engine lists json, which none of its files includes"
+          " (links must be what a folder uses)",
+          "tools/check_layers.py: frontend lists engine, which none of its files includes"
+          " (links must be what a folder uses)"]),
+        ("table faults", with_layers(
+            [("gameplay", ["truck"], ["bullets"]), ("truck", ["gameplay"], [])], table_problems),
+         ["gameplay uses truck, which is not listed before it",
+          "gameplay uses the unknown library bullets"]),
+    ]
+    failed = False
+    for name, found, expected in cases:
+        if sorted(found) == sorted(expected):
+            print("check_layers self-test: %d %s caught" % (len(found), name))
+            continue
+        failed = True
+        print("check_layers self-test failed on %s" % name, file=sys.stderr)
+        for line in sorted(set(found) - set(expected)):
+            print("  unexpected: " + line, file=sys.stderr)
+        for line in sorted(set(expected) - set(found)):
+            print("  missed:     " + line, file=sys.stderr)
+    return 1 if failed else 0
 
 
 def print_cmake_table():
