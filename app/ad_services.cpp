@@ -67,14 +67,20 @@ void checkAdSimCommands(const runtime::RunScript& script, const std::string& fil
     }
 }
 
-void installAdServices(runtime::Runtime& rt, const sdk::AdConfig& config) {
+void addAdServices(runtime::Runtime& rt, SystemSet& systems, const sdk::AdConfig& config) {
     rt.engine().adServices.managerSettings = config.manager;
     auto system = std::make_unique<AdServicesSystem>(rt, config);
     AdServicesSystem* services = system.get();
-    rt.addSystem(std::move(system));
-    rt.setCommandHandler(
+    systems.add("ad services", std::move(system));
+    systems.setCommandHandler(
         runtime::ScriptCommand::Kind::AdSim,
         [&rt, services](const runtime::ScriptCommand& command) { services->adsim(rt, command); });
+}
+
+void installAdServices(runtime::Runtime& rt, const sdk::AdConfig& config) {
+    SystemSet systems(rt);
+    addAdServices(rt, systems, config);
+    systems.commit();
 }
 
 }  // namespace app

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "app/system_table.hpp"
 #include "runtime/run_script.hpp"
 #include "runtime/runtime.hpp"
 #include "sdk/ad_config.hpp"
@@ -25,6 +26,8 @@ void checkAdSimCommands(const runtime::RunScript& script, const std::string& fil
 
 // Installs both simulators and the adsim handler; the manager settings reach the ads manager
 // when it wakes.
+void addAdServices(runtime::Runtime& rt, SystemSet& systems, const sdk::AdConfig& config);
+// The same, committed at once (tests).
 void installAdServices(runtime::Runtime& rt, const sdk::AdConfig& config);
 
 }  // namespace app

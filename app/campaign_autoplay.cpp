@@ -10,7 +10,7 @@
 #include "frontend/main_menu_vorn.hpp"
 #include "frontend/user_profile_info.hpp"
 #include "gameplay/game_play_vorn.hpp"
-#include "gameplay/pref_keys.hpp"
+#include "keys/pref_keys.hpp"
 #include "runtime/runtime.hpp"
 
 namespace app {

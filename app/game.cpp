@@ -19,6 +19,7 @@
 #include "app/game_classes.hpp"
 #include "app/instance_lock.hpp"
 #include "app/quit_signals.hpp"
+#include "app/system_table.hpp"
 #include "app/systems.hpp"
 #include "app/version.hpp"
 #include "app/window_run.hpp"
@@ -32,8 +33,6 @@
 #include "render/frame_stats.hpp"
 #include "render/script_input.hpp"
 #include "runtime/runtime.hpp"
-#include "sdk/analytics_service.hpp"
-#include "sdk/crash_reports.hpp"
 
 namespace app {
 
@@ -254,26 +253,22 @@ std::optional<int> checkContentFound() {
 // Plays the run on a started runtime; the status it ends with.
 int play(runtime::Runtime& rt, const Options& options, WindowRun* window, runtime::RunScript script,
          const std::optional<sdk::AdConfig>& adConfig) {
-    // The player's input goes first, so that the autopilot's, added later, wins while on.
-    render::PlayerInput& input = installPlayerInput(rt);
+    // Every system of the start-up at once; the table says in which order they run.
+    SystemSet systems(rt);
+    render::PlayerInput& input = addPlayerInput(rt, systems);
     if (window != nullptr) {
-        window->attach(rt, input);
-    }
-    installSystems(rt);
-    if (auto* analytics = dynamic_cast<sdk::AnalyticsService*>(rt.engine().analytics)) {
-        analytics->setStatus(analyticsStatus(options));
+        window->attach(rt, systems, input);
     }
     // Real crashes of the game itself leave a report; test runtimes install no handlers.
-    if (auto* crashes = dynamic_cast<sdk::CrashReports*>(rt.engine().crashReporter)) {
-        crashes->installCrashHandlers();
-    }
+    addGameSystems(rt, systems, {analyticsStatus(options), /*crashHandlers=*/true});
     if (adConfig) {
-        installAdServices(rt, *adConfig);
+        addAdServices(rt, systems, *adConfig);
     }
     if (window == nullptr) {
         // Headless: the same sound system on the null output, so sources play and end alike.
-        audio::installAudio(rt, /*withDevice=*/false);
+        audio::installAudio(rt, systems, /*withDevice=*/false);
     }
+    systems.commit();
     double lastCommand = engine::toSeconds(script.lastMicros());
     rt.setScript(std::move(script));
     if (options.level) {
@@ -285,15 +280,18 @@ int play(runtime::Runtime& rt, const Options& options, WindowRun* window, runtim
 
     // One level when a scene was named, else the whole campaign from the splash.
     std::function<std::optional<int>()> autoplayResult;
+    // Added once the first scene is open, as the table's last row.
+    SystemSet autoplay(rt);
     if (options.autoplay && !options.scene.empty()) {
         auto system = std::make_unique<Autoplay>(rt, std::cout);
         autoplayResult = [played = system.get()] { return played->result(); };
-        rt.addSystem(std::move(system));
+        autoplay.add("autoplay", std::move(system));
     } else if (options.autoplay) {
         auto system = std::make_unique<CampaignAutoplay>(rt, std::cout);
         autoplayResult = [played = system.get()] { return played->result(); };
-        rt.addSystem(std::move(system));
+        autoplay.add("autoplay", std::move(system));
     }
+    autoplay.commit();
     int status = kExitDone;
     if (window != nullptr) {
         status = window->run(rt, std::cout, std::cerr);

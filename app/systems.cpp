@@ -11,30 +11,43 @@
 
 namespace app {
 
-render::PlayerInput& installPlayerInput(runtime::Runtime& rt) {
+render::PlayerInput& addPlayerInput(runtime::Runtime& rt, SystemSet& systems) {
     auto input = std::make_unique<render::PlayerInput>(rt);
     render::PlayerInput& installed = *input;
-    installed.installCommands(rt);
-    rt.addSystem(std::move(input));
+    installed.installCommands(systems);
+    systems.add("player input", std::move(input));
     return installed;
 }
 
-void installSystems(runtime::Runtime& rt) {
-    sdk::installAnalyticsServices(rt, engine::DependencyStatus::Available);
-    rt.addSystem(std::make_unique<runtime::CutscenePlayer>());
+void addGameSystems(runtime::Runtime& rt, SystemSet& systems, const SystemSettings& settings) {
+    sdk::installAnalyticsServices(
+        rt, systems, {rt.config().dataDir, settings.analyticsStatus, settings.crashHandlers});
+    systems.add("cutscenes", std::make_unique<runtime::CutscenePlayer>());
 
     // Tuning files come from the run's content, else the game's own (fixture content has none).
     auto physics = std::make_unique<physics::PhysicsSystem>(
         std::vector<std::filesystem::path>{rt.config().contentDir, installedDataRoot()});
     const physics::PhysicsWorld& world = physics->world();
-    rt.addSystem(std::move(physics));
-    physics::installSceneryQuery(rt, world);
-    rt.addSystem(std::make_unique<physics::MoverSystem>(&world));
+    systems.add("physics", std::move(physics));
+    physics::installSceneryQuery(rt, systems, world);
+    systems.add("movers", std::make_unique<physics::MoverSystem>(&world));
 
-    // Added after every other input source, so that its controls win while it is on.
     auto autopilot = std::make_unique<physics::Autopilot>(world);
-    autopilot->install(rt);
-    rt.addSystem(std::move(autopilot));
+    autopilot->install(rt, systems);
+    systems.add("autopilot", std::move(autopilot));
+}
+
+render::PlayerInput& installPlayerInput(runtime::Runtime& rt) {
+    SystemSet systems(rt);
+    render::PlayerInput& input = addPlayerInput(rt, systems);
+    systems.commit();
+    return input;
+}
+
+void installSystems(runtime::Runtime& rt) {
+    SystemSet systems(rt);
+    addGameSystems(rt, systems, {});
+    systems.commit();
 }
 
 }  // namespace app

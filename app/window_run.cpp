@@ -76,13 +76,13 @@ void WindowRun::pace(runtime::Runtime& rt, Clock::time_point frameStart) const {
                                                    std::chrono::duration<double>(period)));
 }
 
-void WindowRun::attach(runtime::Runtime& rt, render::PlayerInput& input) {
+void WindowRun::attach(runtime::Runtime& rt, SystemSet& systems, render::PlayerInput& input) {
     m_input = &input;
     auto view = std::make_unique<render::GameView>(rt, input, rt.config().texturesDir);
     m_view = view.get();
-    rt.addSystem(std::move(view));
+    systems.add("game view", std::move(view));
     // A screenshot run is a picture, not a play session: it keeps the sound device closed.
-    audio::installAudio(rt, /*withDevice=*/m_settings.screenshot.empty());
+    audio::installAudio(rt, systems, /*withDevice=*/m_settings.screenshot.empty());
 }
 
 int WindowRun::run(runtime::Runtime& rt, std::ostream& out, std::ostream& err) {

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "app/system_table.hpp"
 #include "render/screen_sleep.hpp"
 #include "runtime/runtime.hpp"
 
@@ -35,8 +36,8 @@ class WindowRun {
     ~WindowRun();
 
     // Adds the window's view of the game, drawing what `input` lays out and taking the
-    // window's events to it, to the runtime's systems.
-    void attach(runtime::Runtime& rt, render::PlayerInput& input);
+    // window's events to it, and the window's sound to the run's systems.
+    void attach(runtime::Runtime& rt, SystemSet& systems, render::PlayerInput& input);
     // Runs the game in the window, once attached; returns the exit status.
     int run(runtime::Runtime& rt, std::ostream& out, std::ostream& err);
 

@@ -6,19 +6,19 @@
 
 namespace audio {
 
-void installAudio(runtime::Runtime& rt, bool withDevice) {
+void installAudio(runtime::World& world, runtime::Systems& systems, bool withDevice) {
     std::unique_ptr<AudioOutput> output;
     if (withDevice) {
         std::string error;
         output = SdlAudioOutput::open(error);
         if (output == nullptr) {
-            rt.engine().log.info("audio: no sound device (" + error + "); playing silently");
+            world.engine().log.info("audio: no sound device (" + error + "); playing silently");
         }
     }
     if (output == nullptr) {
         output = std::make_unique<NullAudioOutput>();
     }
-    rt.addSystem(std::make_unique<AudioSystem>(std::move(output)));
+    systems.add(kAudioSystemName, std::make_unique<AudioSystem>(std::move(output)));
 }
 
 }  // namespace audio

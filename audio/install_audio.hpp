@@ -4,10 +4,14 @@
 // Without a device the mixer still runs against a null output, which keeps playheads moving
 // with frame time; headless runs install neither.
 
-#include "runtime/runtime.hpp"
+#include "runtime/systems.hpp"
+#include "runtime/world.hpp"
 
 namespace audio {
 
-void installAudio(runtime::Runtime& rt, bool withDevice);
+// The system's row in the game's system table.
+inline constexpr const char* kAudioSystemName = "audio";
+
+void installAudio(runtime::World& world, runtime::Systems& systems, bool withDevice);
 
 }  // namespace audio

@@ -7,7 +7,7 @@
 #include "engine/parts/button.hpp"
 #include "engine/preference_store.hpp"
 #include "engine/scene_manager.hpp"
-#include "gameplay/pref_keys.hpp"
+#include "keys/pref_keys.hpp"
 
 int LevelSelection::Level_No = 0;
 

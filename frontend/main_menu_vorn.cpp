@@ -9,7 +9,7 @@
 #include "engine/parts/vehicle_controller.hpp"
 #include "engine/preference_store.hpp"
 #include "frontend/avatar_picture.hpp"
-#include "gameplay/pref_keys.hpp"
+#include "keys/pref_keys.hpp"
 
 void MainMenu_Vorn::describe(engine::ClassBuilder<MainMenu_Vorn>& c) {
     c.op("Playbtn", &MainMenu_Vorn::Playbtn)

@@ -3,7 +3,7 @@
 #include "engine/engine.hpp"
 #include "engine/preference_store.hpp"
 #include "frontend/avatar_picture.hpp"
-#include "gameplay/pref_keys.hpp"
+#include "keys/pref_keys.hpp"
 
 void UserProfileInfo::describe(engine::ClassBuilder<UserProfileInfo>& c) {
     c.op("Save", &UserProfileInfo::Save).op("SelectProfile", &UserProfileInfo::SelectProfile);

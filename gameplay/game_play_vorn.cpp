@@ -12,8 +12,7 @@
 #include "engine/preference_store.hpp"
 #include "engine/scene_manager.hpp"
 #include "frontend/level_selection.hpp"
-#include "gameplay/pref_keys.hpp"
-#include "truck/player_vorn.hpp"
+#include "keys/pref_keys.hpp"
 
 GamePlayVorn* GamePlayVorn::instance = nullptr;
 

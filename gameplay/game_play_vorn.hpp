@@ -12,8 +12,7 @@
 #include "engine/parts/text_label.hpp"
 #include "engine/scene_ref.hpp"
 #include "engine/timed_sequence.hpp"
-
-class PlayerVORN;
+#include "gameplay/truck_contact_handler.hpp"
 
 class GamePlayVorn : public engine::Behaviour {
   public:
@@ -28,7 +27,7 @@ class GamePlayVorn : public engine::Behaviour {
 
     // The scene's references, bound in this order. A list's size is the highest index the logic
     // uses, plus one.
-    WC_FIELD(engine::PartRef<PlayerVORN>, plyrVorn);
+    WC_FIELD(engine::PartRef<TruckContactHandler>, plyrVorn);
     WC_LIST(engine::SceneRef, LevelsVn, 10);
     WC_LIST(engine::SceneRef, PlayerStartPostion, 10);
     WC_LIST(engine::SceneRef, Hide_Drop_Point, 10);

@@ -12,8 +12,7 @@
 #include "frontend/level_selection.hpp"
 #include "gameplay/engine_sound.hpp"
 #include "gameplay/game_play_vorn.hpp"
-#include "gameplay/pref_keys.hpp"
-#include "truck/player_vorn.hpp"
+#include "keys/pref_keys.hpp"
 
 void GamePlayVorn::DropLevel1() {
     startSequence("Drop1", Drop1());

@@ -6,7 +6,6 @@
 #include "engine/parts/waypoint_follower.hpp"
 #include "gameplay/engine_sound.hpp"
 #include "gameplay/game_play_vorn.hpp"
-#include "truck/player_vorn.hpp"
 
 void GamePlayVorn::Lepord_Triger() {
     Hide_Drop_Point.at(0).setActive(true);

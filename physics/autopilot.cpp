@@ -9,7 +9,7 @@
 #include "engine/parts/vehicle_controller.hpp"
 #include "physics/physics_body.hpp"
 #include "physics/physics_world.hpp"
-#include "runtime/runtime.hpp"
+#include "runtime/world.hpp"
 
 namespace physics {
 
@@ -28,9 +28,10 @@ std::string metres(float m) {
 
 }  // namespace
 
-void Autopilot::install(runtime::Runtime& rt) {
-    rt.setCommandHandler(runtime::ScriptCommand::Kind::Autopilot,
-                         [this, &rt](const runtime::ScriptCommand& c) { setOn(rt, c.on); });
+void Autopilot::install(runtime::World& world, runtime::Systems& systems) {
+    systems.setCommandHandler(
+        runtime::ScriptCommand::Kind::Autopilot,
+        [this, &world](const runtime::ScriptCommand& c) { setOn(world, c.on); });
 }
 
 void Autopilot::setOn(runtime::World& rt, bool on) {

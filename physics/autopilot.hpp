@@ -9,6 +9,7 @@
 
 #include "physics/route_path.hpp"
 #include "runtime/system.hpp"
+#include "runtime/systems.hpp"
 
 namespace engine {
 class Route;
@@ -16,7 +17,6 @@ class VehicleController;
 }  // namespace engine
 
 namespace runtime {
-class Runtime;
 class World;
 }  // namespace runtime
 
@@ -29,8 +29,8 @@ class Autopilot : public runtime::System {
   public:
     explicit Autopilot(const PhysicsWorld& world) : m_world(world) {}
 
-    // Registers the `autopilot on|off` run-script command with `rt`.
-    void install(runtime::Runtime& rt);
+    // Answers the `autopilot on|off` run-script command of the run `world` belongs to.
+    void install(runtime::World& world, runtime::Systems& systems);
     void setOn(runtime::World& rt, bool on);
     bool on() const { return m_on; }
 

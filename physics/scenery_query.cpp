@@ -5,7 +5,6 @@
 #include "physics/bullet_math.hpp"
 #include "physics/physics_world.hpp"
 #include "physics/static_collider.hpp"
-#include "runtime/runtime.hpp"
 
 namespace physics {
 
@@ -55,8 +54,9 @@ std::optional<float> SceneryQuery::groundBelow(const engine::Vec3& from, float d
     return m_world.groundBelow(from, depth);
 }
 
-void installSceneryQuery(runtime::Runtime& rt, const PhysicsWorld& world) {
-    rt.addSystem(std::make_unique<SceneryQuery>(rt.engine(), world));
+void installSceneryQuery(runtime::World& world, runtime::Systems& systems,
+                         const PhysicsWorld& physics) {
+    systems.add(kSceneryQuerySystemName, std::make_unique<SceneryQuery>(world.engine(), physics));
 }
 
 }  // namespace physics

@@ -6,10 +6,8 @@
 #include "engine/engine.hpp"
 #include "engine/world_query.hpp"
 #include "runtime/system.hpp"
-
-namespace runtime {
-class Runtime;
-}
+#include "runtime/systems.hpp"
+#include "runtime/world.hpp"
 
 namespace physics {
 
@@ -31,7 +29,11 @@ class SceneryQuery : public engine::WorldQuery, public runtime::System {
     const PhysicsWorld& m_world;
 };
 
-// Answers the runtime's engine from `world` (which must outlive the runtime's systems).
-void installSceneryQuery(runtime::Runtime& rt, const PhysicsWorld& world);
+// The system's row in the game's system table.
+inline constexpr const char* kSceneryQuerySystemName = "scenery query";
+
+// Answers the run's engine from `physics` (which must outlive the run's systems).
+void installSceneryQuery(runtime::World& world, runtime::Systems& systems,
+                         const PhysicsWorld& physics);
 
 }  // namespace physics

@@ -10,7 +10,6 @@
 #include "render/ad_panel_clearance.hpp"
 #include "render/hud_widgets.hpp"
 #include "render/window.hpp"
-#include "runtime/runtime.hpp"
 
 namespace render {
 
@@ -19,13 +18,14 @@ namespace {
 const WindowOptions kDefaultWindow;
 }  // namespace
 
-void PlayerInput::installCommands(runtime::Runtime& rt) {
+void PlayerInput::installCommands(runtime::Systems& systems) {
     using Kind = runtime::ScriptCommand::Kind;
-    rt.setCommandHandler(Kind::Key, [this](const runtime::ScriptCommand& c) { m_script.key(c); });
-    rt.setCommandHandler(Kind::Hold,
-                         [this, &rt](const runtime::ScriptCommand& c) { m_script.hold(rt, c); });
-    rt.setCommandHandler(Kind::Release,
-                         [this](const runtime::ScriptCommand& c) { m_script.release(c); });
+    systems.setCommandHandler(Kind::Key,
+                              [this](const runtime::ScriptCommand& c) { m_script.key(c); });
+    systems.setCommandHandler(Kind::Hold,
+                              [this](const runtime::ScriptCommand& c) { m_script.hold(m_rt, c); });
+    systems.setCommandHandler(Kind::Release,
+                              [this](const runtime::ScriptCommand& c) { m_script.release(c); });
 }
 
 engine::ControlScheme PlayerInput::scheme() const {

@@ -19,11 +19,8 @@
 #include "render/ui_input.hpp"
 #include "render/ui_layout.hpp"
 #include "runtime/system.hpp"
+#include "runtime/systems.hpp"
 #include "runtime/world.hpp"
-
-namespace runtime {
-class Runtime;
-}
 
 namespace render {
 
@@ -34,8 +31,8 @@ class PlayerInput : public runtime::System {
 
     explicit PlayerInput(runtime::World& rt) : m_rt(rt) {}
 
-    // Registers the run-script commands that act as the player's keyboard and fingers.
-    void installCommands(runtime::Runtime& rt);
+    // Answers the run-script commands that act as the player's keyboard and fingers.
+    void installCommands(runtime::Systems& systems);
 
     // Lays the UI out for a screen of `width` × `height`, the HUD making room for the
     // banners. Called by the window's view for every frame it draws.

@@ -4,7 +4,8 @@
 
 #include "engine/engine.hpp"
 #include "render/player_input.hpp"
-#include "runtime/runtime.hpp"
+#include "runtime/script_runner.hpp"
+#include "runtime/world.hpp"
 
 namespace render {
 
@@ -41,9 +42,9 @@ void ScriptInput::key(const runtime::ScriptCommand& command) {
     m_input.scriptKey(code, command.on);
 }
 
-void ScriptInput::hold(runtime::Runtime& rt, const runtime::ScriptCommand& command) {
+void ScriptInput::hold(runtime::World& world, const runtime::ScriptCommand& command) {
     const std::string& path = command.target;
-    engine::Object* obj = rt.find(path);
+    engine::Object* obj = world.tree().find(path);
     if (obj == nullptr) {
         refuse(command, "hold: no object at " + path);
         return;

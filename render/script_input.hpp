@@ -10,7 +10,7 @@
 #include "runtime/run_script.hpp"
 
 namespace runtime {
-class Runtime;
+class World;
 }
 
 namespace render {
@@ -28,7 +28,7 @@ class ScriptInput {
     static void checkKeyNames(const runtime::RunScript& script, const std::string& fileName);
 
     void key(const runtime::ScriptCommand& command);
-    void hold(runtime::Runtime& rt, const runtime::ScriptCommand& command);
+    void hold(runtime::World& world, const runtime::ScriptCommand& command);
     void release(const runtime::ScriptCommand& command);
 
   private:

@@ -1,18 +1,8 @@
 #include "render/ui_input.hpp"
 
-#include <algorithm>
-#include <cctype>
-
 #include "engine/parts/text_editing.hpp"
 
 namespace render {
-
-namespace {
-std::string lower(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
-    return s;
-}
-}  // namespace
 
 std::weak_ptr<engine::Object> UiInput::weak(engine::Part* part) {
     if (part == nullptr) {
@@ -88,13 +78,6 @@ bool UiInput::pressFirst(const std::vector<UiElement>& layout,
         }
     }
     return false;
-}
-
-bool UiInput::pressNamed(const std::vector<UiElement>& layout,
-                         const std::vector<std::string>& names) {
-    return pressFirst(layout, [&](const engine::Object& obj) {
-        return std::find(names.begin(), names.end(), lower(obj.name())) != names.end();
-    });
 }
 
 std::vector<engine::Button*> UiInput::takePresses() {

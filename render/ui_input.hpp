@@ -27,8 +27,6 @@ class UiInput {
     // returns whether one was found.
     bool pressFirst(const std::vector<UiElement>& layout,
                     const std::function<bool(const engine::Object&)>& wanted);
-    // pressFirst for a button whose object has one of these names (compared without case).
-    bool pressNamed(const std::vector<UiElement>& layout, const std::vector<std::string>& names);
 
     // The buttons pressed since the last call, to run now.
     std::vector<engine::Button*> takePresses();

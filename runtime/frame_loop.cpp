@@ -1,5 +1,6 @@
 #include "runtime/frame_loop.hpp"
 
+#include <algorithm>
 #include <limits>
 
 #include "engine/preference_store.hpp"
@@ -12,12 +13,20 @@ engine::Micros FrameLoop::frameLength() const {
     return at(frame + 1) - at(frame);
 }
 
+void FrameLoop::addSystem(std::unique_ptr<System> system, int inputPriority) {
+    auto later = std::upper_bound(
+        m_inputOrder.begin(), m_inputOrder.end(), inputPriority,
+        [](int priority, const InputSource& source) { return priority < source.priority; });
+    m_inputOrder.insert(later, {inputPriority, system.get()});
+    m_systems.push_back(std::move(system));
+}
+
 void FrameLoop::step() {
     engine::Engine& eng = m_.engine;
     engine::Micros delta = eng.clock.delta();
     m_.scripts.runDue(eng.clock.now());
-    for (auto& s : m_systems) {
-        s->input(m_.world);
+    for (const InputSource& source : m_inputOrder) {
+        source.system->input(m_.world);
     }
     m_.behaviours.startPhase();
     for (auto& s : m_systems) {

@@ -31,7 +31,9 @@ class FrameLoop {
 
     FrameLoop(Parts parts, int fps) : m_(parts), m_fps(fps) {}
 
-    void addSystem(std::unique_ptr<System> system) { m_systems.push_back(std::move(system)); }
+    // Systems run in the order they are added, except in the input phase: there a source with
+    // a higher `inputPriority` runs later, so that its controls win (ties in add order).
+    void addSystem(std::unique_ptr<System> system, int inputPriority = 0);
     // A flag set from outside the loop (a signal handler): once it is up, the frame that sees it
     // finishes and the game quits as on a quit command.
     void quitWhen(const std::atomic<bool>& flag) { m_quitFlag = &flag; }
@@ -51,6 +53,11 @@ class FrameLoop {
     int m_fps;
     std::vector<std::unique_ptr<System>> m_systems;
     const std::atomic<bool>* m_quitFlag = nullptr;
+    struct InputSource {
+        int priority;
+        System* system;
+    };
+    std::vector<InputSource> m_inputOrder;
 };
 
 }  // namespace runtime

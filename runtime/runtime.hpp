@@ -57,7 +57,11 @@ class Runtime : public World {
     SceneDirector& scenes() { return m_scenes; }
     const engine::ClassRegistry& registry() const { return m_registry; }
     const RuntimeConfig& config() const { return m_config; }
-    void addSystem(std::unique_ptr<System> system) { m_loop.addSystem(std::move(system)); }
+    // In the frame loop's order (see FrameLoop::addSystem); the game adds its systems in the
+    // order of its system table (app/system_table.hpp).
+    void addSystem(std::unique_ptr<System> system, int inputPriority = 0) {
+        m_loop.addSystem(std::move(system), inputPriority);
+    }
     void quitWhen(const std::atomic<bool>& flag) { m_loop.quitWhen(flag); }
 
     // Opens the first scene, or throws SceneError.

@@ -456,7 +456,7 @@ int SceneLoader::buildIndexOf(const std::string& name) const {
 }
 
 std::unique_ptr<Scene> SceneLoader::load(
-    const std::string& name, const std::vector<std::shared_ptr<engine::Object>>& survivors) const {
+    const std::string& name, const std::vector<std::shared_ptr<engine::Object>>& survivors) {
     int index = buildIndexOf(name);
     if (index < 0) {
         throw SceneError({"content/scenes/index.json: expected a scene named \"" + name +
@@ -467,7 +467,7 @@ std::unique_ptr<Scene> SceneLoader::load(
 
 std::unique_ptr<Scene> SceneLoader::loadFile(
     const std::filesystem::path& file, const std::string& name, int buildIndex,
-    const std::vector<std::shared_ptr<engine::Object>>& survivors) const {
+    const std::vector<std::shared_ptr<engine::Object>>& survivors) {
     if (!m_contentProblems.empty()) {
         throw SceneError(m_contentProblems);
     }
@@ -535,7 +535,7 @@ void logError(const std::string& text) {
 
 void SceneLoader::disposeLater(
     std::map<std::string, loading::LoadContext::IncludedFile, std::less<>> includes,
-    std::optional<json> scene) const {
+    std::optional<json> scene) {
     if (m_disposal.valid()) {
         m_disposal.wait();
     }

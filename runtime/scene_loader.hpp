@@ -39,14 +39,14 @@ class SceneLoader {
     int buildIndexOf(const std::string& name) const;
 
     // Loads scenes/NAME.json. `survivors` are the objects kept from earlier scenes: click
-    // lists may call their behaviours. Throws SceneError listing every problem.
-    std::unique_ptr<Scene> load(
-        const std::string& name,
-        const std::vector<std::shared_ptr<engine::Object>>& survivors) const;
+    // lists may call their behaviours. Throws SceneError listing every problem. Not const: a
+    // load reads includes on worker threads and leaves its documents to one to free.
+    std::unique_ptr<Scene> load(const std::string& name,
+                                const std::vector<std::shared_ptr<engine::Object>>& survivors);
     // Loads any scene file (tests use fixtures outside the content folder).
-    std::unique_ptr<Scene> loadFile(
-        const std::filesystem::path& file, const std::string& name, int buildIndex,
-        const std::vector<std::shared_ptr<engine::Object>>& survivors) const;
+    std::unique_ptr<Scene> loadFile(const std::filesystem::path& file, const std::string& name,
+                                    int buildIndex,
+                                    const std::vector<std::shared_ptr<engine::Object>>& survivors);
     // Builds the single object that an include file (a prefab) describes.
     std::shared_ptr<engine::Object> instantiate(
         const std::string& includePath,
@@ -68,7 +68,7 @@ class SceneLoader {
     // meanwhile; the next load, and the loader's end, wait for it.
     void disposeLater(
         std::map<std::string, loading::LoadContext::IncludedFile, std::less<>> includes,
-        std::optional<nlohmann::json> scene) const;
+        std::optional<nlohmann::json> scene);
 
     const engine::ClassRegistry& m_registry;
     std::filesystem::path m_contentDir;
@@ -77,7 +77,7 @@ class SceneLoader {
     std::set<std::string> m_leftOutKinds;
     // What is wrong with the index or the materials table; every load reports it.
     std::vector<std::string> m_contentProblems;
-    mutable std::future<void> m_disposal;
+    std::future<void> m_disposal;
 };
 
 }  // namespace runtime

@@ -1,7 +1,7 @@
 #pragma once
 // A back end that the frame loop drives: physics, movers, the renderer, audio, input, SDKs.
 // Each hook belongs to one phase of the frame; the frame loop calls them in the order the
-// systems were added.
+// systems were added (the game's system table, app/system_table.hpp), input hooks by priority.
 
 #include "engine/game_clock.hpp"
 

@@ -2,13 +2,16 @@
 
 namespace sdk {
 
-AnalyticsServices::AnalyticsServices(runtime::Runtime& rt, engine::DependencyStatus status)
-    : m_engine(rt.engine()),
-      m_analytics(std::make_unique<AnalyticsService>(rt.config().dataDir, status,
+AnalyticsServices::AnalyticsServices(engine::Engine& engine, const AnalyticsSettings& settings)
+    : m_engine(engine),
+      m_analytics(std::make_unique<AnalyticsService>(settings.dataDir, settings.status,
                                                      m_engine.mainThread, m_engine.clock)),
-      m_crashes(std::make_unique<CrashReports>(rt.config().dataDir, m_engine.clock)) {
+      m_crashes(std::make_unique<CrashReports>(settings.dataDir, m_engine.clock)) {
     m_engine.analytics = m_analytics.get();
     m_engine.crashReporter = m_crashes.get();
+    if (settings.crashHandlers) {
+        m_crashes->installCrashHandlers();
+    }
 }
 
 AnalyticsServices::~AnalyticsServices() {
@@ -20,10 +23,11 @@ AnalyticsServices::~AnalyticsServices() {
     }
 }
 
-AnalyticsServices& installAnalyticsServices(runtime::Runtime& rt, engine::DependencyStatus status) {
-    auto system = std::make_unique<AnalyticsServices>(rt, status);
+AnalyticsServices& installAnalyticsServices(runtime::World& world, runtime::Systems& systems,
+                                            const AnalyticsSettings& settings) {
+    auto system = std::make_unique<AnalyticsServices>(world.engine(), settings);
     AnalyticsServices& installed = *system;
-    rt.addSystem(std::move(system));
+    systems.add(kAnalyticsSystemName, std::move(system));
     return installed;
 }
 

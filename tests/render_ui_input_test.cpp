@@ -97,14 +97,4 @@ TEST_F(MenuClicks, TypingFillsTheFocusedFieldUpToItsLimit) {
     EXPECT_EQ(field->text, "Zoë the fa") << "pressing elsewhere ends typing";
 }
 
-TEST_F(MenuClicks, NamedPressFindsTheTopmostEnabledButton) {
-    EXPECT_TRUE(ui.pressNamed(layout, {"play"}));
-    EXPECT_FALSE(ui.pressNamed(layout, {"locked"})) << "disabled";
-    EXPECT_FALSE(ui.pressNamed(layout, {"hidden"})) << "not shown";
-    for (engine::Button* b : ui.takePresses()) {
-        b->press();
-    }
-    EXPECT_TRUE(marked("Played"));
-}
-
 }  // namespace

@@ -1,11 +1,22 @@
 #!/usr/bin/env python3
-"""Checks the #include lines of the game's sources against the layer rules.
+"""The order of the game's folders, and a check of the sources against it.
 
     python3 tools/check_layers.py [--root DIR]   print each violation, exit 1 on any
-    python3 tools/check_layers.py --self-test    show on a scratch tree that bad includes are caught
+    python3 tools/check_layers.py --self-test    show on a scratch tree that each rule catches
+    python3 tools/check_layers.py --cmake        the table for CMake: folder|folders|libraries
 
-A violation reads `file:line: <folder> must not include <header> (<reason>)`. Only direct
-includes are checked: a header a layer may use is free to pull in what its own layer may.
+LAYERS below is the one place the order is written: CMake reads it (--cmake) to link each
+folder's library to exactly the folders and libraries listed, and builds a link check per
+library that fails on anything used but not listed. This script checks the #include lines:
+a folder includes only itself and the folders it lists, a third-party header only in a folder
+that lists its library, and a back end never takes the whole runtime (it gets runtime::World).
+Only direct includes are checked: a header a folder may use is free to pull in what its own
+folder may. Folders not in the table (tests/, bench/, fuzz/, tools/) are unrestricted.
+
+A violation reads `file:line: <folder> must not include <header> (<reason>)`, or for the
+back-end rule `file:line: <folder> must not take runtime::Runtime (<reason>)`. A folder or
+library the table lists for a folder that none of its files includes is reported too: the
+links are to be exactly what each folder uses.
 """
 
 import argparse
@@ -17,31 +28,67 @@ import tempfile
 SOURCE_SUFFIXES = {".cpp", ".hpp", ".h", ".cc", ".inl"}
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 
-BEHAVIOURS = {"gameplay", "truck", "frontend", "environment", "ads", "analytics"}
-BACK_ENDS = {"physics", "render", "audio", "sdk"}
-
-# Which project folders each layer may include (None: any), and why not the others. Folders not
-# listed here (tests/, bench/, fuzz/, tools/) are unrestricted.
-ALLOWED = {"engine": ({"engine"}, "engine/ is the bottom layer"),
-           "runtime": ({"engine", "runtime"}, "runtime/ may include only engine/")}
-for _folder in BACK_ENDS:
-    ALLOWED[_folder] = ({"engine", "runtime", _folder},
-                        "a back end may include only runtime/, engine/ and itself")
-for _folder in BEHAVIOURS:
-    ALLOWED[_folder] = ({"engine"} | BEHAVIOURS,
-                        "behaviours see the world only through engine/")
-ALLOWED["app"] = (None, "")
-
-# Third-party libraries tied to one back end: (library, folders that may include it).
-LIBRARIES = [
-    ("Bullet", {"physics"},
-     lambda h: re.match(r"(bullet/)?(btBullet|Bullet|LinearMath/)", h) is not None),
-    ("SDL", {"render", "audio"},
-     lambda h: re.match(r"(SDL2?/|SDL[._])", h) is not None or h.startswith("imgui_impl_sdl")),
-    ("GL and EGL", {"render"},
-     lambda h: re.match(r"(GLES\d*|GL|EGL|KHR)/", h) is not None
-     or h.startswith("imgui_impl_opengl")),
+# Bottom first: (folder, the folders it uses, the third-party libraries it uses). A folder may
+# use only folders listed before it.
+LAYERS = [
+    ("engine", [], ["threads", "json"]),
+    ("runtime", ["engine"], ["json"]),
+    ("physics", ["engine", "runtime"], ["bullet", "json"]),
+    ("render", ["engine", "runtime"], ["sdl", "gl", "imgui", "stb", "json"]),
+    ("audio", ["engine", "runtime"], ["sdl"]),
+    ("sdk", ["engine", "runtime"], ["json"]),
+    # Names several game folders share (preference keys); header only.
+    ("keys", [], []),
+    ("ads", ["engine"], []),
+    ("analytics", ["engine"], []),
+    ("frontend", ["engine", "keys", "ads"], []),
+    ("gameplay", ["engine", "keys", "ads", "frontend"], []),
+    ("truck", ["engine", "ads", "gameplay"], []),
+    ("environment", ["engine", "ads", "frontend", "gameplay"], []),
+    ("app", ["engine", "runtime", "physics", "render", "audio", "sdk", "keys", "ads", "analytics",
+             "frontend", "gameplay", "truck", "environment"], ["json"]),
 ]
+
+# Back ends are handed runtime::World and a way to register; only app/ holds the runtime.
+BACK_ENDS = {"physics", "render", "audio", "sdk"}
+TAKES_RUNTIME = re.compile(r'(?<![\w:])(runtime::)?Runtime\s*[&*]|#\s*include\s*"runtime/runtime\.hpp"')
+
+# Third-party headers by library name (as LAYERS lists them); "threads" has none of its own.
+LIBRARY_HEADERS = {
+    "bullet": ("Bullet", lambda h: re.match(r"(bullet/)?(btBullet|Bullet|LinearMath/)", h)),
+    "sdl": ("SDL", lambda h: re.match(r"(SDL2?/|SDL[._])", h) or h.startswith("imgui_impl_sdl")),
+    "gl": ("GL and EGL", lambda h: re.match(r"(GLES\d*|GL|EGL|KHR)/", h)
+           or h.startswith("imgui_impl_opengl")),
+    "imgui": ("Dear ImGui", lambda h: re.match(r"(imgui/)?imgui(\.h|_internal\.h|_stdlib)", h)),
+    "stb": ("stb", lambda h: re.match(r"(stb/)?stb_\w+\.h$", h)),
+    "json": ("nlohmann/json", lambda h: h.startswith("nlohmann/")),
+}
+
+
+def table_problems():
+    """Faults of LAYERS itself: unknown names, and uses of folders not listed before."""
+    problems, seen = [], set()
+    for folder, uses, libraries in LAYERS:
+        for used in uses:
+            if used not in seen:
+                problems.append("%s uses %s, which is not listed before it" % (folder, used))
+        for library in libraries:
+            if library not in LIBRARY_HEADERS and library != "threads":
+                problems.append("%s uses the unknown library %s" % (folder, library))
+        seen.add(folder)
+    return problems
+
+
+def allowed_folders():
+    return {folder: set(uses) | {folder} for folder, uses, _ in LAYERS}
+
+
+def library_owners():
+    owners = {library: set() for library in LIBRARY_HEADERS}
+    for folder, _, libraries in LAYERS:
+        for library in libraries:
+            owners.setdefault(library, set()).add(folder)
+    return owners
 
 
 def project_folder(header, quoted, source, root):
@@ -54,20 +101,31 @@ def project_folder(header, quoted, source, root):
     return first if "/" in header and (root / first).is_dir() else None
 
 
+def uses_of(header, quoted, source, root):
+    """The project folder or the third-party libraries an include line uses."""
+    target = project_folder(header, quoted, source, root)
+    if target is not None:
+        return {target}
+    return {library for library, (_, matches) in LIBRARY_HEADERS.items() if matches(header)}
+
+
 def violation(folder, header, quoted, source, root):
     """The reason `folder` may not include `header`, or None when it may."""
     target = project_folder(header, quoted, source, root)
     if target is not None:
-        allowed, reason = ALLOWED[folder]
-        return None if allowed is None or target in allowed else reason
-    for library, owners, matches in LIBRARIES:
-        if matches(header) and folder not in owners:
-            return library + " headers belong to " + " and ".join(sorted(o + "/" for o in owners))
+        allowed = allowed_folders()[folder]
+        if target in allowed:
+            return None
+        return "%s/ may include only %s" % (folder, ", ".join(sorted(a + "/" for a in allowed)))
+    owners = library_owners()
+    for library, (shown, matches) in LIBRARY_HEADERS.items():
+        if matches(header) and folder not in owners[library]:
+            return shown + " headers belong to " + ", ".join(sorted(o + "/" for o in owners[library]))
     return None
 
 
 def sources(root):
-    for folder in sorted(ALLOWED):
+    for folder in sorted(allowed_folders()):
         base = root / folder
         if base.is_dir():
             for path in sorted(base.rglob("*")):
@@ -75,79 +133,189 @@ def sources(root):
                     yield folder, path
 
 
-def check(root):
-    root = root.resolve()
+def unused_uses(used_by_folder, root):
+    """Folders and libraries the table lists for a folder that none of its files includes."""
     problems = []
+    for folder, uses, libraries in LAYERS:
+        if not (root / folder).is_dir():
+            continue
+        used = used_by_folder.get(folder, set())
+        for name in uses + [library for library in libraries if library in LIBRARY_HEADERS]:
+            if name not in used:
+                problems.append("tools/check_layers.py: %s lists %s, which none of its files "
+                                "includes (links must be what a folder uses)" % (folder, name))
+    return problems
+
+
+def check(root, unused=True):
+    root = root.resolve()
+    problems = ["tools/check_layers.py: " + p for p in table_problems()]
+    used_by_folder = {}
     for folder, path in sources(root):
         text = path.read_text(encoding="utf-8", errors="replace")
+        shown = path.relative_to(root)
         for number, line in enumerate(text.splitlines(), start=1):
+            if folder in BACK_ENDS and not line.lstrip().startswith("//") \
+                    and TAKES_RUNTIME.search(line):
+                problems.append("%s:%d: %s must not take runtime::Runtime (a back end gets "
+                                "runtime::World and registers through runtime::Systems)"
+                                % (shown, number, folder))
+                continue
             match = INCLUDE.match(line)
             if not match:
                 continue
             quoted, header = match.group(1) == '"', match.group(2)
+            used_by_folder.setdefault(folder, set()).update(uses_of(header, quoted, path, root))
             reason = violation(folder, header, quoted, path, root)
             if reason is not None:
                 problems.append("%s:%d: %s must not include %s (%s)"
-                                % (path.relative_to(root), number, folder, header, reason))
-    return problems
+                                % (shown, number, folder, header, reason))
+    return problems + (unused_uses(used_by_folder, root) if unused else [])
 
 
 SELF_TEST_TREE = {
-    "engine/object.hpp": '#include <string>\n#include "engine/time.hpp"\n',
-    "engine/bad.cpp": '#include "runtime/runtime.hpp"\n',
-    "runtime/runtime.cpp": '#include "engine/object.hpp"\n#include "physics/vehicle.hpp"\n',
+    "engine/object.hpp": '#include <string>\n#include "engine/time.hpp"\n#include <nlohmann/json.hpp>\n',
+    "engine/bad.cpp": '#include "runtime/world.hpp"\n',
+    "runtime/world.hpp": '#include "engine/object.hpp"\n#include "physics/vehicle.hpp"\n',
+    "runtime/runtime.hpp": "",
     "physics/vehicle.hpp": "#include <btBulletDynamicsCommon.h>\n#include <SDL.h>\n",
-    "render/window.cpp": '#include <SDL.h>\n#include <GLES3/gl3.h>\n#include "audio/mixer.hpp"\n',
-    "audio/mixer.hpp": "#include <SDL.h>\n#include <EGL/egl.h>\n",
-    "gameplay/game.cpp": ('#include "truck/player.hpp"\n'
+    "physics/autopilot.hpp": ('#include "runtime/world.hpp"\n'
+                              "void install(runtime::World& world);\n"
+                              "void install(runtime::Runtime& rt);\n"
+                              "// Not runtime::Runtime& in a comment\n"
+                              "void watch(Runtime *rt);\n"),
+    "sdk/services.cpp": '#include "runtime/runtime.hpp"\n#include <nlohmann/json.hpp>\n',
+    "render/window.cpp": ('#include <SDL.h>\n#include <GLES3/gl3.h>\n#include "audio/mixer.hpp"\n'
+                          "#include <imgui.h>\n#include <stb_image.h>\n"),
+    "audio/mixer.hpp": ("#include <SDL.h>\n#include <EGL/egl.h>\n#include <imgui.h>\n"
+                        "#include <stb_truetype.h>\n"),
+    "keys/pref_keys.hpp": '#include "engine/object.hpp"\n',
+    "ads/ads_manager.hpp": '#include "frontend/menu.hpp"\n#include "keys/pref_keys.hpp"\n',
+    "frontend/menu.hpp": '#include "keys/pref_keys.hpp"\n#include "gameplay/game.hpp"\n',
+    "gameplay/game.hpp": ('#include "truck/player.hpp"\n'
                           '#include "helper.hpp"\n'
                           '#  include "runtime/scene.hpp"\n'
+                          '#include "frontend/menu.hpp"\n'
+                          "#include <nlohmann/json.hpp>\n"
                           "// #include <SDL.h>\n"),
     "gameplay/helper.hpp": "#include <LinearMath/btVector3.h>\n",
-    "truck/player.hpp": '#include "engine/object.hpp"\n#include "../render/window.hpp"\n',
+    "truck/player.hpp": ('#include "engine/object.hpp"\n#include "../render/window.hpp"\n'
+                         '#include "gameplay/game.hpp"\n#include "environment/gate.hpp"\n'),
+    "environment/gate.hpp": '#include "gameplay/game.hpp"\n#include "truck/player.hpp"\n',
     "app/main.cpp": ('#include "render/window.hpp"\n#include "physics/vehicle.hpp"\n'
-                     "#include <SDL2/SDL.h>\n#include <bullet/btBulletCollisionCommon.h>\n"),
+                     "#include <SDL2/SDL.h>\n#include <bullet/btBulletCollisionCommon.h>\n"
+                     '#include "runtime/runtime.hpp"\nvoid play(runtime::Runtime& rt);\n'),
     "tests/anything.cpp": "#include <SDL.h>\n#include <btBulletDynamicsCommon.h>\n",
     "render/window.hpp": "",
 }
 
 SELF_TEST_EXPECTED = [
-    "app/main.cpp:3: app must not include SDL2/SDL.h (SDL headers belong to audio/ and render/)",
+    "ads/ads_manager.hpp:1: ads must not include frontend/menu.hpp (ads/ may include only ads/,"
+    " engine/)",
+    "ads/ads_manager.hpp:2: ads must not include keys/pref_keys.hpp (ads/ may include only ads/,"
+    " engine/)",
+    "app/main.cpp:3: app must not include SDL2/SDL.h (SDL headers belong to audio/, render/)",
     "app/main.cpp:4: app must not include bullet/btBulletCollisionCommon.h"
     " (Bullet headers belong to physics/)",
     "audio/mixer.hpp:2: audio must not include EGL/egl.h (GL and EGL headers belong to render/)",
-    "engine/bad.cpp:1: engine must not include runtime/runtime.hpp (engine/ is the bottom layer)",
-    "gameplay/game.cpp:3: gameplay must not include runtime/scene.hpp"
-    " (behaviours see the world only through engine/)",
+    "audio/mixer.hpp:3: audio must not include imgui.h (Dear ImGui headers belong to render/)",
+    "audio/mixer.hpp:4: audio must not include stb_truetype.h (stb headers belong to render/)",
+    "engine/bad.cpp:1: engine must not include runtime/world.hpp (engine/ may include only"
+    " engine/)",
+    "environment/gate.hpp:2: environment must not include truck/player.hpp (environment/ may"
+    " include only ads/, engine/, environment/, frontend/, gameplay/)",
+    "frontend/menu.hpp:2: frontend must not include gameplay/game.hpp (frontend/ may include only"
+    " ads/, engine/, frontend/, keys/)",
+    "gameplay/game.hpp:1: gameplay must not include truck/player.hpp (gameplay/ may include only"
+    " ads/, engine/, frontend/, gameplay/, keys/)",
+    "gameplay/game.hpp:3: gameplay must not include runtime/scene.hpp (gameplay/ may include only"
+    " ads/, engine/, frontend/, gameplay/, keys/)",
+    "gameplay/game.hpp:5: gameplay must not include nlohmann/json.hpp (nlohmann/json headers"
+    " belong to app/, engine/, physics/, render/, runtime/, sdk/)",
     "gameplay/helper.hpp:1: gameplay must not include LinearMath/btVector3.h"
     " (Bullet headers belong to physics/)",
-    "physics/vehicle.hpp:2: physics must not include SDL.h"
-    " (SDL headers belong to audio/ and render/)",
-    "render/window.cpp:3: render must not include audio/mixer.hpp"
-    " (a back end may include only runtime/, engine/ and itself)",
-    "runtime/runtime.cpp:2: runtime must not include physics/vehicle.hpp"
-    " (runtime/ may include only engine/)",
-    "truck/player.hpp:2: truck must not include ../render/window.hpp"
-    " (behaviours see the world only through engine/)",
+    "keys/pref_keys.hpp:1: keys must not include engine/object.hpp (keys/ may include only"
+    " keys/)",
+    "physics/autopilot.hpp:3: physics must not take runtime::Runtime (a back end gets"
+    " runtime::World and registers through runtime::Systems)",
+    "physics/autopilot.hpp:5: physics must not take runtime::Runtime (a back end gets"
+    " runtime::World and registers through runtime::Systems)",
+    "physics/vehicle.hpp:2: physics must not include SDL.h (SDL headers belong to audio/, render/)",
+    "render/window.cpp:3: render must not include audio/mixer.hpp (render/ may include only"
+    " engine/, render/, runtime/)",
+    "runtime/world.hpp:2: runtime must not include physics/vehicle.hpp (runtime/ may include only"
+    " engine/, runtime/)",
+    "sdk/services.cpp:1: sdk must not take runtime::Runtime (a back end gets runtime::World and"
+    " registers through runtime::Systems)",
+    "truck/player.hpp:2: truck must not include ../render/window.hpp (truck/ may include only"
+    " ads/, engine/, gameplay/, truck/)",
+    "truck/player.hpp:4: truck must not include environment/gate.hpp (truck/ may include only"
+    " ads/, engine/, gameplay/, truck/)",
 ]
 
 
-def self_test():
+def scratch_check(tree, unused):
     with tempfile.TemporaryDirectory(prefix="check_layers_") as scratch:
         root = pathlib.Path(scratch)
-        for name, text in SELF_TEST_TREE.items():
+        for name, text in tree.items():
             (root / name).parent.mkdir(parents=True, exist_ok=True)
             (root / name).write_text(text)
-        found = check(root)
-    if found == SELF_TEST_EXPECTED:
-        print("check_layers self-test: %d bad includes caught" % len(found))
-        return 0
-    print("check_layers self-test failed", file=sys.stderr)
-    for line in sorted(set(found) - set(SELF_TEST_EXPECTED)):
-        print("  unexpected: " + line, file=sys.stderr)
-    for line in sorted(set(SELF_TEST_EXPECTED) - set(found)):
-        print("  missed:     " + line, file=sys.stderr)
-    return 1
+        return check(root, unused)
+
+
+def with_layers(layers, run):
+    """`run()` against another layer table (the self-test's own small ones)."""
+    global LAYERS
+    kept = LAYERS
+    LAYERS = layers
+    try:
+        return run()
+    finally:
+        LAYERS = kept
+
+
+def self_test():
+    cases = [
+        ("bad includes", scratch_check(SELF_TEST_TREE, unused=False), SELF_TEST_EXPECTED),
+        ("unused uses", with_layers(
+            [("engine", [], ["json"]), ("ads", ["engine"], []), ("frontend", ["engine", "ads"], [])],
+            lambda: scratch_check({"engine/object.hpp": "#include <string>\n",
+                                   "ads/ads.hpp": '#include "engine/object.hpp"\n',
+                                   "frontend/menu.hpp": '#include "ads/ads.hpp"\n'},
+                                  unused=True)),
+         ["tools/check_layers.py: engine lists json, which none of its files includes"
+          " (links must be what a folder uses)",
+          "tools/check_layers.py: frontend lists engine, which none of its files includes"
+          " (links must be what a folder uses)"]),
+        ("table faults", with_layers(
+            [("gameplay", ["truck"], ["bullets"]), ("truck", ["gameplay"], [])], table_problems),
+         ["gameplay uses truck, which is not listed before it",
+          "gameplay uses the unknown library bullets"]),
+    ]
+    failed = False
+    for name, found, expected in cases:
+        if sorted(found) == sorted(expected):
+            print("check_layers self-test: %d %s caught" % (len(found), name))
+            continue
+        failed = True
+        print("check_layers self-test failed on %s" % name, file=sys.stderr)
+        for line in sorted(set(found) - set(expected)):
+            print("  unexpected: " + line, file=sys.stderr)
+        for line in sorted(set(expected) - set(found)):
+            print("  missed:     " + line, file=sys.stderr)
+    return 1 if failed else 0
+
+
+def print_cmake_table():
+    """One line per folder, bottom first: folder|used folders|libraries ("-" for none)."""
+    problems = table_problems()
+    if problems:
+        for line in problems:
+            print("check_layers: " + line, file=sys.stderr)
+        return 1
+    for folder, uses, libraries in LAYERS:
+        print("%s|%s|%s" % (folder, ",".join(uses) or "-", ",".join(libraries) or "-"))
+    return 0
 
 
 def main():
@@ -155,9 +323,12 @@ def main():
     parser.add_argument("--root", type=pathlib.Path,
                         default=pathlib.Path(__file__).resolve().parent.parent)
     parser.add_argument("--self-test", action="store_true")
+    parser.add_argument("--cmake", action="store_true")
     args = parser.parse_args()
     if args.self_test:
         return self_test()
+    if args.cmake:
+        return print_cmake_table()
     if not args.root.is_dir():
         print("check_layers: %s is not a directory" % args.root, file=sys.stderr)
         return 2

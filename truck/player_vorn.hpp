@@ -6,14 +6,14 @@
 
 #include <memory>
 
-#include "engine/behaviour.hpp"
 #include "engine/class_registry.hpp"
 #include "engine/scene_ref.hpp"
 #include "engine/timed_sequence.hpp"
+#include "gameplay/truck_contact_handler.hpp"
 
 class GamePlayVorn;
 
-class PlayerVORN : public engine::Behaviour {
+class PlayerVORN : public TruckContactHandler {
   public:
     WC_CLASS(PlayerVORN);
     static void describe(engine::ClassBuilder<PlayerVORN>& c);
