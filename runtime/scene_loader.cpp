@@ -482,7 +482,7 @@ std::unique_ptr<Scene> SceneLoader::loadFile(
 
 std::unique_ptr<Scene> SceneLoader::build(
     const std::filesystem::path& file, const std::string& shown, const std::string& name,
-    int buildIndex, const std::vector<std::shared_ptr<engine::Object>>& survivors) const {
+    int buildIndex, const std::vector<std::shared_ptr<engine::Object>>& survivors) {
     LoadContext ctx{m_registry, m_contentDir, m_materials, survivors, {}, {}, {}, {}, {}};
     ctx.leftOutKinds = &m_leftOutKinds;
     auto scene = std::make_unique<Scene>();

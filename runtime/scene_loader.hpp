@@ -63,7 +63,7 @@ class SceneLoader {
   private:
     std::unique_ptr<Scene> build(
         const std::filesystem::path& file, const std::string& shown, const std::string& name,
-        int buildIndex, const std::vector<std::shared_ptr<engine::Object>>& survivors) const;
+        int buildIndex, const std::vector<std::shared_ptr<engine::Object>>& survivors);
     // Frees a finished load's parsed documents on a worker thread, so that the scene can start
     // meanwhile; the next load, and the loader's end, wait for it.
     void disposeLater(
