@@ -61,9 +61,9 @@ class SceneLoader {
     const std::vector<std::string>& contentProblems() const { return m_contentProblems; }
 
   private:
-    std::unique_ptr<Scene> build(
-        const std::filesystem::path& file, const std::string& shown, const std::string& name,
-        int buildIndex, const std::vector<std::shared_ptr<engine::Object>>& survivors);
+    std::unique_ptr<Scene> build(const std::filesystem::path& file, const std::string& shown,
+                                 const std::string& name, int buildIndex,
+                                 const std::vector<std::shared_ptr<engine::Object>>& survivors);
     // Frees a finished load's parsed documents on a worker thread, so that the scene can start
     // meanwhile; the next load, and the loader's end, wait for it.
     void disposeLater(
