@@ -24,7 +24,8 @@ const char* usageText() {
                    "FILE]\n"
                    "                 [--analytics-status NAME] [--screenshot PATH] "
                    "[--frame-stats]\n"
-                   "                 [--describe-classes]\n"
+                   "                 [--record FILE] [--replay FILE [--to-script OUT]] "
+                   "[--describe-classes]\n"
                    "  --analytics-status NAME: what the analytics dependency check answers, one "
                    "of ") +
                names + "\n";
@@ -126,6 +127,12 @@ Options parseCommandLine(const std::vector<std::string>& args) {
             o.screenshot = value();
         } else if (flag == "--frame-stats") {
             o.frameStats = true;
+        } else if (flag == "--record") {
+            o.record = value();
+        } else if (flag == "--replay") {
+            o.replay = value();
+        } else if (flag == "--to-script") {
+            o.toScript = value();
         } else if (flag == "--describe-classes") {
             o.describeClasses = true;
         } else if (flag == "--help" || flag == "-h") {
@@ -133,6 +140,9 @@ Options parseCommandLine(const std::vector<std::string>& args) {
         } else {
             throw UsageError("unknown argument '" + flag + "'");
         }
+    }
+    if (!o.toScript.empty() && o.replay.empty()) {
+        throw UsageError("--to-script: converts a record, so it needs --replay FILE");
     }
     // A level is played in the gameplay scene: naming one is enough to open it.
     if (o.level && o.scene.empty()) {

@@ -14,6 +14,9 @@
 #include "app/class_description.hpp"
 #include "app/command_line.hpp"
 #include "app/game_classes.hpp"
+#include "app/replay_script.hpp"
+#include "app/session_recording.hpp"
+#include "app/session_replay.hpp"
 #include "app/systems.hpp"
 #include "app/window_run.hpp"
 #include "audio/install_audio.hpp"
@@ -63,6 +66,19 @@ const char* kSurvivorPrefabs[] = {"prefabs/ads_manager.json"};
 // What --no-ads keeps out of every scene: the ads manager and its consent companion.
 const char* kAdsPartKinds[] = {"AdsManager", "UmpManager"};
 
+std::optional<int> loadScript(const Options& options, runtime::RunScript& script) {
+    try {
+        if (!options.script.empty()) {
+            script = runtime::RunScript::load(options.script);
+            render::ScriptInput::checkKeyNames(script, options.script);
+        }
+    } catch (const runtime::ScriptError& e) {
+        std::cerr << "wildcargo: " << e.what() << "\n";
+        return kExitUsage;
+    }
+    return std::nullopt;
+}
+
 // Reads the flags and the run script; a non-empty status means the run ends with it.
 std::optional<int> readArguments(const std::vector<std::string>& args, Options& options,
                                  runtime::RunScript& script) {
@@ -72,18 +88,11 @@ std::optional<int> readArguments(const std::vector<std::string>& args, Options& 
             std::cout << usageText();
             return kExitDone;
         }
-        if (!options.script.empty()) {
-            script = runtime::RunScript::load(options.script);
-            render::ScriptInput::checkKeyNames(script, options.script);
-        }
     } catch (const UsageError& e) {
         std::cerr << "wildcargo: " << e.what() << "\n" << usageText();
         return kExitUsage;
-    } catch (const runtime::ScriptError& e) {
-        std::cerr << "wildcargo: " << e.what() << "\n";
-        return kExitUsage;
     }
-    return std::nullopt;
+    return loadScript(options, script);
 }
 
 // The ads configuration, unless the run has no ads; the adsim lines of the script are checked
@@ -110,14 +119,16 @@ std::optional<int> readAdsConfiguration(const Options& options, const runtime::R
 }
 
 // Opens the window unless the run is headless; without a display the run goes on headless.
-std::unique_ptr<WindowRun> openWindow(Options& options, const runtime::RunScript& script) {
+std::unique_ptr<WindowRun> openWindow(Options& options, const runtime::RunScript& script,
+                                      const runtime::SessionPlayer* replay) {
     std::unique_ptr<WindowRun> window;
     if (!options.headless) {
         std::optional<double> windowUntil = options.until;
         if (!windowUntil && !options.screenshot.empty()) {
             windowUntil = engine::toSeconds(script.lastMicros()) + 1.0;
         }
-        window = WindowRun::open({windowUntil, options.screenshot, options.frameStats}, std::cerr);
+        window = WindowRun::open({windowUntil, options.screenshot, options.frameStats, replay},
+                                 std::cerr);
         options.headless = window == nullptr;
     }
     if (options.headless && !options.screenshot.empty()) {
@@ -233,11 +244,48 @@ engine::DependencyStatus analyticsStatus(const Options& options) {
     return status;
 }
 
+// The record this run writes: --record FILE, or a window run's sessions/ folder; none while
+// replaying, unless --record names one.
+std::unique_ptr<runtime::SessionRecorder> openSessionRecord(const Options& options,
+                                                            const std::vector<std::string>& args,
+                                                            bool window) {
+    bool wanted =
+        !options.record.empty() || (window && options.replay.empty() && options.screenshot.empty());
+    if (!wanted) {
+        return nullptr;
+    }
+    runtime::SessionHeader header =
+        sessionHeader(options, args, contentDir(), dataDir(options), window, options.scene);
+    return startRecording(options, header, dataDir(options), window, std::cerr);
+}
+
+// A record that did not finish is played as far as it goes; say how far that was.
+void reportReplayEnd(const runtime::SessionPlayer& player, uint64_t frames) {
+    if (player.record().end == runtime::SessionEnd::Cut) {
+        std::cerr << "wildcargo: --replay: the record was cut at its size cap after "
+                  << player.frames() << " frames; the replay stopped there\n";
+    } else if (player.record().end == runtime::SessionEnd::Crashed) {
+        std::cerr << "wildcargo: --replay: the recorded run crashed in frame "
+                  << player.frames() - 1 << "; the replay played " << frames << " frames\n";
+    }
+}
+
+// What a run records or replays; either may be null.
+struct Session {
+    runtime::SessionRecorder* recorder = nullptr;
+    const runtime::SessionPlayer* replay = nullptr;
+};
+
 // Plays the run on a started runtime; the status it ends with.
 int play(runtime::Runtime& rt, const Options& options, WindowRun* window, runtime::RunScript script,
-         const std::optional<sdk::AdConfig>& adConfig) {
+         const std::optional<sdk::AdConfig>& adConfig, Session session) {
     // The player's input goes first, so that the autopilot's, added later, wins while on.
     render::PlayerInput& input = installPlayerInput(rt);
+    input.setRecorder(session.recorder);
+    input.setReplay(session.replay);
+    if (session.replay != nullptr) {
+        rt.setFrameLengths(session.replay);
+    }
     if (window != nullptr) {
         window->attach(rt, input);
     }
@@ -255,6 +303,9 @@ int play(runtime::Runtime& rt, const Options& options, WindowRun* window, runtim
     if (window == nullptr) {
         // Headless: the same sound system on the null output, so sources play and end alike.
         audio::installAudio(rt, /*withDevice=*/false);
+    }
+    if (session.recorder != nullptr) {
+        rt.addSystem(std::make_unique<FrameRecorder>(rt, *session.recorder));
     }
     double lastCommand = engine::toSeconds(script.lastMicros());
     rt.setScript(std::move(script));
@@ -279,6 +330,8 @@ int play(runtime::Runtime& rt, const Options& options, WindowRun* window, runtim
     int status = kExitDone;
     if (window != nullptr) {
         status = window->run(rt, std::cout, std::cerr);
+    } else if (session.replay != nullptr) {
+        playReplayHeadless(rt, input, *session.replay);
     } else {
         double until = options.until.value_or(autoplayResult ? 1e9 : lastCommand + 1.0);
         runHeadless(rt, engine::toMicros(until), options.frameStats);
@@ -300,12 +353,28 @@ int runGame(const std::vector<std::string>& args, void (*registerExtra)(engine::
     if (options.describeClasses) {
         return printClasses(registerExtra);
     }
+    Replay replay;
+    if (!options.replay.empty()) {
+        if (auto status = replay.prepare(args, options, contentDir())) {
+            return *status;
+        }
+        if (!options.toScript.empty()) {
+            return writeReplayScript(replay.player().record(), options.toScript, std::cerr);
+        }
+        if (auto status = loadScript(options, script)) {
+            return *status;
+        }
+    }
+    const runtime::SessionPlayer* replayed = options.replay.empty() ? nullptr : &replay.player();
     std::optional<sdk::AdConfig> adConfig;
     if (auto status = readAdsConfiguration(options, script, adConfig)) {
         return *status;
     }
     // Declared before the runtime so that the GL context outlives the renderer it holds.
-    std::unique_ptr<WindowRun> window = openWindow(options, script);
+    std::unique_ptr<WindowRun> window = openWindow(options, script, replayed);
+    // Read before the runtime touches the data folder; outlives the runtime's systems.
+    std::unique_ptr<runtime::SessionRecorder> recorder =
+        openSessionRecord(options, args, window != nullptr);
 
     engine::ClassRegistry registry;
     registerGameClasses(registry);
@@ -314,17 +383,34 @@ int runGame(const std::vector<std::string>& args, void (*registerExtra)(engine::
     }
     std::unique_ptr<runtime::Runtime> running;
     try {
-        running = std::make_unique<runtime::Runtime>(registry, configFor(options));
+        runtime::RuntimeConfig config = configFor(options);
+        if (replayed != nullptr) {
+            // The services behave as they did in the recorded run, window or headless.
+            config.headless = !replay.header().window;
+        }
+        running = std::make_unique<runtime::Runtime>(registry, config);
     } catch (const runtime::TraceError& e) {
         std::cerr << "wildcargo: --trace: " << e.what() << "\n";
         return kExitUsage;
     }
+    if (replayed != nullptr) {
+        running->engine().app.setHeadless(true);  // a replay opens no browser
+    }
+    keepRecordOnCrash(recorder.get());
     std::atomic<bool> traceFailed = false;
     running->traceWriter().onFailure([&traceFailed](const std::string& message) {
         traceFailed = true;
         std::cerr << "wildcargo: --trace: " << message << "\n";
     });
-    int status = play(*running, options, window.get(), std::move(script), adConfig);
+    int status = play(*running, options, window.get(), std::move(script), adConfig,
+                      {recorder.get(), replayed});
+    keepRecordOnCrash(nullptr);
+    if (recorder) {
+        recorder->finish();
+    }
+    if (replayed != nullptr) {
+        reportReplayEnd(replay.player(), running->engine().clock.frame());
+    }
     bool saved = running->engine().prefs->flush();
     // Shutting down writes the last lines, so the trace is judged only once it is closed.
     running.reset();
