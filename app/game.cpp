@@ -244,8 +244,8 @@ engine::DependencyStatus analyticsStatus(const Options& options) {
     return status;
 }
 
-// The record this run writes: --record FILE, or a window run's sessions/ folder; none while
-// replaying, unless --record names one.
+// The record this run writes: --record FILE, or a window run's sessions/ folder; none for a
+// screenshot or a replay.
 std::unique_ptr<runtime::SessionRecorder> openSessionRecord(const Options& options,
                                                             const std::vector<std::string>& args,
                                                             bool window) {
