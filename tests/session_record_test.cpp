@@ -1,8 +1,8 @@
 // The session record's format and recorder: every input kind comes back as it went in, through
 // the recorder's ring and writer thread too; the size cap cuts at a frame; the sessions folder
 // keeps the last five and follows no link; a crash leaves the record beside its report; and the
-// player stands in for the devices: presses, typing, background and drive values recorded from
-// the player's input are what a replay hands the game.
+// player stands in for the devices: presses, background, drive values, the consent answer and
+// the ad's close button recorded from the player's input are what a replay hands the game.
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -13,14 +13,18 @@
 #include <fstream>
 #include <sstream>
 
+#include "ads_fixture.hpp"
 #include "app/session_recording.hpp"
 #include "engine/parts/input_field.hpp"
 #include "engine/parts/vehicle_controller.hpp"
 #include "frontend/level_selection.hpp"
+#include "render/ad_overlay_layout.hpp"
 #include "render/player_input.hpp"
 #include "runtime/session_player.hpp"
 #include "runtime/session_record.hpp"
 #include "runtime/session_recorder.hpp"
+#include "sdk/ad_network_simulator.hpp"
+#include "sdk/consent_simulator.hpp"
 #include "sdk/crash_reports.hpp"
 #include "support/test_runtime.hpp"
 
@@ -372,3 +376,114 @@ TEST(SessionReplayInput, WhatThePlayerInputRecordsIsWhatItsReplayHandsTheGame) {
 }
 
 }  // namespace
+
+namespace {
+
+// The window's ad and consent services wait for the player: the consent answer and the close
+// button pressed on the overlay come back from the record at the same frames.
+class WindowAds {
+  public:
+    explicit WindowAds(const fs::path& content) : test(content) {}
+
+    // Steps `n` frames, taking the replay's before-step inputs when replaying.
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) {
+            if (replaying) {
+                test.input().replayBeforeStep(test.rt());
+            }
+            test.rt().step();
+            network.lateUpdate(test.rt(), 0);
+        }
+    }
+    // A tap on the overlay's button of that kind, as the window's pointer makes it.
+    void tap(render::AdButtonKind kind) {
+        for (const render::AdButton& b :
+             render::AdOverlayLayout::buttons(test.rt().engine().adDisplay, 1280, 720)) {
+            if (b.kind == kind) {
+                float x = b.box.x + b.box.w / 2, y = b.box.y + b.box.h / 2;
+                test.input().pointerDown(0, x, y);
+                test.input().pointerUp(0, x, y);
+                return;
+            }
+        }
+        ADD_FAILURE() << "no such button on the overlay";
+    }
+
+    testing_support::TestRuntime test;
+    sdk::AdNetworkSimulator network{test.rt().engine(), test.rt(), /*headless=*/false, {}};
+    sdk::ConsentSimulator consent{test.rt().engine(), test.dataDir(), /*headless=*/false, {}};
+    bool replaying = false;
+};
+
+std::vector<nlohmann::json> adLines(testing_support::TestRuntime& t) {
+    std::vector<nlohmann::json> lines;
+    for (const auto& line : t.trace()) {
+        if (line["ev"] == "adsdk" || line["ev"] == "consent") {
+            lines.push_back(line);
+        }
+    }
+    return lines;
+}
+
+}  // namespace
+
+TEST(SessionReplayInput, TheConsentAnswerAndTheAdsCloseButtonReplayAtTheirFrames) {
+    fs::path content = ads_test::hostContent(/*withConsent=*/true);
+    fs::path path = testing_support::scratchFile("ads.session");
+    // The same calls at the same frames in both runs; only the recording taps.
+    auto session = [&](WindowAds& run, bool taps) {
+        run.test.start("AdsHost");
+        run.frames(60);
+        EXPECT_TRUE(run.test.rt().engine().adDisplay.consentFormShown);
+        if (taps) {
+            run.tap(render::AdButtonKind::AcceptConsent);
+        }
+        run.frames(60);
+        AdsManager::live()->ShowAdmobRewardedVideoAd();  // nothing ready: a load
+        run.frames(60);
+        AdsManager::live()->ShowAdmobRewardedVideoAd();
+        run.frames(400);
+        EXPECT_TRUE(run.test.rt().engine().adDisplay.fullScreen.has_value());
+        if (taps) {
+            run.tap(render::AdButtonKind::CloseFullScreen);
+        }
+        run.frames(30);
+    };
+    std::vector<nlohmann::json> recorded;
+    {
+        WindowAds run(content);
+        std::string why;
+        auto recorder = runtime::SessionRecorder::create(path, header(), why);
+        ASSERT_TRUE(recorder) << why;
+        run.test.rt().addSystem(std::make_unique<app::FrameRecorder>(run.test.rt(), *recorder));
+        run.test.input().setRecorder(recorder.get());
+        session(run, true);
+        run.test.input().setRecorder(nullptr);
+        recorder->finish();
+        EXPECT_FALSE(run.test.rt().engine().adDisplay.fullScreen.has_value()) << "closed";
+        recorded = adLines(run.test);
+    }
+    runtime::SessionPlayer player(runtime::readSessionRecord(path));
+    std::string kinds;
+    for (const runtime::SessionFrame& frame : player.record().frames) {
+        for (const SessionInput& in : frame.inputs) {
+            kinds += static_cast<char>(in.kind);
+        }
+    }
+    // The ad itself sends the app to the background and back: that is no input.
+    EXPECT_EQ(kinds, "ac") << "the answer and the close press";
+    WindowAds run(content);
+    run.replaying = true;
+    run.test.input().setReplay(&player);
+    run.test.rt().setFrameLengths(&player);
+    session(run, false);
+    EXPECT_FALSE(run.test.rt().engine().adDisplay.fullScreen.has_value()) << "closed";
+    EXPECT_FALSE(run.test.rt().engine().app.inBackground());
+    EXPECT_EQ(adLines(run.test), recorded);
+    bool closed = false;
+    for (const auto& line : recorded) {
+        closed = closed || line["op"] == "closed";
+    }
+    EXPECT_TRUE(closed) << "the recorded run's ad was closed by its button";
+    fs::remove_all(content);
+}
