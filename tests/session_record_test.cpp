@@ -487,3 +487,66 @@ TEST(SessionReplayInput, TheConsentAnswerAndTheAdsCloseButtonReplayAtTheirFrames
     EXPECT_TRUE(closed) << "the recorded run's ad was closed by its button";
     fs::remove_all(content);
 }
+
+// Typing lands between frames as the field's whole new text: the profile's Save button shows
+// for the typed name, and the name saved is the one typed, in the replay as in the recording.
+TEST(SessionReplayInput, TypingComesBackAsTheFieldsTextBeforeItsFrame) {
+    fs::path path = testing_support::scratchFile("typing.session");
+    const char* kField = "Canvas/ProfilePanel/NameField";
+    const char* kSave = "Canvas/ProfilePanel/Savebutton";
+    auto tapOn = [](testing_support::TestRuntime& t, const char* at) {
+        engine::Object* obj = t.rt().find(at);
+        auto box = obj != nullptr ? t.input().boxOf(*obj) : std::nullopt;
+        ASSERT_TRUE(box) << at;
+        t.input().pointerDown(0, box->x + box->w / 2, box->y + box->h / 2);
+        t.input().pointerUp(0, box->x + box->w / 2, box->y + box->h / 2);
+    };
+    auto shown = [](testing_support::TestRuntime& t) {
+        std::vector<nlohmann::json> lines;
+        for (const auto& line : t.trace()) {
+            if (line["ev"] == "active" || line["ev"] == "pref") {
+                lines.push_back(line);
+            }
+        }
+        return lines;
+    };
+    std::vector<nlohmann::json> recorded;
+    {
+        testing_support::TestRuntime t;
+        std::string why;
+        auto recorder = runtime::SessionRecorder::create(path, header(), why);
+        ASSERT_TRUE(recorder) << why;
+        t.rt().addSystem(std::make_unique<app::FrameRecorder>(t.rt(), *recorder));
+        t.input().setRecorder(recorder.get());
+        t.start("MainMenued");
+        t.runUntil(1);
+        tapOn(t, kField);
+        t.runUntil(1.5);
+        ASSERT_TRUE(t.input().typing());
+        t.input().typeText("Zoë");
+        t.input().typeText("x");
+        t.input().backspace();
+        t.runUntil(2);
+        t.input().keyDown(40, false);  // Return ends the typing
+        tapOn(t, kSave);
+        t.runUntil(3);
+        t.input().setRecorder(nullptr);
+        recorder->finish();
+        recorded = shown(t);
+    }
+    runtime::SessionPlayer player(runtime::readSessionRecord(path));
+    testing_support::TestRuntime t;
+    t.input().setReplay(&player);
+    t.rt().setFrameLengths(&player);
+    t.start("MainMenued");
+    while (t.rt().engine().clock.frame() < player.frames()) {
+        t.input().replayBeforeStep(t.rt());
+        t.rt().step();
+    }
+    EXPECT_EQ(shown(t), recorded);
+    bool saved = false;
+    for (const auto& line : recorded) {
+        saved = saved || (line["ev"] == "pref" && line["value"] == "Zoë");
+    }
+    EXPECT_TRUE(saved) << "the typed name was saved";
+}
