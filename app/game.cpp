@@ -336,6 +336,10 @@ int play(runtime::Runtime& rt, const Options& options, WindowRun* window, runtim
         double until = options.until.value_or(autoplayResult ? 1e9 : lastCommand + 1.0);
         runHeadless(rt, engine::toMicros(until), options.frameStats);
     }
+    if (session.replay != nullptr && !rt.quitRequested() &&
+        rt.engine().clock.frame() == session.replay->frames()) {
+        input.replayBeforeStep(rt);  // the window's last events, after its last frame
+    }
     if (autoplayResult && status == kExitDone) {
         return autoplayResult().value_or(kExitFailed);
     }

@@ -19,7 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             runtime::parseSessionRecord(runtime::formatSessionRecord(record), "again.session");
         if (again.frames.size() != record.frames.size() ||
             again.header.args != record.header.args ||
-            again.header.dataFiles != record.header.dataFiles) {
+            again.header.dataFiles != record.header.dataFiles ||
+            again.trailing != record.trailing) {
             std::abort();
         }
         for (size_t f = 0; f < record.frames.size(); ++f) {

@@ -15,7 +15,7 @@ class SessionPlayer : public FrameLengths {
 
     const SessionRecord& record() const { return m_record; }
     uint64_t frames() const { return m_record.frames.size(); }
-    // Empty past the record's last frame.
+    // Past the last frame: the record's trailing inputs, then nothing.
     const std::vector<SessionInput>& inputsOf(uint64_t frame) const;
     engine::Micros lengthOf(uint64_t frame) const override;
 

@@ -381,6 +381,9 @@ class RecordParser {
                      std::to_string(m_record.frames.size()));
             }
             m_record.end = how == "cut" ? SessionEnd::Cut : SessionEnd::Finished;
+            if (m_record.end == SessionEnd::Finished) {
+                m_record.trailing = std::move(pending.inputs);
+            }
         } else {
             in.fail("expected 'finished', 'cut' or 'crashed', got '" + how + "'");
         }
@@ -507,6 +510,9 @@ std::string formatSessionRecord(const SessionRecord& record) {
             out.append(line, formatSessionInput(input, line, sizeof line));
         }
         out.append(line, formatSessionFrame(frame.length, line, sizeof line));
+    }
+    for (const SessionInput& input : record.trailing) {
+        out.append(line, formatSessionInput(input, line, sizeof line));
     }
     return out + formatSessionEnd(record.end, record.frames.size());
 }

@@ -78,6 +78,9 @@ enum class SessionEnd { Finished, Cut, Crashed };
 struct SessionRecord {
     SessionHeader header;
     std::vector<SessionFrame> frames;
+    // Inputs after the last frame of a finished record: the window's last events, such as the
+    // focus lost as it closes, which reach the game though no frame follows.
+    std::vector<SessionInput> trailing;
     SessionEnd end = SessionEnd::Finished;
 };
 

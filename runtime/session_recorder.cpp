@@ -142,6 +142,9 @@ SessionRecorder::~SessionRecorder() {
 
 void SessionRecorder::put(const char* bytes, size_t length, std::unique_lock<std::mutex>& lock) {
     m_room.wait(lock, [&] { return m_ring.size() - m_size >= length || m_stop; });
+    if (m_ring.size() - m_size < length) {
+        return;  // the writer has stopped
+    }
     for (size_t i = 0; i < length; ++i) {
         m_ring[(m_head + i) % m_ring.size()] = bytes[i];
     }

@@ -107,6 +107,7 @@ TEST(SessionRecordFormat, EveryInputKindAndTheHeaderComeBackAsTheyWentIn) {
     }
     record.frames.push_back({16666, everyKind()});
     record.frames.push_back({250000, {}});
+    record.trailing = {everyKind()[6]};
     std::string text = runtime::formatSessionRecord(record);
     runtime::SessionRecord back = runtime::parseSessionRecord(text, "rec");
     ASSERT_EQ(back.frames.size(), record.frames.size());
@@ -114,6 +115,7 @@ TEST(SessionRecordFormat, EveryInputKindAndTheHeaderComeBackAsTheyWentIn) {
         EXPECT_EQ(back.frames[f].length, record.frames[f].length) << f;
         EXPECT_EQ(back.frames[f].inputs, record.frames[f].inputs) << text;
     }
+    EXPECT_EQ(back.trailing, record.trailing) << "inputs after the last frame";
     EXPECT_EQ(back.header.args, record.header.args);
     EXPECT_EQ(back.header.dataFiles, record.header.dataFiles);
     EXPECT_EQ(back.header.argFiles, record.header.argFiles);
