@@ -176,7 +176,8 @@ TEST(SessionReplay, ARecordBecomesARunScriptWhereItsFramesKeepTheFixedRate) {
 }
 
 // A real window under Xvfb: level 9's intro, Start pressed with the pointer, throttle and
-// steering keys held, Esc to pause; the window's own trace against its headless replay's.
+// steering keys held, Esc to pause; the window's own trace against its headless replay's, and
+// against the replay shown in the window with its pace switched to four times.
 TEST(SessionReplay, AWindowSessionWithRealInputReplaysHeadlessToTheSameTrace) {
     if (!haveCommand("xdotool") ||
         (std::getenv("DISPLAY") == nullptr && !haveCommand("xvfb-run"))) {
@@ -204,6 +205,19 @@ TEST(SessionReplay, AWindowSessionWithRealInputReplaysHeadlessToTheSameTrace) {
     auto played = replay(dir / "window.session", "--trace " + (dir / "replayed.jsonl").string());
     ASSERT_EQ(played.status, 0) << played.out;
     EXPECT_EQ(firstDifference(dir / "window.jsonl", dir / "replayed.jsonl"), "");
+
+    // Shown in the window, switched to four times the pace a little way in: the same trace.
+    std::string shown = "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 ";
+    if (std::getenv("DISPLAY") == nullptr) {
+        shown += "xvfb-run -a -s '-screen 0 1280x720x24' ";
+    }
+    shown += "sh -c 'SDL_AUDIODRIVER=dummy " + game() + " --replay " +
+             (dir / "window.session").string() + " --trace " + (dir / "shown.jsonl").string() +
+             " & p=$!; w=$(xdotool search --sync --pid $p | head -n 1); sleep 2;"
+             " xdotool windowfocus --sync $w; xdotool key f; wait $p' 2>&1";
+    auto watched = runCommand(shown);
+    ASSERT_EQ(watched.status, 0) << watched.out;
+    EXPECT_EQ(firstDifference(dir / "window.jsonl", dir / "shown.jsonl"), "");
     fs::remove_all(dir);
 }
 
