@@ -5,6 +5,7 @@
 #include <fstream>
 #include <ostream>
 #include <sstream>
+#include <vector>
 
 #include "app/command_line.hpp"
 #include "app/game.hpp"
@@ -147,10 +148,21 @@ int writeReplayScript(const runtime::SessionRecord& record, const std::string& o
     std::ostringstream script;
     script << "# Written from a session record. Run it with:\n#   wildcargo --headless --script "
               "THIS";
-    for (const std::string& arg : record.header.args) {
-        script << " " << arg;
+    std::string recordedScript;
+    const std::vector<std::string>& args = record.header.args;
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--script" && i + 1 < args.size()) {
+            recordedScript = args[++i];
+        } else {
+            script << " " << args[i];
+        }
     }
     script << "\n";
+    if (!recordedScript.empty()) {
+        // Its keys and holds are in the record as drive input; its other commands are not.
+        script << "# The recorded run also ran the script " << recordedScript
+               << ": add its commands other than key, hold and release.\n";
+    }
     ScriptWriter writer(script);
     for (const runtime::SessionFrame& frame : record.frames) {
         for (const runtime::SessionInput& input : frame.inputs) {
@@ -165,6 +177,10 @@ int writeReplayScript(const runtime::SessionRecord& record, const std::string& o
     if (!file) {
         err << "wildcargo: --to-script: " << out << " cannot be written\n";
         return kExitUsage;
+    }
+    if (!recordedScript.empty()) {
+        err << "wildcargo: --to-script: the recorded run also ran --script " << recordedScript
+            << "; its commands other than key, hold and release are not in " << out << "\n";
     }
     if (writer.approximated() > 0) {
         err << "wildcargo: --to-script: wrote " << out << "; " << writer.approximated()
