@@ -132,6 +132,13 @@ std::vector<Flag> declareFlags() {
          [](O& o, S f, S v) { o.screenshot = nonEmpty(f, v, "a file"); }},
         {"--frame-stats", nullptr, nullptr, "print frame-time percentiles when the window closes",
          [](O& o, S, S) { o.frameStats = true; }},
+        {"--record", nullptr, "FILE", "write the session record to FILE (docs/replays.md)",
+         [](O& o, S f, S v) { o.record = nonEmpty(f, v, "a file"); }},
+        {"--replay", nullptr, "FILE",
+         "play a session record back: headless with its trace, or in the window",
+         [](O& o, S f, S v) { o.replay = nonEmpty(f, v, "a file"); }},
+        {"--to-script", nullptr, "OUT", "with --replay: write the record as a run script to OUT",
+         [](O& o, S f, S v) { o.toScript = nonEmpty(f, v, "a file"); }},
         {"--describe-classes", nullptr, nullptr, "print every registered class as JSON and exit",
          [](O& o, S, S) { o.describeClasses = true; }},
         {"--version", nullptr, nullptr, "print the version and exit",
@@ -225,6 +232,9 @@ Options parseCommandLine(const std::vector<std::string>& args) {
             throw UsageError(word + ": expected a value after it");
         }
         flag->apply(o, word, args[++i]);
+    }
+    if (!o.toScript.empty() && o.replay.empty()) {
+        throw UsageError("--to-script: converts a record, so it needs --replay FILE");
     }
     // A level is played in the gameplay scene: naming one is enough to open it.
     if (o.level && o.scene.empty()) {

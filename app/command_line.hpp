@@ -30,6 +30,9 @@ struct Options {
     std::string analyticsStatus;
     std::string screenshot;
     bool frameStats = false;
+    std::string record;            // write the session record here
+    std::string replay;            // play this session record
+    std::string toScript;          // with --replay: write the record as a run script instead
     bool describeClasses = false;  // print the registered classes as JSON, then exit
     bool help = false;
     bool version = false;

@@ -20,6 +20,9 @@
 #include "app/instance_lock.hpp"
 #include "app/quit_signals.hpp"
 #include "app/system_table.hpp"
+#include "app/replay_script.hpp"
+#include "app/session_recording.hpp"
+#include "app/session_replay.hpp"
 #include "app/systems.hpp"
 #include "app/version.hpp"
 #include "app/window_run.hpp"
@@ -62,6 +65,19 @@ const char* kSurvivorPrefabs[] = {"prefabs/ads_manager.json"};
 // What --no-ads keeps out of every scene: the ads manager and its consent companion.
 const char* kAdsPartKinds[] = {"AdsManager", "UmpManager"};
 
+std::optional<int> loadScript(const Options& options, runtime::RunScript& script) {
+    try {
+        if (!options.script.empty()) {
+            script = runtime::RunScript::load(options.script);
+            render::ScriptInput::checkKeyNames(script, options.script);
+        }
+    } catch (const runtime::ScriptError& e) {
+        std::cerr << "wildcargo: " << e.what() << "\n";
+        return kExitUsage;
+    }
+    return std::nullopt;
+}
+
 // Reads the flags and the run script; a non-empty status means the run ends with it.
 std::optional<int> readArguments(const std::vector<std::string>& args, Options& options,
                                  runtime::RunScript& script) {
@@ -72,21 +88,14 @@ std::optional<int> readArguments(const std::vector<std::string>& args, Options& 
             return kExitDone;
         }
         if (options.version) {
-            std::cout << "wildcargo " << kVersion << "\n";
+            std::cout << kVersionText << "\n";
             return kExitDone;
-        }
-        if (!options.script.empty()) {
-            script = runtime::RunScript::load(options.script);
-            render::ScriptInput::checkKeyNames(script, options.script);
         }
     } catch (const UsageError& e) {
         std::cerr << "wildcargo: " << e.what() << "\n" << usageText();
         return kExitUsage;
-    } catch (const runtime::ScriptError& e) {
-        std::cerr << "wildcargo: " << e.what() << "\n";
-        return kExitUsage;
     }
-    return std::nullopt;
+    return loadScript(options, script);
 }
 
 // The ads configuration, unless the run has no ads; the adsim lines of the script are checked
@@ -113,14 +122,16 @@ std::optional<int> readAdsConfiguration(const Options& options, const runtime::R
 }
 
 // Opens the window unless the run is headless; without a display the run goes on headless.
-std::unique_ptr<WindowRun> openWindow(Options& options, const runtime::RunScript& script) {
+std::unique_ptr<WindowRun> openWindow(Options& options, const runtime::RunScript& script,
+                                      const runtime::SessionPlayer* replay) {
     std::unique_ptr<WindowRun> window;
     if (!options.headless) {
         std::optional<double> windowUntil = options.until;
         if (!windowUntil && !options.screenshot.empty()) {
             windowUntil = engine::toSeconds(script.lastMicros()) + 1.0;
         }
-        window = WindowRun::open({windowUntil, options.screenshot, options.frameStats}, std::cerr);
+        window = WindowRun::open({windowUntil, options.screenshot, options.frameStats, replay},
+                                 std::cerr);
         options.headless = window == nullptr;
     }
     if (options.headless && !options.screenshot.empty()) {
@@ -250,12 +261,49 @@ std::optional<int> checkContentFound() {
     return kExitContent;
 }
 
+// The record this run writes: --record FILE, or a window run's sessions/ folder; none for a
+// screenshot or a replay.
+std::unique_ptr<runtime::SessionRecorder> openSessionRecord(const Options& options,
+                                                            const std::vector<std::string>& args,
+                                                            bool window) {
+    bool wanted =
+        !options.record.empty() || (window && options.replay.empty() && options.screenshot.empty());
+    if (!wanted) {
+        return nullptr;
+    }
+    runtime::SessionHeader header =
+        sessionHeader(options, args, contentDirectory(), dataDir(options), window, options.scene);
+    return startRecording(options, header, dataDir(options), window, std::cerr);
+}
+
+// A record that did not finish is played as far as it goes; say how far that was.
+void reportReplayEnd(const runtime::SessionPlayer& player, uint64_t frames) {
+    if (player.record().end == runtime::SessionEnd::Cut) {
+        std::cerr << "wildcargo: --replay: the record was cut at its size cap after "
+                  << player.frames() << " frames; the replay stopped there\n";
+    } else if (player.record().end == runtime::SessionEnd::Crashed) {
+        std::cerr << "wildcargo: --replay: the recorded run crashed in frame "
+                  << player.frames() - 1 << "; the replay played " << frames << " frames\n";
+    }
+}
+
+// What a run records or replays; either may be null.
+struct Session {
+    runtime::SessionRecorder* recorder = nullptr;
+    const runtime::SessionPlayer* replay = nullptr;
+};
+
 // Plays the run on a started runtime; the status it ends with.
 int play(runtime::Runtime& rt, const Options& options, WindowRun* window, runtime::RunScript script,
-         const std::optional<sdk::AdConfig>& adConfig) {
+         const std::optional<sdk::AdConfig>& adConfig, Session session) {
     // Every system of the start-up at once; the table says in which order they run.
     SystemSet systems(rt);
     render::PlayerInput& input = addPlayerInput(rt, systems);
+    input.setRecorder(session.recorder);
+    input.setReplay(session.replay);
+    if (session.replay != nullptr) {
+        rt.setFrameLengths(session.replay);
+    }
     if (window != nullptr) {
         window->attach(rt, systems, input);
     }
@@ -267,6 +315,9 @@ int play(runtime::Runtime& rt, const Options& options, WindowRun* window, runtim
     if (window == nullptr) {
         // Headless: the same sound system on the null output, so sources play and end alike.
         audio::installAudio(rt, systems, /*withDevice=*/false);
+    }
+    if (session.recorder != nullptr) {
+        systems.add("session recorder", std::make_unique<FrameRecorder>(rt, *session.recorder));
     }
     systems.commit();
     double lastCommand = engine::toSeconds(script.lastMicros());
@@ -295,9 +346,15 @@ int play(runtime::Runtime& rt, const Options& options, WindowRun* window, runtim
     int status = kExitDone;
     if (window != nullptr) {
         status = window->run(rt, std::cout, std::cerr);
+    } else if (session.replay != nullptr) {
+        playReplayHeadless(rt, input, *session.replay);
     } else {
         double until = options.until.value_or(autoplayResult ? 1e9 : lastCommand + 1.0);
         runHeadless(rt, engine::toMicros(until), options.frameStats);
+    }
+    if (session.replay != nullptr && !rt.quitRequested() &&
+        rt.engine().clock.frame() == session.replay->frames()) {
+        input.replayBeforeStep(rt);  // the window's last events, after its last frame
     }
     if (autoplayResult && status == kExitDone) {
         return autoplayResult().value_or(kExitFailed);
@@ -315,9 +372,10 @@ std::string outOfMemoryText(const std::bad_alloc& e) {
 // Plays the run; running out of memory or of threads ends it with one message, and what was
 // played is still saved.
 int playToTheEnd(runtime::Runtime& rt, const Options& options, WindowRun* window,
-                 runtime::RunScript script, const std::optional<sdk::AdConfig>& adConfig) {
+                 runtime::RunScript script, const std::optional<sdk::AdConfig>& adConfig,
+                 Session session) {
     try {
-        return play(rt, options, window, std::move(script), adConfig);
+        return play(rt, options, window, std::move(script), adConfig, session);
     } catch (const std::bad_alloc& e) {
         std::cerr << "wildcargo: " << outOfMemoryText(e) << "; the run ends here\n";
     } catch (const std::system_error& e) {
@@ -339,6 +397,19 @@ int runGameChecked(const std::vector<std::string>& args,
     if (auto status = checkContentFound()) {
         return *status;
     }
+    Replay replay;
+    if (!options.replay.empty()) {
+        if (auto status = replay.prepare(args, options, contentDirectory())) {
+            return *status;
+        }
+        if (!options.toScript.empty()) {
+            return writeReplayScript(replay.player().record(), options.toScript, std::cerr);
+        }
+        if (auto status = loadScript(options, script)) {
+            return *status;
+        }
+    }
+    const runtime::SessionPlayer* replayed = options.replay.empty() ? nullptr : &replay.player();
     std::optional<sdk::AdConfig> adConfig;
     if (auto status = readAdsConfiguration(options, script, adConfig)) {
         return *status;
@@ -356,7 +427,10 @@ int runGameChecked(const std::vector<std::string>& args,
     // Before the window opens, so that the window's own library leaves these signals to us.
     QuitSignals quitSignals;
     // Declared before the runtime so that the GL context outlives the renderer it holds.
-    std::unique_ptr<WindowRun> window = openWindow(options, script);
+    std::unique_ptr<WindowRun> window = openWindow(options, script, replayed);
+    // Read before the runtime touches the data folder; outlives the runtime's systems.
+    std::unique_ptr<runtime::SessionRecorder> recorder =
+        openSessionRecord(options, args, window != nullptr);
 
     engine::ClassRegistry registry;
     registerGameClasses(registry);
@@ -365,18 +439,35 @@ int runGameChecked(const std::vector<std::string>& args,
     }
     std::unique_ptr<runtime::Runtime> running;
     try {
-        running = std::make_unique<runtime::Runtime>(registry, configFor(options));
+        runtime::RuntimeConfig config = configFor(options);
+        if (replayed != nullptr) {
+            // The services behave as they did in the recorded run, window or headless.
+            config.headless = !replay.header().window;
+        }
+        running = std::make_unique<runtime::Runtime>(registry, config);
     } catch (const runtime::TraceError& e) {
         std::cerr << "wildcargo: --trace: " << e.what() << "\n";
         return kExitUsage;
     }
+    if (replayed != nullptr) {
+        running->engine().app.setHeadless(true);  // a replay opens no browser
+    }
+    keepRecordOnCrash(recorder.get());
     std::atomic<bool> traceFailed = false;
     running->traceWriter().onFailure([&traceFailed](const std::string& message) {
         traceFailed = true;
         std::cerr << "wildcargo: --trace: " << message << "\n";
     });
     running->quitWhen(QuitSignals::raised());
-    int status = playToTheEnd(*running, options, window.get(), std::move(script), adConfig);
+    int status = playToTheEnd(*running, options, window.get(), std::move(script), adConfig,
+                              {recorder.get(), replayed});
+    keepRecordOnCrash(nullptr);
+    if (recorder) {
+        recorder->finish();
+    }
+    if (replayed != nullptr) {
+        reportReplayEnd(replay.player(), running->engine().clock.frame());
+    }
     bool saved = running->engine().prefs->flush();
     // Shutting down writes the last lines, so the trace is judged only once it is closed.
     running.reset();

@@ -39,6 +39,7 @@ inline constexpr SystemRow kSystemTable[] = {
     {"autopilot", SystemPhase::Input, 1},
     {"ad services", SystemPhase::LateUpdate, 0},
     {audio::kAudioSystemName, SystemPhase::Render, 0},
+    {"session recorder", SystemPhase::Render, 0},  // ends each frame's record after the rest
     {"autoplay", SystemPhase::Callbacks, 0},
 };
 

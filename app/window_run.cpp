@@ -10,8 +10,10 @@
 #include "render/event_pump.hpp"
 #include "render/frame_stats.hpp"
 #include "render/game_view.hpp"
+#include "render/replay_controls.hpp"
 #include "render/screenshot.hpp"
 #include "render/window.hpp"
+#include "runtime/session_player.hpp"
 
 namespace app {
 
@@ -43,20 +45,27 @@ std::unique_ptr<WindowRun> WindowRun::open(WindowRunSettings settings, std::ostr
     return std::unique_ptr<WindowRun>(new WindowRun(std::move(window), std::move(settings)));
 }
 
-bool WindowRun::advance(runtime::Runtime& rt, double realSeconds) {
+bool WindowRun::advance(runtime::Runtime& rt, double realSeconds, int maxSteps) {
     // The first frame runs one step, so the scene has started before it is drawn.
-    m_pending += m_steppedOnce ? std::min(realSeconds, 0.25) : engine::toSeconds(rt.frameLength());
+    m_pending += m_steppedOnce ? realSeconds : engine::toSeconds(rt.frameLength());
     m_steppedOnce = true;
     int steps = 0;
-    while (steps < kMaxStepsPerFrame && m_pending >= engine::toSeconds(rt.frameLength()) * 0.999) {
+    const runtime::SessionPlayer* replay = m_settings.replay;
+    while (steps < maxSteps && m_pending >= engine::toSeconds(rt.frameLength()) * 0.999) {
+        if (replay != nullptr && rt.engine().clock.frame() >= replay->frames()) {
+            return true;
+        }
         m_pending -= engine::toSeconds(rt.frameLength());
+        if (replay != nullptr) {
+            m_input->replayBeforeStep(rt);
+        }
         rt.step();
         ++steps;
         if ((m_until && rt.engine().clock.now() > *m_until) || rt.quitRequested()) {
             return true;
         }
     }
-    if (steps == kMaxStepsPerFrame) {
+    if (steps == maxSteps) {
         m_pending = 0;
     }
     return false;
@@ -85,13 +94,38 @@ void WindowRun::attach(runtime::Runtime& rt, SystemSet& systems, render::PlayerI
     audio::installAudio(rt, systems, /*withDevice=*/m_settings.screenshot.empty());
 }
 
+bool WindowRun::writeScreenshot(std::ostream& err) {
+    std::string error;
+    if (!m_settings.screenshot.empty() &&
+        !render::Screenshot::write(m_settings.screenshot, m_drawnW, m_drawnH, error)) {
+        err << "wildcargo: --screenshot: " << error << "\n";
+        return false;
+    }
+    return true;
+}
+
+// Draws the frame (the last one even when minimised) and notes the window's size.
+void WindowRun::finishFrame(runtime::Runtime& rt, bool done, bool minimised, double real) {
+    m_screenSleep.follow(rt.engine().device.sleepTimeout());
+    int ww = 0, wh = 0;
+    m_window->drawableSize(m_drawnW, m_drawnH);
+    m_window->windowSize(ww, wh);
+    m_input->windowSized(ww, wh);
+    if (!minimised || done) {
+        m_view->draw(m_drawnW, m_drawnH, static_cast<float>(ww), static_cast<float>(wh),
+                     static_cast<float>(real));
+    }
+}
+
 int WindowRun::run(runtime::Runtime& rt, std::ostream& out, std::ostream& err) {
-    render::GameView& view = *m_view;
-    render::EventPump events(*m_input);
-    render::FrameStats stats;
     if (m_settings.until) {
         m_until = engine::toMicros(*m_settings.until);
     }
+    if (m_settings.replay != nullptr) {
+        return runReplay(rt, out, err);
+    }
+    render::EventPump events(*m_input);
+    render::FrameStats stats;
     int status = 0;
     m_screenSleep.follow(rt.engine().device.sleepTimeout());
     auto last = Clock::now();
@@ -102,22 +136,39 @@ int WindowRun::run(runtime::Runtime& rt, std::ostream& out, std::ostream& err) {
             stats.add(real * 1000);
         }
         last = frameStart;
-        bool done = advance(rt, real);
-        m_screenSleep.follow(rt.engine().device.sleepTimeout());
-        int pw = 0, ph = 0, ww = 0, wh = 0;
-        m_window->drawableSize(pw, ph);
-        m_window->windowSize(ww, wh);
-        if (!events.minimised() || done) {
-            view.draw(pw, ph, static_cast<float>(ww), static_cast<float>(wh),
-                      static_cast<float>(real));
-        }
+        bool done = advance(rt, std::min(real, 0.25), kMaxStepsPerFrame);
+        finishFrame(rt, done, events.minimised(), real);
         if (done) {
-            std::string error;
-            if (!m_settings.screenshot.empty() &&
-                !render::Screenshot::write(m_settings.screenshot, pw, ph, error)) {
-                err << "wildcargo: --screenshot: " << error << "\n";
-                status = 2;
-            }
+            status = writeScreenshot(err) ? 0 : 2;
+            break;
+        }
+        m_window->swap();
+        pace(rt, frameStart);
+    }
+    if (m_settings.frameStats) {
+        out << stats.summary() << "\n";
+    }
+    return status;
+}
+
+int WindowRun::runReplay(runtime::Runtime& rt, std::ostream& out, std::ostream& err) {
+    render::ReplayControls controls;
+    render::FrameStats stats;
+    int status = 0;
+    m_screenSleep.follow(rt.engine().device.sleepTimeout());
+    auto last = Clock::now();
+    while (controls.pump(*m_window) && !rt.quitRequested()) {
+        auto frameStart = Clock::now();
+        double real = secondsBetween(last, frameStart);
+        if (m_steppedOnce) {
+            stats.add(real * 1000);
+        }
+        last = frameStart;
+        int maxSteps = static_cast<int>(kMaxStepsPerFrame * controls.pace());
+        bool done = advance(rt, std::min(real, 0.25) * controls.pace(), maxSteps);
+        finishFrame(rt, done, controls.minimised(), real);
+        if (done) {
+            status = writeScreenshot(err) ? 0 : 2;
             break;
         }
         m_window->swap();

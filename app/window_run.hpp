@@ -14,6 +14,10 @@
 #include "render/screen_sleep.hpp"
 #include "runtime/runtime.hpp"
 
+namespace runtime {
+class SessionPlayer;
+}
+
 namespace render {
 class GameView;
 class PlayerInput;
@@ -26,6 +30,8 @@ struct WindowRunSettings {
     std::optional<double> until;  // game seconds; the window otherwise runs until closed
     std::string screenshot;
     bool frameStats = false;
+    // Shows this record's frames at their recorded pace instead of taking the devices' input.
+    const runtime::SessionPlayer* replay = nullptr;
 };
 
 class WindowRun {
@@ -45,8 +51,13 @@ class WindowRun {
     using Clock = std::chrono::steady_clock;
 
     WindowRun(std::unique_ptr<render::Window> window, WindowRunSettings settings);
-    // Runs the game steps that real time asks for; true once the run should end.
-    bool advance(runtime::Runtime& rt, double realSeconds);
+    // Runs the game steps that real time asks for, at most `maxSteps`; true once the run should
+    // end.
+    bool advance(runtime::Runtime& rt, double realSeconds, int maxSteps);
+    // The frame loop while showing a replay: its frames, at its pace or faster.
+    int runReplay(runtime::Runtime& rt, std::ostream& out, std::ostream& err);
+    void finishFrame(runtime::Runtime& rt, bool done, bool minimised, double real);
+    bool writeScreenshot(std::ostream& err);
     void pace(runtime::Runtime& rt, Clock::time_point frameStart) const;
 
     std::unique_ptr<render::Window> m_window;
@@ -57,6 +68,7 @@ class WindowRun {
     render::ScreenSleep m_screenSleep;
     double m_pending = 0;  // real seconds not yet stepped
     bool m_steppedOnce = false;
+    int m_drawnW = 0, m_drawnH = 0;
 };
 
 }  // namespace app

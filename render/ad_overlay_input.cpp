@@ -33,9 +33,13 @@ void AdOverlayInput::pointerUp(int id, float x, float y, const std::vector<AdBut
     m_heldPointer = -1;
 }
 
-void AdOverlayInput::runPresses(engine::AdDisplay& display) {
+std::vector<AdButton> AdOverlayInput::takePresses() {
     std::vector<AdButton> presses;
     presses.swap(m_presses);
+    return presses;
+}
+
+void AdOverlayInput::run(engine::AdDisplay& display, const std::vector<AdButton>& presses) {
     // Two quick presses in one frame answer once: the services clear the display later.
     bool closed = false, answered = false;
     for (const AdButton& press : presses) {

@@ -18,7 +18,9 @@ class AdOverlayInput {
     void pointerUp(int id, float x, float y, const std::vector<AdButton>& buttons);
     // Runs the presses queued since the last call. A press whose ad or form has gone since,
     // or that nothing listens to, does nothing.
-    void runPresses(engine::AdDisplay& display);
+    void runPresses(engine::AdDisplay& display) { run(display, takePresses()); }
+    std::vector<AdButton> takePresses();
+    static void run(engine::AdDisplay& display, const std::vector<AdButton>& presses);
 
     const std::optional<AdButton>& held() const { return m_held; }
 

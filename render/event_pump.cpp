@@ -175,7 +175,7 @@ void EventPump::windowEvent(uint8_t event, runtime::World& rt) {
     // Only a change reaches the game: a window that gains focus when it opens is no return
     // from the background.
     if ((away || back) && away != rt.engine().app.inBackground()) {
-        rt.setBackground(away);
+        m_input.setBackground(rt, away);
     }
 }
 

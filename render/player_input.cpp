@@ -10,6 +10,8 @@
 #include "render/ad_panel_clearance.hpp"
 #include "render/hud_widgets.hpp"
 #include "render/window.hpp"
+#include "runtime/session_player.hpp"
+#include "runtime/session_recorder.hpp"
 
 namespace render {
 
@@ -163,10 +165,94 @@ void PlayerInput::scriptKey(int scancode, bool down) {
 
 void PlayerInput::typeText(const std::string& utf8) {
     m_ui.typeText(utf8);
+    recordTyping();
 }
 
 void PlayerInput::backspace() {
     m_ui.backspace();
+    recordTyping();
+}
+
+void PlayerInput::record(const runtime::SessionInput& input) {
+    if (m_recorder != nullptr) {
+        m_recorder->input(input);
+    }
+}
+
+// Typing reaches a field as its new text, which is what a replay sets.
+void PlayerInput::recordTyping() {
+    if (m_recorder == nullptr) {
+        return;
+    }
+    if (engine::InputField* field = m_ui.focused()) {
+        runtime::SessionInput typed;
+        typed.kind = runtime::SessionInput::Kind::Text;
+        typed.path = field->object().path();
+        typed.text = field->text;
+        record(typed);
+    }
+}
+
+void PlayerInput::setBackground(runtime::World& rt, bool background) {
+    runtime::SessionInput input;
+    input.kind = runtime::SessionInput::Kind::Background;
+    input.number = background ? 1 : 0;
+    record(input);
+    rt.setBackground(background);
+}
+
+void PlayerInput::windowSized(int width, int height) {
+    if (width == m_recordedWidth && height == m_recordedHeight) {
+        return;
+    }
+    m_recordedWidth = width;
+    m_recordedHeight = height;
+    runtime::SessionInput input;
+    input.kind = runtime::SessionInput::Kind::WindowSize;
+    input.number = width;
+    input.height = height;
+    record(input);
+}
+
+void PlayerInput::replayBeforeStep(runtime::World& rt) {
+    using Kind = runtime::SessionInput::Kind;
+    for (const runtime::SessionInput& input : m_replay->inputsOf(rt.engine().clock.frame())) {
+        if (input.kind == Kind::Text) {
+            engine::Object* obj = rt.tree().find(input.path);
+            auto* field = obj != nullptr ? obj->get<engine::InputField>() : nullptr;
+            if (field == nullptr) {
+                rt.engine().log.error("replay: no input field at " + input.path);
+            } else {
+                field->setText(input.text);
+            }
+        } else if (input.kind == Kind::Background) {
+            rt.setBackground(input.number != 0);
+        } else if (input.kind == Kind::Network) {
+            rt.engine().device.setNetworkReachable(input.number != 0);
+        } else if (input.kind == Kind::Memory) {
+            rt.engine().device.setMemoryMB(input.number);
+        }
+    }
+}
+
+void PlayerInput::SessionTap::tap(DriveSample& sample) {
+    if (m_input.m_replay != nullptr) {
+        sample = recorded;
+        return;
+    }
+    if (m_input.m_recorder == nullptr ||
+        (sample.controls == recorded.controls && sample.engaged == recorded.engaged)) {
+        return;
+    }
+    recorded = sample;
+    runtime::SessionInput input;
+    input.kind = runtime::SessionInput::Kind::Drive;
+    input.throttle = sample.controls.throttle;
+    input.brake = sample.controls.brake;
+    input.steer = sample.controls.steering;
+    input.handbrake = sample.controls.handbrake;
+    input.engaged = sample.engaged;
+    m_input.record(input);
 }
 
 bool PlayerInput::keyHeld(int scancode) const {
@@ -185,11 +271,72 @@ void PlayerInput::readKeys() {
                     keyHeld(SDL_SCANCODE_SPACE));
 }
 
-void PlayerInput::input(runtime::World& rt) {
-    m_adInput.runPresses(rt.engine().adDisplay);
+// The devices' presses of this frame, written down when recording.
+void PlayerInput::runFrameInputs(runtime::World& rt) {
+    std::vector<AdButton> adPresses = m_adInput.takePresses();
+    for (const AdButton& press : adPresses) {
+        runtime::SessionInput input;
+        input.kind = press.kind == AdButtonKind::CloseFullScreen
+                         ? runtime::SessionInput::Kind::AdClose
+                         : runtime::SessionInput::Kind::Consent;
+        input.number = press.kind == AdButtonKind::CloseFullScreen
+                           ? press.handle
+                           : (press.kind == AdButtonKind::AcceptConsent ? 1 : 0);
+        record(input);
+    }
+    AdOverlayInput::run(rt.engine().adDisplay, adPresses);
     // Presses made before an overlay came up still count.
     for (engine::Button* button : m_ui.takePresses()) {
+        if (m_recorder != nullptr) {
+            runtime::SessionInput input;
+            input.kind = runtime::SessionInput::Kind::Press;
+            input.path = button->object().path();
+            record(input);
+        }
         button->press();
+    }
+}
+
+// The record's presses of this frame in place of the devices' (those a run script's keys make
+// are in the record already).
+void PlayerInput::replayFrameInputs(runtime::World& rt) {
+    using Kind = runtime::SessionInput::Kind;
+    m_adInput.takePresses();
+    m_ui.takePresses();
+    std::vector<AdButton> adPresses;
+    const auto& inputs = m_replay->inputsOf(rt.engine().clock.frame());
+    for (const runtime::SessionInput& input : inputs) {
+        if (input.kind == Kind::AdClose) {
+            adPresses.push_back({AdButtonKind::CloseFullScreen, {}, input.number});
+        } else if (input.kind == Kind::Consent) {
+            adPresses.push_back(
+                {input.number != 0 ? AdButtonKind::AcceptConsent : AdButtonKind::DeclineConsent,
+                 {},
+                 0});
+        }
+    }
+    AdOverlayInput::run(rt.engine().adDisplay, adPresses);
+    for (const runtime::SessionInput& input : inputs) {
+        if (input.kind == Kind::Press) {
+            engine::Object* obj = rt.tree().find(input.path);
+            auto* button = obj != nullptr ? obj->get<engine::Button>() : nullptr;
+            if (button == nullptr) {
+                rt.engine().log.error("replay: no button at " + input.path);
+            } else {
+                button->press();
+            }
+        } else if (input.kind == Kind::Drive) {
+            m_tap.recorded = {{input.throttle, input.brake, input.steer, input.handbrake},
+                              input.engaged};
+        }
+    }
+}
+
+void PlayerInput::input(runtime::World& rt) {
+    if (m_replay != nullptr) {
+        replayFrameInputs(rt);
+    } else {
+        runFrameInputs(rt);
     }
     readKeys();
     m_drive.update(static_cast<float>(engine::toSeconds(rt.engine().clock.unscaledDelta())));
@@ -198,7 +345,7 @@ void PlayerInput::input(runtime::World& rt) {
         m_drive.releaseAll();
         m_ui.unfocus();
     }
-    m_driver.apply(rt, m_drive, scheme());
+    m_driver.apply(rt, m_drive, scheme(), &m_tap);
 }
 
 void PlayerInput::sceneUnloading(runtime::World&) {

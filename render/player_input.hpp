@@ -22,6 +22,12 @@
 #include "runtime/systems.hpp"
 #include "runtime/world.hpp"
 
+namespace runtime {
+class SessionPlayer;
+class SessionRecorder;
+struct SessionInput;
+}  // namespace runtime
+
 namespace render {
 
 class PlayerInput : public runtime::System {
@@ -62,6 +68,18 @@ class PlayerInput : public runtime::System {
     bool typing() const { return m_ui.focused() != nullptr; }
     void stopTyping() { m_ui.unfocus(); }
 
+    // The app leaves for the background or comes back (the window's minimise and focus).
+    void setBackground(runtime::World& rt, bool background);
+
+    // A record written of every input that reaches the game; null for none.
+    void setRecorder(runtime::SessionRecorder* recorder) { m_recorder = recorder; }
+    // A record whose inputs take the place of the devices' from now on; null for the devices.
+    void setReplay(const runtime::SessionPlayer* replay) { m_replay = replay; }
+    // A replay's inputs that the window's events gave before this frame's step.
+    void replayBeforeStep(runtime::World& rt);
+    // The window's size in pointer units, recorded when it changes.
+    void windowSized(int width, int height);
+
     DriveInput& drive() { return m_drive; }
     const UiInput& ui() const { return m_ui; }
     const AdOverlayInput& adInput() const { return m_adInput; }
@@ -73,7 +91,22 @@ class PlayerInput : public runtime::System {
     void objectDestroyed(engine::Object& obj) override;
 
   private:
+    // The seam where a record meets the drive controller's output.
+    class SessionTap : public DriveTap {
+      public:
+        explicit SessionTap(PlayerInput& input) : m_input(input) {}
+        void tap(DriveSample& sample) override;
+        DriveSample recorded;  // as last written, or as the replay has it now
+
+      private:
+        PlayerInput& m_input;
+    };
+
     engine::ControlScheme scheme() const;
+    void record(const runtime::SessionInput& input);
+    void recordTyping();
+    void runFrameInputs(runtime::World& rt);
+    void replayFrameInputs(runtime::World& rt);
     void layOutAt(float width, float height);
     // Lays the UI out at the default size while no view draws it, and again at the drawn size
     // when objects it held have gone since the view drew.
@@ -99,6 +132,10 @@ class PlayerInput : public runtime::System {
     bool m_layoutStale = false;
     const uint8_t* m_keyboard = nullptr;
     std::array<uint8_t, kScancodes> m_scriptKeys{};
+    runtime::SessionRecorder* m_recorder = nullptr;
+    const runtime::SessionPlayer* m_replay = nullptr;
+    SessionTap m_tap{*this};
+    int m_recordedWidth = 0, m_recordedHeight = 0;
 };
 
 }  // namespace render

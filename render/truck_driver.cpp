@@ -33,7 +33,8 @@ bool TruckDriver::anyTakesInput(runtime::World& rt) {
     return false;
 }
 
-void TruckDriver::apply(runtime::World& rt, DriveInput& input, engine::ControlScheme scheme) {
+void TruckDriver::apply(runtime::World& rt, DriveInput& input, engine::ControlScheme scheme,
+                        DriveTap* tap) {
     bool taking = anyTakesInput(rt);
     if (taking != m_taking) {
         input.reset();
@@ -42,9 +43,13 @@ void TruckDriver::apply(runtime::World& rt, DriveInput& input, engine::ControlSc
     if (!taking) {
         return;
     }
-    engine::DriveControls controls = input.controls(scheme);
+    DriveSample sample{input.controls(scheme), input.engaged(scheme)};
+    if (tap != nullptr) {
+        tap->tap(sample);
+    }
+    const engine::DriveControls& controls = sample.controls;
     // Nothing asked for and nothing to take back: another source may be driving.
-    if (!input.engaged(scheme) && controls == m_handed) {
+    if (!sample.engaged && controls == m_handed) {
         return;
     }
     for (engine::VehicleController* vc : rt.tree().active<engine::VehicleController>()) {

@@ -13,9 +13,23 @@
 
 namespace render {
 
+// What the devices ask of the truck in a frame in which a truck takes input.
+struct DriveSample {
+    engine::DriveControls controls;
+    bool engaged = false;  // some device asks for something
+};
+
+// Sees each frame's sample before it is handed over; a replay puts the recorded one in its place.
+class DriveTap {
+  public:
+    virtual ~DriveTap() = default;
+    virtual void tap(DriveSample& sample) = 0;
+};
+
 class TruckDriver {
   public:
-    void apply(runtime::World& rt, DriveInput& input, engine::ControlScheme scheme);
+    void apply(runtime::World& rt, DriveInput& input, engine::ControlScheme scheme,
+               DriveTap* tap = nullptr);
 
   private:
     static bool anyTakesInput(runtime::World& rt);

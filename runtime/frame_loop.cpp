@@ -9,6 +9,11 @@ namespace runtime {
 
 engine::Micros FrameLoop::frameLength() const {
     uint64_t frame = m_.engine.clock.frame();
+    if (m_lengths != nullptr) {
+        if (engine::Micros length = m_lengths->lengthOf(frame); length > 0) {
+            return length;
+        }
+    }
     auto at = [&](uint64_t f) { return static_cast<engine::Micros>(f * 1000000ULL / m_fps); };
     return at(frame + 1) - at(frame);
 }

@@ -18,6 +18,14 @@
 
 namespace runtime {
 
+// Frame lengths that take the place of the fixed rate's: a replay's recorded ones.
+class FrameLengths {
+  public:
+    virtual ~FrameLengths() = default;
+    // The length of frame `frame`, or 0 where the fixed rate's stands.
+    virtual engine::Micros lengthOf(uint64_t frame) const = 0;
+};
+
 class FrameLoop {
   public:
     struct Parts {
@@ -47,10 +55,13 @@ class FrameLoop {
     bool runsOn(engine::Micros time) const;
     // The length of the coming frame: whole microseconds that add up to exact seconds.
     engine::Micros frameLength() const;
+    // Null for the fixed rate; the source outlives the loop's use of it.
+    void setFrameLengths(const FrameLengths* lengths) { m_lengths = lengths; }
 
   private:
     Parts m_;
     int m_fps;
+    const FrameLengths* m_lengths = nullptr;
     std::vector<std::unique_ptr<System>> m_systems;
     const std::atomic<bool>* m_quitFlag = nullptr;
     struct InputSource {

@@ -87,6 +87,7 @@ class Runtime : public World {
     bool runsOn(engine::Micros time) const { return m_loop.runsOn(time); }
     bool quitRequested() const { return m_engine.app.quitRequested(); }
     engine::Micros frameLength() const { return m_loop.frameLength(); }
+    void setFrameLengths(const FrameLengths* lengths) { m_loop.setFrameLengths(lengths); }
 
     Scene* scene() { return m_scenes.scene(); }
     const std::vector<std::shared_ptr<engine::Object>>& survivors() const {

@@ -23,10 +23,12 @@ namespace {
 struct CrashState {
     int dirFd = -1;
     char fileName[128] = {};
+    char recordName[128] = {};
     volatile sig_atomic_t written = 0;
     std::terminate_handler previousTerminate = nullptr;
 };
 CrashState g_crash;
+CrashReports::SessionRecordHook g_recordHook;
 
 constexpr int kFatalSignals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
 // Room for the handler when the crash is a stack overflow.
@@ -95,6 +97,8 @@ void writeFatalReport(const char* kind, const char* message) {
         return;
     }
     g_crash.written = 1;
+    bool recordKept = g_recordHook.keep != nullptr && g_crash.recordName[0] != '\0' &&
+                      g_recordHook.keep(g_crash.dirFd, g_crash.recordName);
     int fd =
         ::openat(g_crash.dirFd, g_crash.fileName, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
@@ -108,7 +112,13 @@ void writeFatalReport(const char* kind, const char* message) {
     writeText(fd, kind);
     writeText(fd, "\", \"message\": \"");
     writeEscaped(fd, message);
-    writeText(fd, "\", \"fatal\": true}\n");
+    writeText(fd, "\", \"fatal\": true");
+    if (recordKept) {
+        writeText(fd, ", \"sessionRecord\": \"");
+        writeEscaped(fd, g_crash.recordName);
+        writeText(fd, "\"");
+    }
+    writeText(fd, "}\n");
     ::fsync(fd);
     ::close(fd);
 }
@@ -206,6 +216,10 @@ void CrashReports::reportException(const std::string& where, const std::string& 
                                      {"kind", "exception"},
                                      {"message", where + ": " + message},
                                      {"fatal", fatal}};
+    if (const char* record = g_recordHook.current != nullptr ? g_recordHook.current() : nullptr;
+        record != nullptr && *record != '\0') {
+        report["sessionRecord"] = record;
+    }
     std::ofstream out(m_dir / nextReportName("exception"));
     out << report.dump() << '\n';
     if (!out) {
@@ -214,6 +228,10 @@ void CrashReports::reportException(const std::string& where, const std::string& 
     if (engine::tracing()) {
         engine::trace("analytics", {{"crash", where + ": " + message}, {"fatal", fatal}});
     }
+}
+
+void CrashReports::setSessionRecordHook(SessionRecordHook hook) {
+    g_recordHook = hook;
 }
 
 void CrashReports::installCrashHandlers() {
@@ -228,6 +246,8 @@ void CrashReports::installCrashHandlers() {
     }
     std::string name = "crash-" + m_launchId + ".json";
     std::strncpy(g_crash.fileName, name.c_str(), sizeof g_crash.fileName - 1);
+    std::string record = "crash-" + m_launchId + ".session";
+    std::strncpy(g_crash.recordName, record.c_str(), sizeof g_crash.recordName - 1);
     g_crash.written = 0;
 
     stack_t alt{};

@@ -33,6 +33,15 @@ class CrashReports : public engine::CrashReporter {
 
     const std::filesystem::path& directory() const { return m_dir; }
 
+    // The run's session record: `keep` puts it into the reports' folder under the name given
+    // (async-signal-safe; true when kept) for a fatal report, and `current` names it for the
+    // reports of exceptions the game survives. Set by the app; null members for none.
+    struct SessionRecordHook {
+        bool (*keep)(int dirFd, const char* name) = nullptr;
+        const char* (*current)() = nullptr;
+    };
+    static void setSessionRecordHook(SessionRecordHook hook);
+
   private:
     std::string nextReportName(const char* kind);
 
