@@ -135,6 +135,7 @@ TEST(SessionReplay, DamagedForeignAndOversizedRecordsAreRefused) {
 TEST(SessionReplay, ARecordBecomesARunScriptWhereItsFramesKeepTheFixedRate) {
     fs::path dir = testing_support::freshDirectory("replay-script");
     runtime::SessionRecord record;
+    record.header.gameVersion = "wildcargo " WILDCARGO_VERSION;
     record.header.content = runtime::contentIdentity(fs::path(WILDCARGO_SOURCE_DIR) / "content");
     record.header.args = {"--scene", "GamePlayed", "--level", "8", "--no-ads"};
     auto with = [](runtime::SessionInput::Kind kind) {
