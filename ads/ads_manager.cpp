@@ -21,56 +21,51 @@ constexpr const char* kAppOpenFallback = "ca-app-pub-3940256099942544/3419835294
 }  // namespace
 
 void AdsManager::describe(engine::ClassBuilder<AdsManager>& c) {
-    c.op("InitializeAdmob", &AdsManager::InitializeAdmob)
-        .op("showAdMobBannerTop", &AdsManager::showAdMobBannerTop)
-        .op("showAdMobBannerBottom", &AdsManager::showAdMobBannerBottom)
-        .op("showAdMobBannerTopLeft", &AdsManager::showAdMobBannerTopLeft)
-        .op("showAdMobBannerTopRight", &AdsManager::showAdMobBannerTopRight)
-        .op("showAdMobBannerBottomLeft", &AdsManager::showAdMobBannerBottomLeft)
-        .op("showAdMobBannerBottomRight", &AdsManager::showAdMobBannerBottomRight)
-        .op("showAdMobBannerCenter", &AdsManager::showAdMobBannerCenter)
-        .op("showAdMobRectangleBannerTop", &AdsManager::showAdMobRectangleBannerTop)
-        .op("showAdMobRectangleBannerBottom", &AdsManager::showAdMobRectangleBannerBottom)
-        .op("showAdMobRectangleBannerTopLeft", &AdsManager::showAdMobRectangleBannerTopLeft)
-        .op("showAdMobRectangleBannerTopRight", &AdsManager::showAdMobRectangleBannerTopRight)
-        .op("showAdMobRectangleBannerBottomLeft", &AdsManager::showAdMobRectangleBannerBottomLeft)
-        .op("showAdMobRectangleBannerBottomRight", &AdsManager::showAdMobRectangleBannerBottomRight)
-        .op("showAdMobRectangleBannerCenter", &AdsManager::showAdMobRectangleBannerCenter)
-        .op("showAdmobAdpativeBannerCenter", &AdsManager::showAdmobAdpativeBannerCenter)
-        .op("showAdmobAdpativeBannerTop", &AdsManager::showAdmobAdpativeBannerTop)
-        .op("showAdmobAdpativeBannerBottom", &AdsManager::showAdmobAdpativeBannerBottom)
-        .op("showAdmobAdpativeBannerTopCustomWidth",
-            &AdsManager::showAdmobAdpativeBannerTopCustomWidth)
-        .op("showAdmobAdpativeBannerTopLeftCustomWidth",
-            &AdsManager::showAdmobAdpativeBannerTopLeftCustomWidth)
-        .op("showAdmobAdpativeBannerTopRightCustomWidth",
-            &AdsManager::showAdmobAdpativeBannerTopRightCustomWidth)
-        .op("showAdmobAdpativeBannerBottomCustomWidth",
-            &AdsManager::showAdmobAdpativeBannerBottomCustomWidth)
-        .op("showAdmobAdpativeBannerBottomLeftCustomWidth",
-            &AdsManager::showAdmobAdpativeBannerBottomLeftCustomWidth)
-        .op("showAdmobAdpativeBannerBottomRightCustomWidth",
-            &AdsManager::showAdmobAdpativeBannerBottomRightCustomWidth)
-        .op("showAdmobSmartBannerTop", &AdsManager::showAdmobSmartBannerTop)
-        .op("showAdmobSmartBannerBottom", &AdsManager::showAdmobSmartBannerBottom)
-        .op("hideAdmobTopBanner", &AdsManager::hideAdmobTopBanner)
-        .op("hideAdmobBottomBanner", &AdsManager::hideAdmobBottomBanner)
-        .op("hideAdmobBottomLeftBanner", &AdsManager::hideAdmobBottomLeftBanner)
-        .op("hideAdmobBottomRightBanner", &AdsManager::hideAdmobBottomRightBanner)
-        .op("hideAdmobCenterBanner", &AdsManager::hideAdmobCenterBanner)
-        .op("hideAdmobTopLeftBanner", &AdsManager::hideAdmobTopLeftBanner)
-        .op("hideAdmobTopRightBanner", &AdsManager::hideAdmobTopRightBanner)
-        .op("hideAllAdmobBanners", &AdsManager::hideAllAdmobBanners)
-        .op("showAdmobInterstitial", &AdsManager::showAdmobInterstitial)
-        .op("ShowAdmobRewardedInterstitial", &AdsManager::ShowAdmobRewardedInterstitial)
-        .op("LoadAppOpenAd", &AdsManager::LoadAppOpenAd)
-        .op("ShowAdmobAppOpenAd", &AdsManager::ShowAdmobAppOpenAd)
-        .op("ShowAdmobRewardVideoRewardInter", &AdsManager::ShowAdmobRewardVideoRewardInter)
-        .op("ShowAdmobRewardedVideoAd", &AdsManager::ShowAdmobRewardedVideoAd)
-        // Delayed calls go by name, so the scheduled private steps are registered too.
-        .op("DelayInAppOpen", &AdsManager::DelayInAppOpen)
-        .op("LoadVideoAD", &AdsManager::LoadVideoAD)
-        .op("loadAdmobRewardedInterstitial", &AdsManager::loadAdmobRewardedInterstitial);
+    WC_OP(c, InitializeAdmob);
+    WC_OP(c, showAdMobBannerTop);
+    WC_OP(c, showAdMobBannerBottom);
+    WC_OP(c, showAdMobBannerTopLeft);
+    WC_OP(c, showAdMobBannerTopRight);
+    WC_OP(c, showAdMobBannerBottomLeft);
+    WC_OP(c, showAdMobBannerBottomRight);
+    WC_OP(c, showAdMobBannerCenter);
+    WC_OP(c, showAdMobRectangleBannerTop);
+    WC_OP(c, showAdMobRectangleBannerBottom);
+    WC_OP(c, showAdMobRectangleBannerTopLeft);
+    WC_OP(c, showAdMobRectangleBannerTopRight);
+    WC_OP(c, showAdMobRectangleBannerBottomLeft);
+    WC_OP(c, showAdMobRectangleBannerBottomRight);
+    WC_OP(c, showAdMobRectangleBannerCenter);
+    WC_OP(c, showAdmobAdpativeBannerCenter);
+    WC_OP(c, showAdmobAdpativeBannerTop);
+    WC_OP(c, showAdmobAdpativeBannerBottom);
+    WC_OP(c, showAdmobAdpativeBannerTopCustomWidth);
+    WC_OP(c, showAdmobAdpativeBannerTopLeftCustomWidth);
+    WC_OP(c, showAdmobAdpativeBannerTopRightCustomWidth);
+    WC_OP(c, showAdmobAdpativeBannerBottomCustomWidth);
+    WC_OP(c, showAdmobAdpativeBannerBottomLeftCustomWidth);
+    WC_OP(c, showAdmobAdpativeBannerBottomRightCustomWidth);
+    WC_OP(c, showAdmobSmartBannerTop);
+    WC_OP(c, showAdmobSmartBannerBottom);
+    WC_OP(c, hideAdmobTopBanner);
+    WC_OP(c, hideAdmobBottomBanner);
+    WC_OP(c, hideAdmobBottomLeftBanner);
+    WC_OP(c, hideAdmobBottomRightBanner);
+    WC_OP(c, hideAdmobCenterBanner);
+    WC_OP(c, hideAdmobTopLeftBanner);
+    WC_OP(c, hideAdmobTopRightBanner);
+    WC_OP(c, hideAllAdmobBanners);
+    WC_OP(c, showAdmobInterstitial);
+    WC_OP(c, ShowAdmobRewardedInterstitial);
+    WC_OP(c, LoadAppOpenAd);
+    WC_OP(c, ShowAdmobAppOpenAd);
+    WC_OP(c, ShowAdmobRewardVideoRewardInter);
+    WC_OP(c, ShowAdmobRewardedVideoAd);
+    // Delayed calls go through registered operations, so the scheduled private steps are
+    // registered too.
+    WC_OP(c, DelayInAppOpen);
+    WC_OP(c, LoadVideoAD);
+    WC_OP(c, loadAdmobRewardedInterstitial);
     describePool(c);
 }
 
@@ -160,9 +155,9 @@ void AdsManager::checkForAdIds() {
 }
 
 void AdsManager::OnInitializationComp() {
-    invoke("LoadVideoAD", 5);
+    invoke(&AdsManager::LoadVideoAD, 5);
     tryToLoadAllInterstitials();
-    invoke("loadAdmobRewardedInterstitial", 6);
+    invoke(&AdsManager::loadAdmobRewardedInterstitial, 6);
     if (showAppOpenAd) {
         LoadAppOpenAd();
     }
@@ -173,8 +168,8 @@ void AdsManager::onApplicationPause(bool paused) {
         wentToBackground = true;
         return;
     }
-    cancelInvoke("DelayInAppOpen");
-    invoke("DelayInAppOpen", kAppOpenOfferDelay);
+    cancelInvoke(&AdsManager::DelayInAppOpen);
+    invoke(&AdsManager::DelayInAppOpen, kAppOpenOfferDelay);
 }
 
 // No offer while another full-screen ad is up, nor after a return caused by an ad's close.

@@ -187,7 +187,7 @@ void AdsManager::ShowAdmobRewardVideoRewardInter() {
         return;
     }
     LoadVideoAD();
-    invoke("loadAdmobRewardedInterstitial", kRewardedInterstitialRetry);
+    invoke(&AdsManager::loadAdmobRewardedInterstitial, kRewardedInterstitialRetry);
 }
 
 // A failed load is logged; nothing retries until the next offer or close.

@@ -10,7 +10,7 @@ namespace {
 
 constexpr const char* kInterstitialTestUnit = "ca-app-pub-3940256099942544/1033173712";
 
-// The pool's delayed loads, scheduled by name: slot n loads 0.5 × (n + 1) s after the request.
+// The names of the pool's delayed loads: slot n loads 0.5 × (n + 1) s after the request.
 constexpr std::array<const char*, AdsManager::kPoolSize> kLoadOps = {
     "loadAdMobInterstital0", "loadAdMobInterstital1", "loadAdMobInterstital2",
     "loadAdMobInterstital3", "loadAdMobInterstital4"};
@@ -29,8 +29,12 @@ void AdsManager::describePool(engine::ClassBuilder<AdsManager>& c) {
 // Earlier pending loads stay: every call adds five more, and the later of two loads for a slot
 // replaces (and destroys) the earlier one's ad.
 void AdsManager::tryToLoadAllInterstitials() {
+    static constexpr std::array<void (AdsManager::*)(), kPoolSize> kLoads = {
+        &AdsManager::loadAdMobInterstitalSlot<0>, &AdsManager::loadAdMobInterstitalSlot<1>,
+        &AdsManager::loadAdMobInterstitalSlot<2>, &AdsManager::loadAdMobInterstitalSlot<3>,
+        &AdsManager::loadAdMobInterstitalSlot<4>};
     for (int slot = 0; slot < kPoolSize; ++slot) {
-        invoke(kLoadOps[slot], kLoadSpacing * (slot + 1));
+        invoke(kLoads[slot], kLoadSpacing * (slot + 1));
     }
 }
 

@@ -10,13 +10,13 @@ constexpr double kFuncStartDelay = 0.25;
 }  // namespace
 
 void UmpManager::describe(engine::ClassBuilder<UmpManager>& c) {
-    c.op("FuncStart", &UmpManager::FuncStart);
+    WC_OP(c, FuncStart);
 }
 
 UmpManager::UmpManager() : m_self(std::make_shared<UmpManager*>(this)) {}
 
 void UmpManager::start() {
-    invoke("FuncStart", kFuncStartDelay);
+    invoke(&UmpManager::FuncStart, kFuncStartDelay);
 }
 
 void UmpManager::FuncStart() {

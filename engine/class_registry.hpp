@@ -3,8 +3,9 @@
 // a scene file may set (bound by name), the public operations callable by name (from buttons,
 // run scripts and delayed calls) and facts that tools read from the binary. A class declares
 // each field once, in its body, with the WC_ macros at the end of this file; operations, facts
-// and any fields not declared that way go in a static `describe(ClassBuilder<T>&)`. The scene
-// loader resolves every name against this when a file loads.
+// and any fields not declared that way go in a static `describe(ClassBuilder<T>&)`, where
+// WC_OP registers an operation under its member's own name. The scene loader resolves every
+// name against this when a file loads.
 
 #include <algorithm>
 #include <functional>
@@ -233,6 +234,8 @@ std::function<bool(const std::type_info&, const void*)> callsMember(Fn fn) {
 template <class T>
 class ClassBuilder {
   public:
+    using Class = T;
+
     explicit ClassBuilder(ClassInfo& info) : m_info(info) {}
 
     // References are required unless marked optional; plain values keep their defaults. A
@@ -374,6 +377,12 @@ class ClassRegistry {
 // A list of any type that must hold at least minSize entries for a reason other than indices.
 #define WC_MIN_SIZE_FIELD(Type, name, minSize) \
     WC_DETAIL_FIELD(name, field(#name, &WcDeclaringClass::name, minSize), Type)
+
+// Registering an operation whose scene and trace name is its member function's own name, in a
+// describe(ClassBuilder<T>& c); an operation named otherwise is registered with c.op(name, fn):
+//     WC_OP(c, RadioOn);  // c.op("RadioOn", &T::RadioOn)
+#define WC_OP(builder, name) \
+    (builder).op(#name, &::std::remove_reference_t<decltype(builder)>::Class::name)
 
 #define WC_DETAIL_FIELD(name, registration, ...)                                               \
     static constexpr size_t wcFieldIndex_##name = decltype(wcFieldCount(                       \

@@ -8,10 +8,10 @@ constexpr double kReleaseWait = 0.2;
 }  // namespace
 
 void ChangeTruckbodyMaterials::describe(engine::ClassBuilder<ChangeTruckbodyMaterials>& c) {
-    c.op("SelectTextures1", &ChangeTruckbodyMaterials::SelectTextures1)
-        .op("SelectTextures2", &ChangeTruckbodyMaterials::SelectTextures2)
-        .op("SelectTextures3", &ChangeTruckbodyMaterials::SelectTextures3)
-        .op("SelectTextures4", &ChangeTruckbodyMaterials::SelectTextures4);
+    WC_OP(c, SelectTextures1);
+    WC_OP(c, SelectTextures2);
+    WC_OP(c, SelectTextures3);
+    WC_OP(c, SelectTextures4);
 }
 
 void ChangeTruckbodyMaterials::SelectTextures1() {

@@ -5,7 +5,7 @@
 #include "engine/reference_error.hpp"
 
 void LookAtCamera::describe(engine::ClassBuilder<LookAtCamera>& c) {
-    c.op("LookCam", &LookAtCamera::LookCam);
+    WC_OP(c, LookCam);
 }
 
 void LookAtCamera::start() {

@@ -4,7 +4,7 @@
 #include "environment/own_part.hpp"
 
 void RandomSoundsScript::describe(engine::ClassBuilder<RandomSoundsScript>& c) {
-    c.op("PlayRandomMusic", &RandomSoundsScript::PlayRandomMusic);
+    WC_OP(c, PlayRandomMusic);
 }
 
 void RandomSoundsScript::start() {

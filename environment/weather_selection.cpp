@@ -16,11 +16,11 @@ constexpr double kReleaseWait = 0.2;
 }  // namespace
 
 void WeatherSelection::describe(engine::ClassBuilder<WeatherSelection>& c) {
-    c.op("SelectDay", &WeatherSelection::SelectDay)
-        .op("Selectnight", &WeatherSelection::Selectnight)
-        .op("SelectThunder", &WeatherSelection::SelectThunder)
-        .op("SelectSnow", &WeatherSelection::SelectSnow)
-        .op("Ok", &WeatherSelection::Ok);
+    WC_OP(c, SelectDay);
+    WC_OP(c, Selectnight);
+    WC_OP(c, SelectThunder);
+    WC_OP(c, SelectSnow);
+    WC_OP(c, Ok);
 }
 
 void WeatherSelection::start() {

@@ -12,7 +12,7 @@
 int LevelSelection::Level_No = 0;
 
 void LevelSelection::describe(engine::ClassBuilder<LevelSelection>& c) {
-    c.op("SelectLevel", &LevelSelection::SelectLevel);
+    WC_OP(c, SelectLevel);
 }
 
 // Only a flag of exactly 1 unlocks; anything else leaves the entry as the scene made it.

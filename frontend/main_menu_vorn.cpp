@@ -12,24 +12,24 @@
 #include "keys/pref_keys.hpp"
 
 void MainMenu_Vorn::describe(engine::ClassBuilder<MainMenu_Vorn>& c) {
-    c.op("Playbtn", &MainMenu_Vorn::Playbtn)
-        .op("Gotolvlpnl", &MainMenu_Vorn::Gotolvlpnl)
-        .op("Backtomodepnl", &MainMenu_Vorn::Backtomodepnl)
-        .op("TouchScreen", &MainMenu_Vorn::TouchScreen)
-        .op("SteeringVn", &MainMenu_Vorn::SteeringVn)
-        .op("Tilt", &MainMenu_Vorn::Tilt)
-        .op("RateUS", &MainMenu_Vorn::RateUS)
-        .op("MoerGame", &MainMenu_Vorn::MoerGame)
-        .op("PrivacyPlicy", &MainMenu_Vorn::PrivacyPlicy)
-        .op("Mode_AD", &MainMenu_Vorn::Mode_AD)
-        .op("EXITGame", &MainMenu_Vorn::EXITGame)
-        .op("Exit_Button", &MainMenu_Vorn::Exit_Button)
-        .op("Continue_Game", &MainMenu_Vorn::Continue_Game)
-        .op("Setting_Btn", &MainMenu_Vorn::Setting_Btn)
-        .op("Save_Setting_Btn", &MainMenu_Vorn::Save_Setting_Btn)
-        .op("Show_Intersti", &MainMenu_Vorn::Show_Intersti)
-        .op("Expand", &MainMenu_Vorn::Expand)
-        .op("MatchScale", &MainMenu_Vorn::MatchScale);
+    WC_OP(c, Playbtn);
+    WC_OP(c, Gotolvlpnl);
+    WC_OP(c, Backtomodepnl);
+    WC_OP(c, TouchScreen);
+    WC_OP(c, SteeringVn);
+    WC_OP(c, Tilt);
+    WC_OP(c, RateUS);
+    WC_OP(c, MoerGame);
+    WC_OP(c, PrivacyPlicy);
+    WC_OP(c, Mode_AD);
+    WC_OP(c, EXITGame);
+    WC_OP(c, Exit_Button);
+    WC_OP(c, Continue_Game);
+    WC_OP(c, Setting_Btn);
+    WC_OP(c, Save_Setting_Btn);
+    WC_OP(c, Show_Intersti);
+    WC_OP(c, Expand);
+    WC_OP(c, MatchScale);
 }
 
 void MainMenu_Vorn::start() {

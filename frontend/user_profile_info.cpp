@@ -6,7 +6,8 @@
 #include "keys/pref_keys.hpp"
 
 void UserProfileInfo::describe(engine::ClassBuilder<UserProfileInfo>& c) {
-    c.op("Save", &UserProfileInfo::Save).op("SelectProfile", &UserProfileInfo::SelectProfile);
+    WC_OP(c, Save);
+    WC_OP(c, SelectProfile);
 }
 
 void UserProfileInfo::start() {

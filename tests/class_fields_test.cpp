@@ -3,24 +3,21 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-
 #include "engine/behaviour.hpp"
 #include "engine/class_registry.hpp"
 #include "engine/parts/builtin_parts.hpp"
 #include "runtime/scene_loader.hpp"
-#include "support/test_runtime.hpp"
+#include "support/scratch_content.hpp"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 // Every kind of declaration, in an order that is neither alphabetical nor grouped by kind.
 class Declared : public engine::Behaviour {
   public:
     WC_CLASS(Declared);
     static void describe(engine::ClassBuilder<Declared>& c) {
-        c.op("Ping", &Declared::Ping).fact("lengths", {1.5, 2});
+        WC_OP(c, Ping);
+        c.fact("lengths", {1.5, 2});
     }
 
     WC_LIST(engine::SceneRef, slots, 3);
@@ -95,19 +92,17 @@ TEST(ClassFields, ComputedIndexBeyondTheBoundEntriesThrows) {
 }
 
 TEST(ClassFields, LoaderBindsDeclaredFieldsAndHoldsListsToTheirSize) {
-    fs::path dir = testing_support::freshDirectory("declared");
-    fs::create_directories(dir / "scenes");
-    std::ofstream(dir / "scenes/index.json") << R"({"scenes": ["Good", "Short"]})";
-    std::ofstream(dir / "materials.json") << R"({"materials": {}})";
-    std::ofstream(dir / "scenes/Good.json") << R"({"objects": [
+    testing_support::ScratchContent content("declared");
+    content.write("materials.json", R"({"materials": {}})");
+    content.addScene("Good", R"({"objects": [
         {"name": "A", "parts": [{"kind": "Light"}, {"kind": "Declared", "slots": ["A", "A", "A"],
          "speed": 4, "lamp": "A", "counts": [7, 8], "path": [[0, 0, 0], [1, 0, 0]],
-         "anchor": "A"}]}]})";
-    std::ofstream(dir / "scenes/Short.json") << R"({"objects": [
+         "anchor": "A"}]}]})");
+    content.addScene("Short", R"({"objects": [
         {"name": "A", "parts": [{"kind": "Light"}, {"kind": "Declared", "slots": ["A", "A"],
-         "lamp": "A", "path": [[0, 0, 0]], "anchor": "A"}]}]})";
+         "lamp": "A", "path": [[0, 0, 0]], "anchor": "A"}]}]})");
     engine::ClassRegistry registry = registryWithDeclared();
-    runtime::SceneLoader loader(registry, dir);
+    runtime::SceneLoader loader(registry, content.dir());
 
     auto scene = loader.load("Good", {});
     auto* declared = scene->find("A")->get<Declared>();
@@ -131,5 +126,4 @@ TEST(ClassFields, LoaderBindsDeclaredFieldsAndHoldsListsToTheirSize) {
                   std::string::npos)
             << e.problems()[1];
     }
-    fs::remove_all(dir);
 }

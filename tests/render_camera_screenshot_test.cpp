@@ -12,12 +12,8 @@
 namespace {
 
 using testing_support::Pixel;
+using testing_support::ShotSetup;
 using testing_support::WindowShot;
-
-#define SKIP_WITHOUT_WINDOW(shot)                                            \
-    if ((shot).headless()) {                                                 \
-        GTEST_SKIP() << "no window could be opened here: " << (shot).output; \
-    }
 
 bool sky(Pixel p) {
     return p.b > p.r + 0.08f && p.b > 0.5f;
@@ -38,7 +34,8 @@ bool cabPlastic(Pixel p) {
 }
 
 TEST(CameraScreenshot, AFailedTruckSinkingThroughTheGroundLeavesTheViewAboveIt) {
-    WindowShot shot = testing_support::takeWindowShot(true, "--scene RenderFailCamera --until 3");
+    WindowShot shot = testing_support::takeWindowShot("--scene RenderFailCamera --until 3",
+                                                      ShotSetup().withFixtures());
     SKIP_WITHOUT_WINDOW(shot);
     ASSERT_EQ(shot.status, 0) << shot.output;
     ASSERT_TRUE(shot.picture) << shot.output;
@@ -51,10 +48,10 @@ TEST(CameraScreenshot, AFailedTruckSinkingThroughTheGroundLeavesTheViewAboveIt) 
 
 // Level 2 under the autopilot, a second after the view button.
 TEST(CameraScreenshot, TheCabViewShowsTheDashboardWheelAndPillarsRoundTheRoad) {
-    WindowShot shot =
-        testing_support::takeWindowShot(false, "--scene GamePlayed --level 1 --no-ads --until 45.5",
-                                        "at 42 click Canvas/StartBtn\nat 42 autopilot on\n"
-                                        "at 44.5 click Canvas/DriveControls/ViewButton\n");
+    WindowShot shot = testing_support::takeWindowShot(
+        "--scene GamePlayed --level 1 --no-ads --until 45.5",
+        ShotSetup().withScript("at 42 click Canvas/StartBtn\nat 42 autopilot on\n"
+                               "at 44.5 click Canvas/DriveControls/ViewButton\n"));
     SKIP_WITHOUT_WINDOW(shot);
     ASSERT_TRUE(shot.picture) << shot.output;
     const testing_support::Picture& pic = *shot.picture;
@@ -71,8 +68,8 @@ TEST(CameraScreenshot, TheCabViewShowsTheDashboardWheelAndPillarsRoundTheRoad) {
 // melts into a pale band above the horizon rather than stopping at a line against the sky.
 TEST(CameraScreenshot, ASmallDevicesShortViewFadesTheLandIntoFog) {
     WindowShot shot = testing_support::takeWindowShot(
-        false, "--scene GamePlayed --level 1 --no-ads --memory 2048 --until 45.5",
-        "at 42 click Canvas/StartBtn\nat 42 autopilot on\n");
+        "--scene GamePlayed --level 1 --no-ads --memory 2048 --until 45.5",
+        ShotSetup().withScript("at 42 click Canvas/StartBtn\nat 42 autopilot on\n"));
     SKIP_WITHOUT_WINDOW(shot);
     ASSERT_TRUE(shot.picture) << shot.output;
     const testing_support::Picture& pic = *shot.picture;

@@ -3,17 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include <stb_image.h>
-
-#include <cstdlib>
-#include <fstream>
-
 #include "engine/parts/animator.hpp"
-#include "support/test_runtime.hpp"
+#include "support/window_shot.hpp"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 void runFrames(engine::Animator& animator, uint64_t& frame, int count) {
     for (int i = 0; i < count; ++i) {
@@ -39,10 +32,6 @@ TEST(FadeMotion, RampsInOverItsLengthAndStartsAgainWhenShownAgain) {
     EXPECT_FLOAT_EQ(walk.fadeLevel(), 1.0f) << "other motions leave the image's alpha alone";
 }
 
-bool haveCommand(const char* name) {
-    return std::system((std::string("command -v ") + name + " >/dev/null 2>&1").c_str()) == 0;
-}
-
 struct Brightness {
     bool windowed = false;
     std::string output;
@@ -52,33 +41,19 @@ struct Brightness {
 // Level 1's intro with the leopard warning touched at 4 s: its prompt shows for 3.5 s, then the
 // fade.
 Brightness shotAt(double seconds) {
-    auto dir = testing_support::freshDirectory("fade");
-    fs::path png = dir / "shot.png";
-    std::ofstream(dir / "script.txt") << "at 4 contact Instruction_Trigger\n";
-    std::string command = "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 ";
-    if (std::getenv("DISPLAY") == nullptr && haveCommand("xvfb-run")) {
-        command += "xvfb-run -a -s '-screen 0 1280x720x24' ";
-    }
-    command += std::string(WILDCARGO_BINARY) + " --scene GamePlayed --level 0 --no-ads" +
-               " --data-dir " + (dir / "data").string() + " --script " +
-               (dir / "script.txt").string() + " --screenshot " + png.string() + " --until " +
-               std::to_string(seconds) + " 2>&1";
-    testing_support::CommandResult run = testing_support::runCommand(command);
+    testing_support::WindowShot shot = testing_support::takeWindowShot(
+        "--scene GamePlayed --level 0 --no-ads --until " + std::to_string(seconds),
+        testing_support::ShotSetup().withScript("at 4 contact Instruction_Trigger\n"));
     Brightness out;
-    out.output = run.out;
-    out.windowed = run.out.find("running headless") == std::string::npos;
-    int w = 0, h = 0, channels = 0;
-    unsigned char* data = stbi_load(png.string().c_str(), &w, &h, &channels, 3);
-    if (data != nullptr) {
+    out.output = shot.output;
+    out.windowed = !shot.headless();
+    if (shot.picture) {
         double sum = 0;
-        size_t count = static_cast<size_t>(w) * static_cast<size_t>(h) * 3;
-        for (size_t i = 0; i < count; ++i) {
-            sum += data[i];
+        for (unsigned char channel : shot.picture->rgb) {
+            sum += channel;
         }
-        out.mean = sum / static_cast<double>(count) / 255.0;
-        stbi_image_free(data);
+        out.mean = sum / static_cast<double>(shot.picture->rgb.size()) / 255.0;
     }
-    fs::remove_all(dir);
     return out;
 }
 

@@ -5,23 +5,17 @@
 
 #include <gtest/gtest.h>
 
-#include <stb_image.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <map>
 #include <optional>
 #include <string>
-#include <vector>
 
-#include "support/test_runtime.hpp"
+#include "support/window_shot.hpp"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 struct Measure {
     float brightness = 0;  // mean of (r + g + b) / 3, 0..1
@@ -57,47 +51,18 @@ Measure measure(const unsigned char* rgb, int width, int height) {
     return m;
 }
 
-struct Frame {
-    std::string output;
-    int width = 0, height = 0;
-    std::vector<unsigned char> rgb;
-};
+using Frame = testing_support::WindowShot;
 
 // Runs the game (or the fixture build on the fixture content) with `script` for one frame.
 Frame run(bool fixtures, const std::string& args, const std::string& script) {
-    auto dir = testing_support::freshDirectory("look");
-    fs::path png = dir / "look.png";
-    std::ofstream(dir / "script.txt") << script;
     // No consent dialog: nothing of the ads' covers the frame.
-    std::ofstream(dir / "ads.json")
-        << R"({"StopShowingAdsOnLowEndDevices": true, "consent": {"required": false}})";
-    std::string command = "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 ";
+    testing_support::ShotSetup setup =
+        testing_support::ShotSetup().withScript(script).withAdsConfig(
+            R"({"StopShowingAdsOnLowEndDevices": true, "consent": {"required": false}})");
     if (fixtures) {
-        command += "WILDCARGO_CONTENT=" + testing_support::fixtureContent().string() + " ";
+        setup.withFixtures();
     }
-    if (std::getenv("DISPLAY") == nullptr &&
-        std::system("command -v xvfb-run >/dev/null 2>&1") == 0) {
-        command += "xvfb-run -a -s '-screen 0 1280x720x24' ";
-    }
-    command += std::string(fixtures ? WILDCARGO_FIXTURE_BINARY : WILDCARGO_BINARY) +
-               " --data-dir " + (dir / "data").string() + " --ads-config " +
-               (dir / "ads.json").string() + " --script " + (dir / "script.txt").string() +
-               " --screenshot " + png.string() + " " + args + " 2>&1";
-    Frame frame;
-    frame.output = testing_support::runCommand(command).out;
-    int channels = 0;
-    unsigned char* data =
-        stbi_load(png.string().c_str(), &frame.width, &frame.height, &channels, 3);
-    if (data != nullptr) {
-        frame.rgb.assign(data, data + static_cast<size_t>(frame.width * frame.height * 3));
-        stbi_image_free(data);
-    }
-    fs::remove_all(dir);
-    return frame;
-}
-
-bool headless(const Frame& frame) {
-    return frame.output.find("running headless") != std::string::npos;
+    return testing_support::takeWindowShot(args, setup);
 }
 
 // Level 1's intro, `preset` pressed at 1 s (none: the look the scene starts with), the frame
@@ -110,14 +75,15 @@ LookShot shoot(const std::string& preset) {
                                      : "at 1 call WeatherSelection." + preset + "\n");
     LookShot shot;
     shot.output = frame.output;
-    if (!frame.rgb.empty()) {
-        shot.measure = measure(frame.rgb.data(), frame.width, frame.height);
+    if (frame.picture) {
+        const testing_support::Picture& pic = *frame.picture;
+        shot.measure = measure(pic.rgb.data(), pic.width, pic.height);
     }
     return shot;
 }
 
 // The share of pixels that are near white.
-float whiteShare(const Frame& f) {
+float whiteShare(const testing_support::Picture& f) {
     size_t white = 0;
     for (size_t i = 0; i + 2 < f.rgb.size(); i += 3) {
         white += f.rgb[i] > 180 && f.rgb[i + 1] > 180 && f.rgb[i + 2] > 180 ? 1 : 0;
@@ -126,7 +92,7 @@ float whiteShare(const Frame& f) {
 }
 
 // The mean brightness of the pixels `from` to `to` pixels right of the picture's middle.
-float brightnessRightOfMiddle(const Frame& f, int from, int to) {
+float brightnessRightOfMiddle(const testing_support::Picture& f, int from, int to) {
     float sum = 0;
     int n = 0;
     for (int y = f.height / 2 - 3; y <= f.height / 2 + 3; ++y) {
@@ -143,12 +109,10 @@ float brightnessRightOfMiddle(const Frame& f, int from, int to) {
 // contact shadow, the grass a few metres off does not. About 52 pixels a metre.
 TEST(RenderLooks, ContactShadowDarkensTheGroundUnderAThing) {
     Frame frame = run(true, "--scene RenderContactShadow --until 0.5", "");
-    if (headless(frame)) {
-        GTEST_SKIP() << "no window could be opened here: " << frame.output;
-    }
-    ASSERT_FALSE(frame.rgb.empty()) << frame.output;
-    float beside = brightnessRightOfMiddle(frame, 36, 50);
-    float open = brightnessRightOfMiddle(frame, 250, 300);
+    SKIP_WITHOUT_WINDOW(frame);
+    ASSERT_TRUE(frame.picture) << frame.output;
+    float beside = brightnessRightOfMiddle(*frame.picture, 36, 50);
+    float open = brightnessRightOfMiddle(*frame.picture, 250, 300);
     EXPECT_LT(beside, open * 0.7f) << "beside the crate " << beside << ", in the open " << open;
 }
 
@@ -197,13 +161,14 @@ TEST(RenderLooks, NightIsDarkestAndSnowBrightestAndGreyest) {
 
 // Snowflakes over a dark ground: they show, and they move with game time.
 TEST(RenderLooks, SnowflakesShowAndFall) {
-    Frame early = run(true, "--scene RenderParticles --until 1", "");
-    if (headless(early)) {
-        GTEST_SKIP() << "no window could be opened here: " << early.output;
-    }
-    Frame later = run(true, "--scene RenderParticles --until 1.5", "");
-    ASSERT_FALSE(early.rgb.empty()) << early.output;
-    ASSERT_EQ(early.rgb.size(), later.rgb.size()) << later.output;
+    Frame earlyRun = run(true, "--scene RenderParticles --until 1", "");
+    SKIP_WITHOUT_WINDOW(earlyRun);
+    Frame laterRun = run(true, "--scene RenderParticles --until 1.5", "");
+    ASSERT_TRUE(earlyRun.picture) << earlyRun.output;
+    ASSERT_TRUE(laterRun.picture) << laterRun.output;
+    const testing_support::Picture& early = *earlyRun.picture;
+    const testing_support::Picture& later = *laterRun.picture;
+    ASSERT_EQ(early.rgb.size(), later.rgb.size()) << laterRun.output;
     EXPECT_GT(whiteShare(early), 0.01f) << "flakes on the dark ground";
     size_t moved = 0;
     for (size_t i = 0; i < early.rgb.size(); ++i) {

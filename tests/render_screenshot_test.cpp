@@ -6,72 +6,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
-#include <fstream>
-#include <set>
 
-#include "support/picture.hpp"
-#include "support/test_runtime.hpp"
+#include "support/window_shot.hpp"
 
 namespace {
 
-namespace fs = std::filesystem;
 using testing_support::Picture;
 
-struct Shot {
-    int status = -1;
-    std::string output;
-    std::optional<Picture> picture;
-};
-
-bool haveCommand(const char* name) {
-    return std::system((std::string("command -v ") + name + " >/dev/null 2>&1").c_str()) == 0;
-}
-
-// What a run starts from besides its arguments: stored preferences and a run script.
-struct RunSetup {
-    std::string prefs;
-    std::string script;
-};
-
-// Runs the game (the fixture build on fixture content, or the game on its own) for a shot.
-Shot take(bool fixtures, const std::string& args, const RunSetup& setup = {}) {
-    auto dir = testing_support::freshDirectory("shot");
-    fs::path png = dir / "shot.png";
-    std::string extra;
-    if (!setup.prefs.empty()) {
-        fs::create_directories(dir / "data");
-        std::ofstream(dir / "data" / "prefs.json") << setup.prefs;
-    }
-    if (!setup.script.empty()) {
-        std::ofstream(dir / "script.txt") << setup.script;
-        extra = " --script " + (dir / "script.txt").string();
-    }
-    // Under the sanitizers, leak checks of a window run would report the GL driver's and
-    // D-Bus's own allocations, which the game cannot free.
-    std::string command = "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 ";
-    if (fixtures) {
-        command += "WILDCARGO_CONTENT=" + testing_support::fixtureContent().string() + " ";
-    }
-    if (std::getenv("DISPLAY") == nullptr && haveCommand("xvfb-run")) {
-        command += "xvfb-run -a -s '-screen 0 1280x720x24' ";
-    }
-    command += std::string(fixtures ? WILDCARGO_FIXTURE_BINARY : WILDCARGO_BINARY) +
-               " --data-dir " + (dir / "data").string() + " --screenshot " + png.string() + extra +
-               " " + args + " 2>&1";
-    testing_support::CommandResult run = testing_support::runCommand(command);
-    Shot shot;
-    shot.status = run.status;
-    shot.output = std::move(run.out);
-    shot.picture = Picture::load(png);
-    fs::remove_all(dir);
-    return shot;
-}
-
-#define SKIP_WITHOUT_WINDOW(shot)                                            \
-    if ((shot).output.find("running headless") != std::string::npos) {       \
-        GTEST_SKIP() << "no window could be opened here: " << (shot).output; \
-    }
+using testing_support::ShotSetup;
+using testing_support::takeWindowShot;
+using Shot = testing_support::WindowShot;
 
 bool sky(Picture::Pixel p) {
     return p.b > p.r + 0.08f && p.b > 0.5f;
@@ -84,7 +28,7 @@ bool overcast(Picture::Pixel p) {
 }
 
 TEST(Screenshot, TheShowcaseShowsSkyTruckAndPedals) {
-    Shot shot = take(true, "--scene RenderShowcase --until 1");
+    Shot shot = takeWindowShot("--scene RenderShowcase --until 1", ShotSetup().withFixtures());
     SKIP_WITHOUT_WINDOW(shot);
     ASSERT_EQ(shot.status, 0) << shot.output;
     ASSERT_TRUE(shot.picture) << shot.output;
@@ -106,7 +50,7 @@ TEST(Screenshot, TheShowcaseShowsSkyTruckAndPedals) {
 }
 
 TEST(Screenshot, TheFirstLevelsIntroIsAPicture) {
-    Shot shot = take(false, "--scene GamePlayed --level 0 --no-ads --until 2");
+    Shot shot = takeWindowShot("--scene GamePlayed --level 0 --no-ads --until 2");
     SKIP_WITHOUT_WINDOW(shot);
     ASSERT_EQ(shot.status, 0) << shot.output;
     ASSERT_TRUE(shot.picture) << shot.output;
@@ -115,7 +59,7 @@ TEST(Screenshot, TheFirstLevelsIntroIsAPicture) {
 
 // Level 9's intro is one of the shortest; the autopilot then drives for eight seconds.
 TEST(Screenshot, DrivingALevelShowsTheTruckUnderTheChaseCamera) {
-    Shot shot = take(false, "--scene GamePlayed --level 8 --no-ads --autoplay --until 24");
+    Shot shot = takeWindowShot("--scene GamePlayed --level 8 --no-ads --autoplay --until 24");
     SKIP_WITHOUT_WINDOW(shot);
     // Stopped before the drop zone, the autoplay run reports the level as not completed.
     ASSERT_NE(shot.output.find("start"), std::string::npos) << shot.output;
@@ -131,7 +75,8 @@ TEST(Screenshot, DrivingALevelShowsTheTruckUnderTheChaseCamera) {
 }
 
 TEST(Screenshot, AHeadlessRunSaysItWritesNoPicture) {
-    Shot shot = take(true, "--headless --scene RenderShowcase --until 0.1");
+    Shot shot =
+        takeWindowShot("--headless --scene RenderShowcase --until 0.1", ShotSetup().withFixtures());
     EXPECT_EQ(shot.status, 0) << shot.output;
     EXPECT_NE(shot.output.find("--screenshot needs the window"), std::string::npos) << shot.output;
     EXPECT_FALSE(shot.picture);
@@ -162,13 +107,13 @@ std::string savedProfile(const std::string& moreInts = "") {
 // The front end as drawn under no ads: the consent dialog and banners would cover it (the ads'
 // own pictures are in render_ads_screenshot_test.cpp).
 TEST(FrontEndScreenshot, TheSplashShowsTheLogoThenTheLoadingPanel) {
-    Shot logo = take(false, "--no-ads --until 2");
+    Shot logo = takeWindowShot("--no-ads --until 2");
     SKIP_WITHOUT_WINDOW(logo);
     ASSERT_TRUE(logo.picture) << logo.output;
     EXPECT_GT(logo.picture->share(0.35f, 0.25f, 0.65f, 0.4f, orange), 0.3f) << "the logo's sunset";
     EXPECT_GT(logo.picture->share(0, 0, 0.1f, 0.1f, dark), 0.9f) << "the dark backdrop";
 
-    Shot loading = take(false, "--no-ads --until 5");
+    Shot loading = takeWindowShot("--no-ads --until 5");
     ASSERT_TRUE(loading.picture) << loading.output;
     EXPECT_LT(loading.picture->share(0.35f, 0.25f, 0.65f, 0.4f, orange), 0.05f)
         << "the logo has gone";
@@ -177,7 +122,8 @@ TEST(FrontEndScreenshot, TheSplashShowsTheLogoThenTheLoadingPanel) {
 }
 
 TEST(FrontEndScreenshot, TheMenuShowsItsPlayButtonAndPlayerCard) {
-    Shot shot = take(false, "--no-ads --scene MainMenued --until 1.5", {savedProfile(), ""});
+    Shot shot = takeWindowShot("--no-ads --scene MainMenued --until 1.5",
+                               ShotSetup().withPrefs(savedProfile()));
     SKIP_WITHOUT_WINDOW(shot);
     ASSERT_EQ(shot.status, 0) << shot.output;
     ASSERT_TRUE(shot.picture) << shot.output;
@@ -189,9 +135,11 @@ TEST(FrontEndScreenshot, TheMenuShowsItsPlayButtonAndPlayerCard) {
 }
 
 TEST(FrontEndScreenshot, TheLevelPanelShowsLocksAndMarksCompletedLevels) {
-    RunSetup setup{savedProfile(R"(,"VornStudio0":1)"),
-                   "at 1 click Canvas/menupnl/Play\n+0.5 click Canvas/modepnl/Career\n"};
-    Shot shot = take(false, "--no-ads --scene MainMenued --until 3", setup);
+    ShotSetup setup =
+        ShotSetup()
+            .withPrefs(savedProfile(R"(,"VornStudio0":1)"))
+            .withScript("at 1 click Canvas/menupnl/Play\n+0.5 click Canvas/modepnl/Career\n");
+    Shot shot = takeWindowShot("--no-ads --scene MainMenued --until 3", setup);
     SKIP_WITHOUT_WINDOW(shot);
     ASSERT_EQ(shot.status, 0) << shot.output;
     ASSERT_TRUE(shot.picture) << shot.output;
@@ -204,7 +152,7 @@ TEST(FrontEndScreenshot, TheLevelPanelShowsLocksAndMarksCompletedLevels) {
 }
 
 TEST(FrontEndScreenshot, AFreshStartOpensTheProfilePanelWithItsNameField) {
-    Shot shot = take(false, "--no-ads --scene MainMenued --until 1.5");
+    Shot shot = takeWindowShot("--no-ads --scene MainMenued --until 1.5");
     SKIP_WITHOUT_WINDOW(shot);
     ASSERT_EQ(shot.status, 0) << shot.output;
     ASSERT_TRUE(shot.picture) << shot.output;

@@ -17,7 +17,7 @@
 #include "render/texture_manifest.hpp"
 #include "render/texture_recipes.hpp"
 #include "render/ui_fonts.hpp"
-#include "support/test_runtime.hpp"
+#include "support/window_shot.hpp"
 
 namespace {
 
@@ -212,18 +212,11 @@ TEST(TextureFolder, WhatATextureIsMadeFromChangesItsSource) {
     EXPECT_NE(render::TextureRecipes::material(other, 256).source, source) << "texture kind";
 }
 
-// A window run to the first gameplay frame; its output, or nothing when it ran headless.
-std::optional<testing_support::CommandResult> windowRun(const fs::path& dir) {
-    std::string command = "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 ";
-    if (std::getenv("DISPLAY") == nullptr &&
-        std::system("command -v xvfb-run >/dev/null 2>&1") == 0) {
-        command += "xvfb-run -a -s '-screen 0 1280x720x24' ";
-    }
-    command += std::string(WILDCARGO_BINARY) + " --data-dir " + (dir / "data").string() +
-               " --scene GamePlayed --level 0 --until 0 --screenshot " +
-               (dir / "shot.png").string() + " 2>&1";
-    testing_support::CommandResult run = testing_support::runCommand(command);
-    if (run.out.find("running headless") != std::string::npos) {
+// A window run in `dir` to the first gameplay frame; nothing when it ran headless.
+std::optional<testing_support::WindowShot> windowRun(const fs::path& dir) {
+    testing_support::WindowShot run = testing_support::takeWindowShot(
+        "--scene GamePlayed --level 0 --until 0", testing_support::ShotSetup().in(dir));
+    if (run.headless()) {
         return std::nullopt;
     }
     return run;
@@ -233,14 +226,14 @@ std::optional<testing_support::CommandResult> windowRun(const fs::path& dir) {
 // data directory.
 TEST(TextureFolder, AWindowRunLeavesTheDataDirectoryWithoutACache) {
     fs::path dir = testing_support::freshDirectory("no-cache");
-    std::optional<testing_support::CommandResult> run = windowRun(dir);
+    std::optional<testing_support::WindowShot> run = windowRun(dir);
     if (!run) {
         fs::remove_all(dir);
         GTEST_SKIP() << "no OpenGL ES 3 window here";
     }
-    EXPECT_EQ(run->status, 0) << run->out;
+    EXPECT_EQ(run->status, 0) << run->output;
     EXPECT_TRUE(fs::exists(dir / "shot.png"));
-    EXPECT_EQ(run->out.find("made in memory"), std::string::npos) << run->out;
+    EXPECT_EQ(run->output.find("made in memory"), std::string::npos) << run->output;
     EXPECT_TRUE(fs::exists(dir / "data"));
     EXPECT_FALSE(fs::exists(dir / "data" / "cache"));
     fs::remove_all(dir);
@@ -253,12 +246,12 @@ TEST(TextureFolder, AnOldCacheFolderIsIgnored) {
     fs::create_directories(cache);
     fs::create_directories(dir / "elsewhere" / "keep");
     fs::create_directory_symlink(dir / "elsewhere", cache / "textures");
-    std::optional<testing_support::CommandResult> run = windowRun(dir);
+    std::optional<testing_support::WindowShot> run = windowRun(dir);
     if (!run) {
         fs::remove_all(dir);
         GTEST_SKIP() << "no OpenGL ES 3 window here";
     }
-    EXPECT_EQ(run->status, 0) << run->out;
+    EXPECT_EQ(run->status, 0) << run->output;
     EXPECT_TRUE(fs::is_symlink(cache / "textures"));
     EXPECT_TRUE(fs::exists(dir / "elsewhere" / "keep"));
     EXPECT_EQ(listing(cache).size(), 1u);

@@ -8,18 +8,18 @@
 
 #include <array>
 #include <cmath>
-#include <cstdlib>
 #include <fstream>
-#include <optional>
 
-#include "support/picture.hpp"
-#include "support/test_runtime.hpp"
+#include "support/scratch_content.hpp"
+#include "support/window_shot.hpp"
 
 namespace {
 
 namespace fs = std::filesystem;
 using testing_support::Picture;
 using testing_support::Pixel;
+using testing_support::ShotSetup;
+using testing_support::WindowShot;
 
 // Half the summed difference of two histograms: 0 for the same colours, 1 for none shared.
 float distance(const std::array<float, 64>& a, const std::array<float, 64>& b) {
@@ -30,38 +30,10 @@ float distance(const std::array<float, 64>& a, const std::array<float, 64>& b) {
     return sum / 2;
 }
 
-struct Shot {
-    std::string output;
-    std::optional<Picture> picture;
-    bool headless() const { return output.find("running headless") != std::string::npos; }
-};
-
 // Runs the game for one picture, on `content` when given (else the game's own content).
-Shot take(const std::string& args, const fs::path& content = {}) {
-    auto dir = testing_support::freshDirectory("world_shot");
-    fs::path png = dir / "shot.png";
-    std::string command = "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 ";
-    if (!content.empty()) {
-        command += "WILDCARGO_CONTENT=" + content.string() + " ";
-    }
-    if (std::getenv("DISPLAY") == nullptr &&
-        std::system("command -v xvfb-run >/dev/null 2>&1") == 0) {
-        command += "xvfb-run -a -s '-screen 0 1280x720x24' ";
-    }
-    command += std::string(WILDCARGO_BINARY) + " --no-ads --data-dir " + (dir / "data").string() +
-               " --screenshot " + png.string() + " " + args + " 2>&1";
-    Shot shot;
-    shot.output = testing_support::runCommand(command).out;
-    shot.picture = Picture::load(png);
-    fs::remove_all(dir);
-    return shot;
+WindowShot take(const std::string& args, const fs::path& content = {}) {
+    return testing_support::takeWindowShot("--no-ads " + args, ShotSetup().withContent(content));
 }
-
-#define SKIP_WITHOUT_WINDOW(shot)                                            \
-    if ((shot).headless()) {                                                 \
-        GTEST_SKIP() << "no window could be opened here: " << (shot).output; \
-    }                                                                        \
-    ASSERT_TRUE((shot).picture) << (shot).output
 
 bool cabRed(Pixel p) {
     return p.r > 0.18f && p.r > 2.5f * p.g && p.r > 2.5f * p.b;  // lit or in shade
@@ -81,14 +53,11 @@ bool craneYellow(Pixel p) {
     return p.r > 0.6f && p.g > 0.45f && p.b < 0.25f && p.r > p.g;
 }
 
-fs::path source() {
-    return fs::path(WILDCARGO_BINARY).parent_path().parent_path();
-}
-
 // Level 10 carries a zebra: after its intro the autopilot drives under the chase camera.
 TEST(WorldScreenshot, TheChaseViewShowsTheCabAndTheZebraInTheBed) {
-    Shot shot = take("--scene GamePlayed --level 9 --autoplay --until 33");
+    WindowShot shot = take("--scene GamePlayed --level 9 --autoplay --until 33");
     SKIP_WITHOUT_WINDOW(shot);
+    ASSERT_TRUE(shot.picture) << shot.output;
     const Picture& pic = *shot.picture;
     // The cab's left side, ahead of the cargo box and left of it from the camera's side.
     EXPECT_GT(pic.share(0.46f, 0.46f, 0.5f, 0.58f, cabRed), 0.08f) << "the cab's red paint";
@@ -100,8 +69,10 @@ TEST(WorldScreenshot, TheChaseViewShowsTheCabAndTheZebraInTheBed) {
 
 TEST(WorldScreenshot, TheCageIntroKeepsItsCameraOutOfTheBarn) {
     for (const char* until : {"15", "34"}) {
-        Shot shot = take(std::string("--scene GamePlayed --level 3 --autoplay --until ") + until);
+        WindowShot shot =
+            take(std::string("--scene GamePlayed --level 3 --autoplay --until ") + until);
         SKIP_WITHOUT_WINDOW(shot);
+        ASSERT_TRUE(shot.picture) << shot.output;
         EXPECT_LT(shot.picture->share(0, 0, 1, 1, barnRed), 0.1f) << "at " << until << " s";
         EXPECT_GT(shot.picture->share(0, 0, 1, 1, craneYellow), 0.005f)
             << "the quay's crane in view at " << until << " s";
@@ -110,16 +81,12 @@ TEST(WorldScreenshot, TheCageIntroKeepsItsCameraOutOfTheBarn) {
 
 // A content folder that is the game's own plus one scene per drop site: the world, the site's
 // dressing and a camera at the dressing's view point.
-fs::path siteViews(const std::vector<std::string>& sites) {
-    fs::path dir = testing_support::freshDirectory("site_views");
-    fs::path content = source() / "content";
+void addSiteViews(testing_support::ScratchContent& views, const std::vector<std::string>& sites) {
     for (const char* entry : {"materials.json", "prefabs", "levels", "vehicles"}) {
-        fs::create_symlink(content / entry, dir / entry);
+        views.linkGameContent(entry);
     }
-    fs::create_directories(dir / "scenes");
-    nlohmann::json index = {{"scenes", nlohmann::json::array()}};
     for (const std::string& site : sites) {
-        std::ifstream in(content / "levels" / "sites" / (site + ".json"));
+        std::ifstream in(views.gameContent() / "levels" / "sites" / (site + ".json"));
         nlohmann::json root = nlohmann::json::parse(in);
         nlohmann::json view;
         for (const nlohmann::json& child : root["children"]) {
@@ -137,21 +104,20 @@ fs::path siteViews(const std::vector<std::string>& sites) {
                                  {{{"include", "levels/world.json"}},
                                   {{"include", "levels/sites/" + site + ".json"}},
                                   eye}}};
-        std::ofstream(dir / "scenes" / ("Site_" + site + ".json")) << scene.dump();
-        index["scenes"].push_back("Site_" + site);
+        views.addScene("Site_" + site, scene.dump());
     }
-    std::ofstream(dir / "scenes" / "index.json") << index.dump();
-    return dir;
 }
 
 TEST(WorldScreenshot, EachDropSiteLooksUnlikeTheOthers) {
     const std::vector<std::string> sites = {"market",  "farmyard", "dairy",   "safari", "forest",
                                             "reserve", "ranch",    "pasture", "zoo"};
-    fs::path content = siteViews(sites);
+    testing_support::ScratchContent views("site_views");
+    addSiteViews(views, sites);
     std::vector<std::array<float, 64>> looks;
     for (const std::string& site : sites) {
-        Shot shot = take("--scene Site_" + site + " --until 1", content);
+        WindowShot shot = take("--scene Site_" + site + " --until 1", views.dir());
         SKIP_WITHOUT_WINDOW(shot);
+        ASSERT_TRUE(shot.picture) << shot.output;
         looks.push_back(shot.picture->histogram(0.3f));
     }
     for (size_t a = 0; a < sites.size(); ++a) {
@@ -160,7 +126,6 @@ TEST(WorldScreenshot, EachDropSiteLooksUnlikeTheOthers) {
             EXPECT_GT(d, 0.06f) << sites[a] << " and " << sites[b] << " look alike (" << d << ")";
         }
     }
-    fs::remove_all(content);
 }
 
 }  // namespace

@@ -2,39 +2,28 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-
 #include "app/game_classes.hpp"
 #include "engine/parts/builtin_parts.hpp"
 #include "runtime/scene_loader.hpp"
+#include "support/scratch_content.hpp"
 #include "support/sequence_probe.hpp"
 #include "support/test_runtime.hpp"
 
 namespace {
 
-namespace fs = std::filesystem;
-
 // A content folder with one scene file and optional prefabs.
-struct ContentFolder {
-    fs::path dir = testing_support::freshDirectory("content");
+struct ContentFolder : testing_support::ScratchContent {
     engine::ClassRegistry registry;
 
     ContentFolder() {
         app::registerGameClasses(registry);
         testing_support::registerProbe(registry);
-        fs::create_directories(dir / "scenes");
-        write("scenes/index.json", R"({"scenes": ["Test"]})");
         write("materials.json", R"({"materials": {"grass": {}, "asphalt": {}}})");
     }
-    ~ContentFolder() { fs::remove_all(dir); }
 
-    void write(const std::string& path, const std::string& text) {
-        fs::create_directories((dir / path).parent_path());
-        std::ofstream(dir / path) << text;
-    }
     std::unique_ptr<runtime::Scene> load(const std::string& sceneText) {
-        write("scenes/Test.json", sceneText);
-        runtime::SceneLoader loader(registry, dir);
+        addScene("Test", sceneText);
+        runtime::SceneLoader loader(registry, dir());
         return loader.load("Test", {});
     }
 };
@@ -98,7 +87,7 @@ TEST_P(SceneLoaderErrors, NameTheFileThePlaceAndTheExpectation) {
     } catch (const runtime::SceneError& e) {
         ASSERT_FALSE(e.problems().empty());
         const std::string& first = e.problems().front();
-        std::string folder = content.dir.filename().string() + "/";
+        std::string folder = content.dir().filename().string() + "/";
         EXPECT_EQ(first.rfind(folder + c.where, 0), 0u) << first;
         EXPECT_NE(first.find(c.expected), std::string::npos) << first;
     }
@@ -250,7 +239,7 @@ TEST(SceneLoader, ProblemsOfIncludedFilesComeInSceneOrder) {
             {"name": "B", "children": [{"include": "levels/outer.json"}]}]})");
         FAIL() << "loaded a scene with broken includes";
     } catch (const runtime::SceneError& e) {
-        std::string folder = content.dir.filename().string() + "/";
+        std::string folder = content.dir().filename().string() + "/";
         std::vector<std::string> expected = {
             folder + "levels/none.json#/: cannot read the file (it does not exist)",
             folder +

@@ -8,8 +8,8 @@
 #include "gameplay/game_play_vorn.hpp"
 
 void PlayerVORN::describe(engine::ClassBuilder<PlayerVORN>& c) {
-    c.op("instruction_OK", &PlayerVORN::instruction_OK);
-    c.op("ChangeView", &PlayerVORN::ChangeView);
+    WC_OP(c, instruction_OK);
+    WC_OP(c, ChangeView);
 }
 
 void PlayerVORN::ChangeView() {

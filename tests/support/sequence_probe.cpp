@@ -6,11 +6,11 @@
 namespace testing_support {
 
 void SequenceProbe::describe(engine::ClassBuilder<SequenceProbe>& c) {
-    c.op("Count", &SequenceProbe::Count)
-        .op("Add", &SequenceProbe::Add)
-        .op("Run", &SequenceProbe::Run)
-        .op("Stop", &SequenceProbe::Stop)
-        .op("Load", &SequenceProbe::Load);
+    WC_OP(c, Count);
+    WC_OP(c, Add);
+    WC_OP(c, Run);
+    WC_OP(c, Stop);
+    WC_OP(c, Load);
 }
 
 void SequenceProbe::start() {
