@@ -1,5 +1,12 @@
 #include "app/class_description.hpp"
 
+#include "engine/memory_tiers.hpp"
+#include "engine/parts/hud_widget.hpp"
+#include "render/icon_painter.hpp"
+#include "render/material_library.hpp"
+#include "render/motion_pose.hpp"
+#include "truck/player_vorn.hpp"
+
 namespace app {
 
 namespace {
@@ -19,10 +26,12 @@ const char* argName(engine::ArgKind arg) {
 nlohmann::ordered_json describeClass(const engine::ClassInfo& info) {
     nlohmann::ordered_json fields = nlohmann::ordered_json::array();
     for (const engine::FieldInfo& f : info.fields) {
-        fields.push_back({{"name", f.name},
-                          {"required", f.required},
-                          {"minSize", f.minSize},
-                          {"value", f.value}});
+        nlohmann::ordered_json field = {
+            {"name", f.name}, {"required", f.required}, {"minSize", f.minSize}, {"value", f.value}};
+        if (!f.choices.empty()) {
+            field["choices"] = f.choices;
+        }
+        fields.push_back(std::move(field));
     }
     nlohmann::ordered_json operations = nlohmann::ordered_json::array();
     for (const engine::OperationInfo& op : info.operations) {
@@ -39,6 +48,29 @@ nlohmann::ordered_json describeClass(const engine::ClassInfo& info) {
             {"facts", facts}};
 }
 
+nlohmann::ordered_json triggerTags() {
+    using Tags = PlayerVORN::TriggerTags;
+    return {{"drop", Tags::drop},
+            {"fail", Tags::fail},
+            {"goatSounds", Tags::goatSounds},
+            {"crowSounds", Tags::crowSounds},
+            {"sheepSounds", Tags::sheepSounds},
+            {"checkpoint", Tags::checkpoint},
+            {"instruction", Tags::instruction}};
+}
+
+// Names that content must match but no class field carries.
+nlohmann::ordered_json contentNames() {
+    return {{"triggerTags", triggerTags()},
+            {"hudRoles", engine::HudWidget::roleNames()},
+            {"walkParts", render::MotionPose::walkPartNames()},
+            {"icons", render::IconPainter::names()},
+            {"textureKinds", render::MaterialLibrary::textureKinds()},
+            {"builtInSkies", render::MaterialLibrary::builtInSkyNames()},
+            {"memoryTiersMB",
+             {{"large", engine::kLargeDeviceMemoryMB}, {"small", engine::kSmallDeviceMemoryMB}}}};
+}
+
 }  // namespace
 
 nlohmann::ordered_json describeClasses(const engine::ClassRegistry& registry) {
@@ -46,7 +78,7 @@ nlohmann::ordered_json describeClasses(const engine::ClassRegistry& registry) {
     for (const std::string& name : registry.names()) {
         classes.push_back(describeClass(*registry.find(name)));
     }
-    return {{"classes", classes}};
+    return {{"classes", classes}, {"names", contentNames()}};
 }
 
 }  // namespace app

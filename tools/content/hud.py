@@ -56,7 +56,7 @@ def _clicks(path, actions):
 
 def hud_widget(role):
     """Marks an element the window's HUD draws or handles itself (see docs/render.md)."""
-    return {"kind": "HudWidget", "role": role}
+    return {"kind": "HudWidget", "role": classes.choice("HudWidget", "role", role)}
 
 
 def button(parent, name, label, anchor, offset, size, actions, color=BUTTON, active=None,
@@ -71,6 +71,8 @@ def button(parent, name, label, anchor, offset, size, actions, color=BUTTON, act
 
 
 def picture_image(name, color=WHITE):
+    if name.startswith("icon_"):
+        classes.named("icons", name)
     return {"kind": "Image", "picture": name, "color": list(color)}
 
 
