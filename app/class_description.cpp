@@ -1,5 +1,6 @@
 #include "app/class_description.hpp"
 
+#include "app/campaign_autoplay.hpp"
 #include "engine/memory_tiers.hpp"
 #include "engine/parts/hud_widget.hpp"
 #include "render/icon_painter.hpp"
@@ -59,6 +60,17 @@ nlohmann::ordered_json triggerTags() {
             {"instruction", Tags::instruction}};
 }
 
+nlohmann::ordered_json autoplayButtons() {
+    std::vector<std::string> levels;
+    for (int level = 1; level <= CampaignAutoplay::kLevels; ++level) {
+        levels.push_back(CampaignAutoplay::kLevelButtonPrefix + std::to_string(level));
+    }
+    return {{"MainMenu_Vorn.menupnl", {CampaignAutoplay::kPlayButton}},
+            {"MainMenu_Vorn.modepnl", {CampaignAutoplay::kCareerButton}},
+            {"LevelSelection", levels},
+            {"GamePlayVorn.Complete_Pannel", {CampaignAutoplay::kNextButton}}};
+}
+
 // Names that content must match but no class field carries.
 nlohmann::ordered_json contentNames() {
     return {{"triggerTags", triggerTags()},
@@ -67,6 +79,7 @@ nlohmann::ordered_json contentNames() {
             {"icons", render::IconPainter::names()},
             {"textureKinds", render::MaterialLibrary::textureKinds()},
             {"builtInSkies", render::MaterialLibrary::builtInSkyNames()},
+            {"autoplayButtons", autoplayButtons()},
             {"memoryTiersMB",
              {{"large", engine::kLargeDeviceMemoryMB}, {"small", engine::kSmallDeviceMemoryMB}}}};
 }

@@ -106,3 +106,11 @@ def named(key, value):
     if value not in names(key):
         raise BinaryError(f"\"{value}\" is not among the binary's {key}")
     return value
+
+
+def autoplay_button(owner, name):
+    """`name`, after checking that the campaign autoplay presses a button of that name under
+    `owner` (a bound panel such as "MainMenu_Vorn.menupnl")."""
+    if name not in names("autoplayButtons").get(owner, []):
+        raise BinaryError(f"the campaign autoplay presses no button \"{name}\" under {owner}")
+    return name

@@ -304,7 +304,8 @@ def complete_panel():
                [call("GamePlayVorn.Home_Button")]),
         button(p, "Restart", "Restart", (0.5, 0.5), (0, 130), (240, 100),
                [call("GamePlayVorn.Restart_Button")]),
-        button(p, "Next", "Next", (0.5, 0.5), (280, 130), (240, 100),
+        button(p, classes.autoplay_button("GamePlayVorn.Complete_Pannel", "Next"), "Next",
+               (0.5, 0.5), (280, 130), (240, 100),
                [call("GamePlayVorn.Next_Button")], color=[0.3, 0.8, 0.3, 1]),
     ])
 
