@@ -6,6 +6,8 @@
 #include "render/icon_painter.hpp"
 #include "render/material_library.hpp"
 #include "render/motion_pose.hpp"
+#include "render/picture_painter.hpp"
+#include "render/ui_painter.hpp"
 #include "truck/player_vorn.hpp"
 
 namespace app {
@@ -71,12 +73,22 @@ nlohmann::ordered_json autoplayButtons() {
             {"GamePlayVorn.Complete_Pannel", {CampaignAutoplay::kNextButton}}};
 }
 
+// The pictures drawn without a file: painted ones and panels (icons are listed apart).
+std::vector<std::string> pictureNames() {
+    std::vector<std::string> names = render::PicturePainter::names();
+    for (const std::string& panel : render::UiPainter::panelNames()) {
+        names.push_back(panel);
+    }
+    return names;
+}
+
 // Names that content must match but no class field carries.
 nlohmann::ordered_json contentNames() {
     return {{"triggerTags", triggerTags()},
             {"hudRoles", engine::HudWidget::roleNames()},
             {"walkParts", render::MotionPose::walkPartNames()},
             {"icons", render::IconPainter::names()},
+            {"pictures", pictureNames()},
             {"textureKinds", render::MaterialLibrary::textureKinds()},
             {"builtInSkies", render::MaterialLibrary::builtInSkyNames()},
             {"autoplayButtons", autoplayButtons()},

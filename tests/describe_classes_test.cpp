@@ -117,6 +117,10 @@ TEST(DescribeClasses, ExportsTheNamesContentMustMatch) {
         return std::find(list.begin(), list.end(), name) != list.end();
     };
     EXPECT_TRUE(has("icons", "icon_star"));
+    EXPECT_TRUE(has("pictures", "level10"));
+    EXPECT_TRUE(has("pictures", "panel_dialog"));
+    EXPECT_EQ(names["autoplayButtons"]["LevelSelection"][9], "Level10");
+    EXPECT_EQ(names["autoplayButtons"]["GamePlayVorn.Complete_Pannel"][0], "Next");
     EXPECT_TRUE(has("textureKinds", "sky"));
     EXPECT_TRUE(has("builtInSkies", "sky_night"));
     EXPECT_EQ(names["memoryTiersMB"]["large"], 3072);

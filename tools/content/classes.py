@@ -114,3 +114,11 @@ def autoplay_button(owner, name):
     if name not in names("autoplayButtons").get(owner, []):
         raise BinaryError(f"the campaign autoplay presses no button \"{name}\" under {owner}")
     return name
+
+
+def picture(name):
+    """`name`, after checking that the binary draws a picture of that name (an icon, a painted
+    picture or a panel)."""
+    if name not in names("icons") and name not in names("pictures"):
+        raise BinaryError(f"the binary draws no picture \"{name}\"")
+    return name

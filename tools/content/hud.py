@@ -71,9 +71,7 @@ def button(parent, name, label, anchor, offset, size, actions, color=BUTTON, act
 
 
 def picture_image(name, color=WHITE):
-    if name.startswith("icon_"):
-        classes.named("icons", name)
-    return {"kind": "Image", "picture": name, "color": list(color)}
+    return {"kind": "Image", "picture": classes.picture(name), "color": list(color)}
 
 
 def label(name, value, anchor, offset, size, font=32, color=WHITE, align="center", active=None):

@@ -30,7 +30,7 @@ LEVEL_LOADING_SPEED = 19
 
 
 def picture(name, anchor, offset, size):
-    return [rect(anchor, offset, size), {"kind": "Image", "picture": name}]
+    return [rect(anchor, offset, size), {"kind": "Image", "picture": classes.picture(name)}]
 
 
 SCHEMES = ["Touch", "Wheel", "Tilt"]
@@ -100,7 +100,8 @@ def level_button(index):
     name = classes.autoplay_button("LevelSelection", f"Level{index + 1}")
     col, row = index % 5, index // 5
     parts = [rect((0.5, 0.5), (-560 + 280 * col, -40 + 280 * row), (240, 240)),
-             {"kind": "Image", "picture": f"level{index + 1}", "cornerRadius": 24}]
+             {"kind": "Image", "picture": classes.picture(f"level{index + 1}"),
+              "cornerRadius": 24}]
     # The window marks a level done when its completion flag reads 1.
     done = f"VornStudio{index}"
     if index == 0:
