@@ -1,6 +1,7 @@
 #include "ads/ads_manager.hpp"
 
 #include "engine/engine.hpp"
+#include "engine/memory_tiers.hpp"
 #include "engine/object.hpp"
 #include "engine/scene_manager.hpp"
 #include "engine/trace.hpp"
@@ -9,7 +10,7 @@ AdsManager* AdsManager::instance = nullptr;
 
 namespace {
 
-constexpr int kMinRamSizeMB = 2048;
+constexpr int kMinRamSizeMB = engine::kSmallDeviceMemoryMB;
 constexpr double kAppOpenOfferDelay = 0.15;
 
 constexpr const char* kBannerFallback = "ca-app-pub-3940256099942544/6300978111";

@@ -109,9 +109,9 @@ void CampaignAutoplay::inMenu(MainMenu_Vorn& menu, double now) {
     if (isOn(menu.ProfilePanel)) {
         fillProfile(now);
     } else if (isOn(menu.menupnl) && !m_played) {
-        m_played = press(menu.menupnl.object().path() + "/Play", now);
+        m_played = press(menu.menupnl.object().path() + "/" + kPlayButton, now);
     } else if (isOn(menu.modepnl) && !m_career) {
-        m_career = press(menu.modepnl.object().path() + "/Career", now);
+        m_career = press(menu.modepnl.object().path() + "/" + kCareerButton, now);
     } else if (!m_picked) {
         m_picked = pickLevel(now);
     }
@@ -145,7 +145,7 @@ bool CampaignAutoplay::pickLevel(double now) {
     if (panel == nullptr || !panel->object().activeInHierarchy() || now < m_nextActionAt) {
         return false;
     }
-    const std::string base = panel->object().path() + "/Level";
+    const std::string base = panel->object().path() + "/" + kLevelButtonPrefix;
     for (int level = 0; level < kLevels; ++level) {
         engine::Object* button = m_rt.find(base + std::to_string(level + 1));
         auto* part = button != nullptr ? button->get<engine::Button>() : nullptr;
@@ -193,7 +193,7 @@ void CampaignAutoplay::levelCompleted(GamePlayVorn& game, double now) {
     say(line);
     m_nextPressed = true;
     m_nextActionAt = now;
-    press(game.Complete_Pannel.object().path() + "/Next", now);
+    press(game.Complete_Pannel.object().path() + "/" + kNextButton, now);
 }
 
 void CampaignAutoplay::campaignOver() {

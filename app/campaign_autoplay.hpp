@@ -28,6 +28,14 @@ class CampaignAutoplay : public runtime::System {
     static constexpr double kActionPause = 0.5;       // between two presses, as a person would
     static constexpr int kLevels = 10;
     static constexpr const char* kPlayerName = "Autopilot";
+    // The buttons it presses, by name under the panel a behaviour binds: MainMenu_Vorn.menupnl's
+    // play button, MainMenu_Vorn.modepnl's career button, the level buttons under the
+    // LevelSelection object (prefix and level number from 1), GamePlayVorn.Complete_Pannel's
+    // next button. Content names them so (`--describe-classes`, "names"/"autoplayButtons").
+    static constexpr const char* kPlayButton = "Play";
+    static constexpr const char* kCareerButton = "Career";
+    static constexpr const char* kLevelButtonPrefix = "Level";
+    static constexpr const char* kNextButton = "Next";
 
     CampaignAutoplay(runtime::Runtime& rt, std::ostream& out);
 

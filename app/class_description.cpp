@@ -1,5 +1,15 @@
 #include "app/class_description.hpp"
 
+#include "app/campaign_autoplay.hpp"
+#include "engine/memory_tiers.hpp"
+#include "engine/parts/hud_widget.hpp"
+#include "render/icon_painter.hpp"
+#include "render/material_library.hpp"
+#include "render/motion_pose.hpp"
+#include "render/picture_painter.hpp"
+#include "render/ui_painter.hpp"
+#include "truck/player_vorn.hpp"
+
 namespace app {
 
 namespace {
@@ -19,10 +29,12 @@ const char* argName(engine::ArgKind arg) {
 nlohmann::ordered_json describeClass(const engine::ClassInfo& info) {
     nlohmann::ordered_json fields = nlohmann::ordered_json::array();
     for (const engine::FieldInfo& f : info.fields) {
-        fields.push_back({{"name", f.name},
-                          {"required", f.required},
-                          {"minSize", f.minSize},
-                          {"value", f.value}});
+        nlohmann::ordered_json field = {
+            {"name", f.name}, {"required", f.required}, {"minSize", f.minSize}, {"value", f.value}};
+        if (!f.choices.empty()) {
+            field["choices"] = f.choices;
+        }
+        fields.push_back(std::move(field));
     }
     nlohmann::ordered_json operations = nlohmann::ordered_json::array();
     for (const engine::OperationInfo& op : info.operations) {
@@ -39,6 +51,51 @@ nlohmann::ordered_json describeClass(const engine::ClassInfo& info) {
             {"facts", facts}};
 }
 
+nlohmann::ordered_json triggerTags() {
+    using Tags = PlayerVORN::TriggerTags;
+    return {{"drop", Tags::drop},
+            {"fail", Tags::fail},
+            {"goatSounds", Tags::goatSounds},
+            {"crowSounds", Tags::crowSounds},
+            {"sheepSounds", Tags::sheepSounds},
+            {"checkpoint", Tags::checkpoint},
+            {"instruction", Tags::instruction}};
+}
+
+nlohmann::ordered_json autoplayButtons() {
+    std::vector<std::string> levels;
+    for (int level = 1; level <= CampaignAutoplay::kLevels; ++level) {
+        levels.push_back(CampaignAutoplay::kLevelButtonPrefix + std::to_string(level));
+    }
+    return {{"MainMenu_Vorn.menupnl", {CampaignAutoplay::kPlayButton}},
+            {"MainMenu_Vorn.modepnl", {CampaignAutoplay::kCareerButton}},
+            {"LevelSelection", levels},
+            {"GamePlayVorn.Complete_Pannel", {CampaignAutoplay::kNextButton}}};
+}
+
+// The pictures drawn without a file: painted ones and panels (icons are listed apart).
+std::vector<std::string> pictureNames() {
+    std::vector<std::string> names = render::PicturePainter::names();
+    for (const std::string& panel : render::UiPainter::panelNames()) {
+        names.push_back(panel);
+    }
+    return names;
+}
+
+// Names that content must match but no class field carries.
+nlohmann::ordered_json contentNames() {
+    return {{"triggerTags", triggerTags()},
+            {"hudRoles", engine::HudWidget::roleNames()},
+            {"walkParts", render::MotionPose::walkPartNames()},
+            {"icons", render::IconPainter::names()},
+            {"pictures", pictureNames()},
+            {"textureKinds", render::MaterialLibrary::textureKinds()},
+            {"builtInSkies", render::MaterialLibrary::builtInSkyNames()},
+            {"autoplayButtons", autoplayButtons()},
+            {"memoryTiersMB",
+             {{"large", engine::kLargeDeviceMemoryMB}, {"small", engine::kSmallDeviceMemoryMB}}}};
+}
+
 }  // namespace
 
 nlohmann::ordered_json describeClasses(const engine::ClassRegistry& registry) {
@@ -46,7 +103,7 @@ nlohmann::ordered_json describeClasses(const engine::ClassRegistry& registry) {
     for (const std::string& name : registry.names()) {
         classes.push_back(describeClass(*registry.find(name)));
     }
-    return {{"classes", classes}};
+    return {{"classes", classes}, {"names", contentNames()}};
 }
 
 }  // namespace app

@@ -34,6 +34,7 @@ struct Options {
     std::string replay;            // play this session record
     std::string toScript;          // with --replay: write the record as a run script instead
     bool describeClasses = false;  // print the registered classes as JSON, then exit
+    bool checkContent = false;     // load all the content, print its problems, then exit
     bool help = false;
     bool version = false;
 };

@@ -35,6 +35,7 @@
 #include "physics/vehicle_tuning.hpp"
 #include "render/frame_stats.hpp"
 #include "render/script_input.hpp"
+#include "runtime/content_check.hpp"
 #include "runtime/runtime.hpp"
 
 namespace app {
@@ -222,6 +223,18 @@ int printClasses(void (*registerExtra)(engine::ClassRegistry&)) {
     return kExitDone;
 }
 
+// Loads all the content as a run would and prints each problem; nothing else opens.
+int checkAllContent() {
+    engine::ClassRegistry registry;
+    registerGameClasses(registry);
+    std::vector<std::string> problems = runtime::checkContent(
+        registry, contentDirectory(), {std::begin(kSurvivorPrefabs), std::end(kSurvivorPrefabs)});
+    for (const std::string& problem : problems) {
+        std::cerr << problem << "\n";
+    }
+    return problems.empty() ? kExitDone : kExitContent;
+}
+
 // Steps the game to `until` as Runtime::stepUntil does, timing each frame when asked to.
 void runHeadless(runtime::Runtime& rt, engine::Micros until, bool frameStats) {
     if (!frameStats) {
@@ -396,6 +409,9 @@ int runGameChecked(const std::vector<std::string>& args,
     }
     if (auto status = checkContentFound()) {
         return *status;
+    }
+    if (options.checkContent) {
+        return checkAllContent();
     }
     Replay replay;
     if (!options.replay.empty()) {

@@ -110,6 +110,8 @@ struct FieldInfo {
     size_t minSize = 0;  // for lists: the highest index the logic uses, plus one
     std::function<void(Part&, FieldSource&)> bind;
     std::string value;  // the kind of value, for tools: "float", "object", "list of object"
+    // The names a choice field takes ("value" is then "choice"), for tools that write content.
+    std::vector<std::string> choices;
 };
 
 struct OperationInfo {
@@ -253,8 +255,19 @@ class ClassBuilder {
     ClassBuilder& customField(const std::string& name, void (T::*bindFn)(FieldSource&),
                               bool required = false) {
         m_info.fields.push_back(
-            {name, required, 0,
-             [bindFn](Part& p, FieldSource& src) { (static_cast<T&>(p).*bindFn)(src); }, "custom"});
+            {name,
+             required,
+             0,
+             [bindFn](Part& p, FieldSource& src) { (static_cast<T&>(p).*bindFn)(src); },
+             "custom",
+             {}});
+        return *this;
+    }
+
+    // Marks the field declared last as a choice among `names` (which its bind function checks).
+    ClassBuilder& choices(const std::vector<std::string>& names) {
+        m_info.fields.back().value = "choice";
+        m_info.fields.back().choices = names;
         return *this;
     }
 
@@ -289,11 +302,14 @@ class ClassBuilder {
   private:
     template <class F>
     ClassBuilder& add(const std::string& name, F T::*member, size_t minSize, bool required) {
-        m_info.fields.push_back({name, required, minSize,
+        m_info.fields.push_back({name,
+                                 required,
+                                 minSize,
                                  [member](Part& p, FieldSource& src) {
                                      src.bind(detail::bindable(static_cast<T&>(p).*member));
                                  },
-                                 detail::valueKind<F>()});
+                                 detail::valueKind<F>(),
+                                 {}});
         return *this;
     }
 
@@ -371,6 +387,12 @@ class ClassRegistry {
 // A structured value that the class binds itself with bindFn(FieldSource&).
 #define WC_CUSTOM_FIELD(Type, name, bindFn) \
     WC_DETAIL_FIELD(name, customField(#name, &WcDeclaringClass::bindFn), Type)
+// A custom field whose value is one of choicesFn()'s names.
+#define WC_CHOICE_FIELD(Type, name, bindFn, choicesFn)                                        \
+    WC_DETAIL_FIELD(                                                                          \
+        name,                                                                                 \
+        customField(#name, &WcDeclaringClass::bindFn).choices(WcDeclaringClass::choicesFn()), \
+        Type)
 // A list the logic indexes up to size - 1 (engine::SizedList): the loader requires that many.
 #define WC_LIST(Element, name, size) \
     WC_DETAIL_FIELD(name, field(#name, &WcDeclaringClass::name), ::engine::SizedList<Element, size>)

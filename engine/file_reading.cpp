@@ -1,5 +1,7 @@
 #include "engine/file_reading.hpp"
 
+#include "engine/json_reader.hpp"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -66,14 +68,6 @@ bool escapeInto(std::string& out, std::string_view text, std::size_t maxChars) {
         escapeByte(out, static_cast<unsigned char>(text[i]));
     }
     return end < text.size();
-}
-
-std::string pointerToken(const std::string& key) {
-    std::string out;
-    for (char c : key) {
-        out += c == '~' ? "~0" : c == '/' ? "~1" : std::string(1, c);
-    }
-    return out;
 }
 
 // Builds the document while it counts depth, checks keys and keeps the pointer of the value
@@ -198,7 +192,7 @@ class CheckedSax {
                 out += std::to_string(f.index - 1);
             } else if (!f.array && f.key != nullptr) {
                 out += '/';
-                out += pointerToken(*f.key);
+                out += escapePointerToken(*f.key);
             }
         }
         return out;
@@ -223,12 +217,14 @@ class CheckedSax {
 FileText readTextFile(const std::filesystem::path& path, const ReadLimits& limits) {
     FileText result;
     if (path.native().find('\0') != std::string::npos) {
+        result.systemError = EINVAL;
         result.error = "cannot be read (the path holds a NUL byte)";
         return result;
     }
     Descriptor file{::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY)};
     if (file.fd < 0) {
         int err = errno;
+        result.systemError = err;
         if (err == ENOENT || err == ENOTDIR) {
             result.status = FileText::Status::Missing;
             result.error = "does not exist";
@@ -239,15 +235,18 @@ FileText readTextFile(const std::filesystem::path& path, const ReadLimits& limit
     }
     struct stat info {};
     if (::fstat(file.fd, &info) != 0) {
-        result.error = "cannot be read (" + errnoText(errno) + ")";
+        result.systemError = errno;
+        result.error = "cannot be read (" + errnoText(result.systemError) + ")";
         return result;
     }
     if (!S_ISREG(info.st_mode)) {
+        result.systemError = S_ISDIR(info.st_mode) ? EISDIR : 0;
         result.error = S_ISDIR(info.st_mode) ? "cannot be read (a directory, not a file)"
                                              : "cannot be read (not a regular file)";
         return result;
     }
     if (static_cast<std::uint64_t>(info.st_size) > limits.maxBytes) {
+        result.tooLarge = true;
         result.error = "cannot be read (larger than " + std::to_string(limits.maxBytes) + " bytes)";
         return result;
     }
@@ -260,7 +259,8 @@ FileText readTextFile(const std::filesystem::path& path, const ReadLimits& limit
             continue;
         }
         if (n < 0) {
-            result.error = "cannot be read (" + errnoText(errno) + ")";
+            result.systemError = errno;
+            result.error = "cannot be read (" + errnoText(result.systemError) + ")";
             return result;
         }
         if (n == 0) {
@@ -268,6 +268,7 @@ FileText readTextFile(const std::filesystem::path& path, const ReadLimits& limit
         }
         // The file may grow while it is read; the cap holds all the same.
         if (text.size() + static_cast<std::size_t>(n) > limits.maxBytes) {
+            result.tooLarge = true;
             result.error =
                 "cannot be read (larger than " + std::to_string(limits.maxBytes) + " bytes)";
             return result;

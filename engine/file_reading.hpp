@@ -23,6 +23,10 @@ struct FileText {
     std::string text;
     // What went wrong, ready to follow the file's name: "cannot be read (not a regular file)".
     std::string error;
+    // For callers that word the failure themselves: the errno of a failed open, stat or read
+    // (EISDIR for a directory), else 0; and whether the file was over the size cap.
+    int systemError = 0;
+    bool tooLarge = false;
     explicit operator bool() const { return status == Status::Ok; }
 };
 

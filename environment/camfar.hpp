@@ -3,13 +3,14 @@
 
 #include "engine/behaviour.hpp"
 #include "engine/class_registry.hpp"
+#include "engine/memory_tiers.hpp"
 #include "engine/parts/camera.hpp"
 
 class camfar : public engine::Behaviour {
   public:
     WC_CLASS(camfar);
 
-    static constexpr int kSmallDeviceMB = 2048;
+    static constexpr int kSmallDeviceMB = engine::kSmallDeviceMemoryMB;
     static constexpr float kSmallFarClip = 100;
     static constexpr float kLargeFarClip = 150;
 

@@ -5,13 +5,14 @@
 
 #include "engine/behaviour.hpp"
 #include "engine/class_registry.hpp"
+#include "engine/memory_tiers.hpp"
 #include "engine/parts/camera.hpp"
 
 class Qualityadjusting : public engine::Behaviour {
   public:
     WC_CLASS(Qualityadjusting);
 
-    static constexpr int kMemoryTierMB = 3072;
+    static constexpr int kMemoryTierMB = engine::kLargeDeviceMemoryMB;
     static constexpr float kSmallFarClip = 110;
     static constexpr float kLargeFarClip = 200;
 

@@ -8,6 +8,7 @@
 
 #include "engine/behaviour.hpp"
 #include "engine/class_registry.hpp"
+#include "engine/memory_tiers.hpp"
 #include "engine/parts/canvas_scaler.hpp"
 #include "engine/parts/text_label.hpp"
 #include "engine/scene_ref.hpp"
@@ -20,7 +21,7 @@ class MainMenu_Vorn : public engine::Behaviour {
 
     // Below 3072 MB quality 0; above it quality 1 at 90 frames per second; exactly 3072 keeps
     // whatever the engine had.
-    static constexpr int kMemoryTierMB = 3072;
+    static constexpr int kMemoryTierMB = engine::kLargeDeviceMemoryMB;
     static constexpr int kHighTierFrameRate = 90;
     static constexpr float kMatchWeight = 0.65f;
 

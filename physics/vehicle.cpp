@@ -107,7 +107,7 @@ float Vehicle::mass() const {
 }
 
 float Vehicle::steerLimit(float speedKmh) const {
-    float radius = m_tuning.steering.turnRadiusBySpeed.at(std::fabs(speedKmh));
+    float radius = m_tuning.steering.turnRadiusBySpeed.evaluate(std::fabs(speedKmh));
     return std::atan(m_tuning.wheelbase() / std::max(radius, 0.1f));
 }
 
@@ -157,7 +157,7 @@ void Vehicle::steer(float target, float dt) {
     if (returning) {
         m_steer = approach(m_steer, target * m_steer < 0 ? 0 : target, dt / s.secondsToCentre);
     } else {
-        float rate = s.steeringRateBySpeed.at(std::fabs(forwardSpeedKmh(m_body->body())));
+        float rate = s.steeringRateBySpeed.evaluate(std::fabs(forwardSpeedKmh(m_body->body())));
         m_steer = approach(m_steer, target, dt * rate / s.secondsToFullLock);
     }
 }
@@ -179,7 +179,7 @@ void Vehicle::prepare(float dt, int substeps) {
     }
     m_subDt = dt / static_cast<float>(substeps);
     brake(speed, m_subDt);
-    float pull = m_tuning.engine.accelerationBySpeed.at(std::max(speed, 0.0f));
+    float pull = m_tuning.engine.accelerationBySpeed.evaluate(std::max(speed, 0.0f));
     m_drive = m_input.brake > 0 ? 0 : m_input.throttle * pull * mass();
     m_coast = m_input.throttle <= 0 ? m_tuning.engine.coastDeceleration * mass() : 0;
 }

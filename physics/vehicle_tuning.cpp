@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "engine/file_reading.hpp"
+#include "engine/json_reader.hpp"
 
 namespace physics {
 
@@ -20,17 +21,9 @@ std::string text(double v) {
     return out.str();
 }
 
+// Numbers are quoted bare ("got 1.5"): a tuning message is about a quantity.
 std::string describe(const json& v) {
-    if (v.is_number()) {
-        return text(v.get<double>());
-    }
-    if (v.is_string()) {
-        return "the string " + engine::quotedExcerpt(v.get_ref<const std::string&>());
-    }
-    if (v.is_array()) {
-        return "a list of " + std::to_string(v.size());
-    }
-    return v.is_object() ? "an object" : v.is_boolean() ? "a boolean" : "null";
+    return v.is_number() ? text(v.get<double>()) : engine::describeJson(v);
 }
 
 // One parameter: reads its value, or returns false with what it expected.
@@ -43,9 +36,8 @@ struct Section {
     std::vector<Param> params;
 };
 
-// A number a float holds: finite and at most about 3.4e38 in size.
 bool isFloat(const json& v) {
-    return v.is_number() && v.get<double>() >= -kBig && v.get<double>() <= kBig;
+    return engine::isFloatNumber(v);
 }
 
 bool inRange(double v, float lo, float hi, bool loOpen) {
@@ -95,31 +87,30 @@ Param vec3(std::string key, engine::Vec3& out) {
 }
 
 // A list of [x, y] pairs with x increasing and y at least `yMin` (above it when `yOpen`).
-Param curve(std::string key, LinearCurve& out, float yMin, bool yOpen) {
-    return {
-        std::move(key), [&out, yMin, yOpen](const json& v, std::string& expected) {
-            expected =
-                "a list of [speed km/h, value] pairs, speeds increasing from 0, "
-                "values " +
-                rangeText(yMin, kBig, yOpen);
-            if (!v.is_array() || v.empty()) {
-                return false;
-            }
-            std::vector<LinearCurve::Point> points;
-            for (const json& p : v) {
-                if (!p.is_array() || p.size() != 2 || !isFloat(p[0]) || !isFloat(p[1]) ||
-                    !inRange(p[1].get<double>(), yMin, kBig, yOpen)) {
+Param curve(std::string key, engine::Curve& out, float yMin, bool yOpen) {
+    return {std::move(key), [&out, yMin, yOpen](const json& v, std::string& expected) {
+                expected =
+                    "a list of [speed km/h, value] pairs, speeds increasing from 0, "
+                    "values " +
+                    rangeText(yMin, kBig, yOpen);
+                if (!v.is_array() || v.empty()) {
                     return false;
                 }
-                float x = p[0].get<float>();
-                if ((points.empty() && x < 0) || (!points.empty() && x <= points.back().first)) {
-                    return false;
+                std::vector<engine::CurveKey> points;
+                for (const json& p : v) {
+                    if (!p.is_array() || p.size() != 2 || !isFloat(p[0]) || !isFloat(p[1]) ||
+                        !inRange(p[1].get<double>(), yMin, kBig, yOpen)) {
+                        return false;
+                    }
+                    float x = p[0].get<float>();
+                    if ((points.empty() && x < 0) || (!points.empty() && x <= points.back().time)) {
+                        return false;
+                    }
+                    points.push_back({x, p[1].get<float>()});
                 }
-                points.emplace_back(x, p[1].get<float>());
-            }
-            out = LinearCurve(std::move(points));
-            return true;
-        }};
+                out.keys = std::move(points);
+                return true;
+            }};
 }
 
 Param increasing(std::string key, std::vector<float>& out) {
@@ -240,63 +231,59 @@ std::string keyList(const std::vector<std::string>& keys) {
 
 class Parser {
   public:
-    Parser(const std::string& file, std::vector<std::string>& problems)
-        : m_file(file), m_problems(problems) {}
+    Parser(const std::string& file, std::vector<std::string>& problems) : m_file(file, problems) {}
 
+    const engine::JsonFile& file() const { return m_file; }
     void problem(const std::string& pointer, const std::string& expected) {
-        m_problems.push_back(engine::oneLine(m_file + "#" + (pointer.empty() ? "/" : pointer) +
-                                             ": expected " + expected));
+        m_file.report(pointer, "expected " + expected);
     }
 
-    void section(const Section& sec, const json& body) {
-        std::string at = "/" + sec.name;
-        if (!body.is_object()) {
-            problem(at, "an object of parameters, got " + describe(body));
+    void section(const Section& sec, const engine::JsonCursor& body) {
+        if (!body->is_object()) {
+            body.fail("an object of parameters, got " + describe(body.value()));
             return;
         }
         std::vector<std::string> names;
         for (const Param& p : sec.params) {
             names.push_back(p.key);
         }
-        for (const auto& [key, value] : body.items()) {
-            std::string pointer = at + "/" + key;
+        for (const auto& [key, value] : body->items()) {
+            engine::JsonCursor entry = body.at(key);
             if (isDocKey(key)) {
-                docKey(pointer, key, value, names);
+                docKey(entry, key, names);
                 continue;
             }
             auto param = std::find_if(sec.params.begin(), sec.params.end(),
                                       [&](const Param& p) { return p.key == key; });
             if (param == sec.params.end()) {
-                problem(pointer, "a parameter of " + sec.name + " (" + keyList(names) + ")");
+                entry.fail("a parameter of " + sec.name + " (" + keyList(names) + ")");
                 continue;
             }
             std::string expected;
             if (!param->read(value, expected)) {
-                problem(pointer, expected + ", got " + describe(value));
+                entry.fail(expected + ", got " + describe(value));
             }
         }
         for (const Param& p : sec.params) {
-            if (!body.contains(p.key)) {
-                problem(at, "the parameter \"" + p.key + "\"");
+            if (!body.has(p.key)) {
+                body.fail("the parameter \"" + p.key + "\"");
             }
         }
     }
 
-    void docKey(const std::string& pointer, const std::string& key, const json& value,
+    void docKey(const engine::JsonCursor& entry, const std::string& key,
                 const std::vector<std::string>& names) {
-        if (!value.is_string()) {
-            problem(pointer, "a description (a string), got " + describe(value));
+        if (!entry->is_string()) {
+            entry.fail("a description (a string), got " + describe(entry.value()));
         }
         std::string base = key.substr(0, key.size() - 4);
         if (!base.empty() && std::find(names.begin(), names.end(), base) == names.end()) {
-            problem(pointer,
-                    "the description of a parameter of this section, \"" + base + "\" is none");
+            entry.fail("the description of a parameter of this section, \"" + base + "\" is none");
         }
     }
 
   private:
-    const std::string& m_file;
-    std::vector<std::string>& m_problems;
+    engine::JsonFile m_file;
 };
 
 void crossCheck(VehicleTuning& t, Parser& parser) {
@@ -344,29 +331,30 @@ VehicleTuning VehicleTuning::parse(const json& doc, const std::string& file,
                                    std::vector<std::string>& problems) {
     VehicleTuning tuning;
     Parser parser(file, problems);
+    engine::JsonCursor root(doc, parser.file());
     std::vector<Section> sections = schema(tuning);
     std::vector<std::string> names;
     for (const Section& s : sections) {
         names.push_back(s.name);
     }
     if (!doc.is_object()) {
-        parser.problem("", "an object of sections (" + keyList(names) + "), got " + describe(doc));
+        root.fail("an object of sections (" + keyList(names) + "), got " + describe(doc));
         return tuning;
     }
     for (const auto& [key, value] : doc.items()) {
         if (key == "_doc") {
             if (!value.is_string()) {
-                parser.problem("/_doc", "a description (a string), got " + describe(value));
+                root.at(key).fail("a description (a string), got " + describe(value));
             }
         } else if (std::find(names.begin(), names.end(), key) == names.end()) {
-            parser.problem("/" + key, "a section (" + keyList(names) + ")");
+            root.at(key).fail("a section (" + keyList(names) + ")");
         }
     }
     for (const Section& s : sections) {
-        if (!doc.contains(s.name)) {
-            parser.problem("", "the section \"" + s.name + "\"");
+        if (!root.has(s.name)) {
+            root.fail("the section \"" + s.name + "\"");
         } else {
-            parser.section(s, doc[s.name]);
+            parser.section(s, root.at(s.name));
         }
     }
     crossCheck(tuning, parser);
@@ -377,7 +365,7 @@ VehicleTuning VehicleTuning::load(const std::filesystem::path& path, const std::
                                   std::vector<std::string>& problems) {
     engine::FileText text = engine::readTextFile(path, {1u << 20});
     if (!text) {
-        problems.push_back(file + "#/: " + text.error);
+        engine::JsonFile(file, problems).report("", text.error);
         return {};
     }
     engine::ParsedJson doc = engine::parseJson(text.text);

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/curve.hpp"
 #include "engine/math.hpp"
-#include "physics/linear_curve.hpp"
 
 namespace physics {
 
@@ -47,7 +47,7 @@ struct VehicleTuning {
     } wheels;
 
     struct Engine {
-        LinearCurve accelerationBySpeed{{{0, 3.2f}, {50, 2.0f}, {90, 0.8f}, {110, 0}}};
+        engine::Curve accelerationBySpeed{{{0, 3.2f}, {50, 2.0f}, {90, 0.8f}, {110, 0}}};
         float coastDeceleration = 0.5f;
         float idleRpm = 700;
         float launchRpm = 1300;
@@ -64,10 +64,10 @@ struct VehicleTuning {
     } brakes;
 
     struct Steering {
-        LinearCurve turnRadiusBySpeed{{{0, 10}, {20, 15}, {50, 45}, {80, 90}, {110, 150}}};
+        engine::Curve turnRadiusBySpeed{{{0, 10}, {20, 15}, {50, 45}, {80, 90}, {110, 150}}};
         float secondsToFullLock = 0.2f;  // at a standstill
         // Share of the standstill steering rate, by speed.
-        LinearCurve steeringRateBySpeed{{{0, 1}, {20, 0.7f}, {50, 0.4f}, {80, 0.3f}}};
+        engine::Curve steeringRateBySpeed{{{0, 1}, {20, 0.7f}, {50, 0.4f}, {80, 0.3f}}};
         float secondsToCentre = 0.1f;
     } steering;
 

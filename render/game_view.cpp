@@ -24,9 +24,12 @@ namespace {
 MaterialLibrary loadMaterials(runtime::World& rt) {
     std::vector<std::string> problems;
     const auto& content = rt.contentDir();
-    // Named as the scene loader names files: from the content folder's own name.
+    // Named as the scene loader names files: from the content folder's own name. The scene
+    // loader has read the file (and reported a broken one); its document is shared here.
     std::string label = (content.filename() / "materials.json").string();
-    MaterialLibrary lib = MaterialLibrary::load(content / "materials.json", label, problems);
+    const nlohmann::json* table = rt.materialsTable();
+    MaterialLibrary lib =
+        table != nullptr ? MaterialLibrary::parse(*table, label, problems) : MaterialLibrary{};
     for (const std::string& p : problems) {
         rt.engine().log.error(p);
     }

@@ -311,6 +311,14 @@ const char* IconPainter::knownNames() {
            "icon_skip";
 }
 
+std::vector<std::string> IconPainter::names() {
+    std::vector<std::string> out;
+    for (const auto& [name, draw] : table()) {
+        out.push_back(name);
+    }
+    return out;
+}
+
 bool IconPainter::draw(ImDrawList& dl, const std::string& name, ImVec2 centre, float size,
                        ImU32 color) {
     auto it = table().find(name);

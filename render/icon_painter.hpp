@@ -5,6 +5,7 @@
 #include <imgui.h>
 
 #include <string>
+#include <vector>
 
 namespace render {
 
@@ -15,6 +16,8 @@ class IconPainter {
                      ImU32 color);
     static bool knows(const std::string& name);
     static const char* knownNames();
+    // Every name it draws, aliases included, in name order.
+    static std::vector<std::string> names();
 };
 
 }  // namespace render

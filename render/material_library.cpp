@@ -1,6 +1,7 @@
 #include "render/material_library.hpp"
 
 #include "engine/file_reading.hpp"
+#include "engine/json_reader.hpp"
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
@@ -30,11 +31,10 @@ const std::pair<const char*, TextureKind> kTextureNames[] = {
 // Reads one material entry, reporting each bad key against its JSON pointer.
 class EntryReader {
   public:
-    EntryReader(const json& entry, std::string where, std::vector<std::string>& problems)
-        : m_entry(entry), m_where(std::move(where)), m_problems(problems) {}
+    explicit EntryReader(const engine::JsonCursor& entry) : m_entry(entry) {}
 
     void fail(const std::string& key, const std::string& expected) {
-        m_problems.push_back(m_where + "/" + key + ": expected " + expected);
+        m_entry.at(key).fail(expected);
     }
 
     std::optional<engine::Color> color(const json& v, const std::string& key) {
@@ -59,16 +59,16 @@ class EntryReader {
     }
 
     void readColor(const char* key, engine::Color& out) {
-        if (m_entry.contains(key)) {
-            out = color(m_entry[key], key).value_or(out);
+        if (m_entry.has(key)) {
+            out = color(m_entry->at(key), key).value_or(out);
         }
     }
 
     void readNumber(const char* key, float& out, float lo, float hi) {
-        if (!m_entry.contains(key)) {
+        if (!m_entry.has(key)) {
             return;
         }
-        const json& v = m_entry[key];
+        const json& v = m_entry->at(key);
         if (v.is_number() && v.get<double>() >= lo && v.get<double>() <= hi) {
             out = v.get<float>();
         } else {
@@ -79,10 +79,10 @@ class EntryReader {
     }
 
     void readTexture(MaterialDef& def) {
-        if (!m_entry.contains("texture")) {
+        if (!m_entry.has("texture")) {
             return;
         }
-        const json& v = m_entry["texture"];
+        const json& v = m_entry->at("texture");
         for (const auto& [name, kind] : kTextureNames) {
             if (v.is_string() && v.get<std::string>() == name) {
                 def.texture = kind;
@@ -93,10 +93,10 @@ class EntryReader {
     }
 
     void readMapping(MaterialDef& def) {
-        if (!m_entry.contains("mapping")) {
+        if (!m_entry.has("mapping")) {
             return;
         }
-        const json& v = m_entry["mapping"];
+        const json& v = m_entry->at("mapping");
         if (v == "object" || v == "mesh") {
             def.meshMapping = v == "mesh";
         } else {
@@ -105,10 +105,10 @@ class EntryReader {
     }
 
     void readTiling(MaterialDef& def) {
-        if (!m_entry.contains("tiling")) {
+        if (!m_entry.has("tiling")) {
             return;
         }
-        const json& v = m_entry["tiling"];
+        const json& v = m_entry->at("tiling");
         auto positive = [](const json& n) { return n.is_number() && n.get<double>() > 0; };
         if (positive(v)) {
             def.tiling[0] = def.tiling[1] = v.get<float>();
@@ -122,16 +122,16 @@ class EntryReader {
     }
 
     void readSky(MaterialDef& def) {
-        if (!m_entry.contains("sky")) {
+        if (!m_entry.has("sky")) {
             return;
         }
-        const json& sky = m_entry["sky"];
-        if (!sky.is_object()) {
+        engine::JsonCursor sky = m_entry.at("sky");
+        if (!sky->is_object()) {
             fail("sky", "an object with top, horizon and ground colours");
             return;
         }
         def.isSky = true;
-        EntryReader inner(sky, m_where + "/sky", m_problems);
+        EntryReader inner(sky);
         inner.readColor("top", def.sky.top);
         inner.readColor("horizon", def.sky.horizon);
         inner.readColor("ground", def.sky.ground);
@@ -143,7 +143,7 @@ class EntryReader {
     void rejectUnknownKeys() {
         static const char* known[] = {"color", "color2",   "texture", "mapping", "tiling",
                                       "gloss", "emission", "sky",     "note"};
-        for (const auto& [key, value] : m_entry.items()) {
+        for (const auto& [key, value] : m_entry->items()) {
             if (std::find_if(std::begin(known), std::end(known),
                              [&](const char* k) { return key == k; }) == std::end(known)) {
                 fail(key,
@@ -154,32 +154,27 @@ class EntryReader {
     }
 
   private:
-    const json& m_entry;
-    std::string m_where;
-    std::vector<std::string>& m_problems;
+    const engine::JsonCursor& m_entry;
+};
+
+// The looks a sky material has without a sky block of its own, by its exact name; any other
+// name gets the default day look.
+const std::pair<const char*, SkyLook> kBuiltInSkies[] = {
+    {"sky_night",
+     {{0.01f, 0.02f, 0.07f, 1}, {0.08f, 0.1f, 0.2f, 1}, {0.03f, 0.03f, 0.05f, 1}, 0, 1, 0.15f}},
+    {"sky_thunder",
+     {{0.2f, 0.22f, 0.26f, 1}, {0.42f, 0.44f, 0.47f, 1}, {0.2f, 0.2f, 0.2f, 1}, 0, 0, 1}},
+    {"sky_snow",
+     {{0.55f, 0.62f, 0.72f, 1}, {0.85f, 0.88f, 0.92f, 1}, {0.7f, 0.72f, 0.75f, 1}, 0.3f, 0, 0.8f}},
 };
 
 SkyLook builtInSky(const std::string& name) {
-    SkyLook look;
-    auto has = [&](const char* word) { return name.find(word) != std::string::npos; };
-    if (has("night")) {
-        look = {{0.01f, 0.02f, 0.07f, 1},
-                {0.08f, 0.1f, 0.2f, 1},
-                {0.03f, 0.03f, 0.05f, 1},
-                0,
-                1,
-                0.15f};
-    } else if (has("thunder") || has("storm") || has("rain")) {
-        look = {{0.2f, 0.22f, 0.26f, 1}, {0.42f, 0.44f, 0.47f, 1}, {0.2f, 0.2f, 0.2f, 1}, 0, 0, 1};
-    } else if (has("snow")) {
-        look = {{0.55f, 0.62f, 0.72f, 1},
-                {0.85f, 0.88f, 0.92f, 1},
-                {0.7f, 0.72f, 0.75f, 1},
-                0.3f,
-                0,
-                0.8f};
+    for (const auto& [known, look] : kBuiltInSkies) {
+        if (name == known) {
+            return look;
+        }
     }
-    return look;
+    return {};
 }
 
 // Water and glass catch the sun; everything else is matte unless the entry says otherwise.
@@ -206,9 +201,31 @@ SkyLook skyFromColor(const std::string& name, const engine::Color& c) {
 
 }  // namespace
 
+std::vector<std::string> MaterialLibrary::textureKinds() {
+    std::vector<std::string> names;
+    for (const auto& [name, kind] : kTextureNames) {
+        names.emplace_back(name);
+    }
+    return names;
+}
+
+std::vector<std::string> MaterialLibrary::builtInSkyNames() {
+    std::vector<std::string> names;
+    for (const auto& [name, look] : kBuiltInSkies) {
+        names.emplace_back(name);
+    }
+    return names;
+}
+
 const char* MaterialLibrary::textureKindNames() {
-    return "none, sky, grass, asphalt, road, dirt, sand, snow, water, stripes, patches, spots, "
-           "wood, bark, leaves, bricks, checks, metal, fur, wool, skin, scales";
+    static const std::string names = [] {
+        std::string out;
+        for (const auto& [name, kind] : kTextureNames) {
+            out += (out.empty() ? "" : ", ") + std::string(name);
+        }
+        return out;
+    }();
+    return names.c_str();
 }
 
 MaterialLibrary MaterialLibrary::load(const std::filesystem::path& file, const std::string& label,
@@ -237,21 +254,24 @@ MaterialLibrary MaterialLibrary::load(const std::filesystem::path& file, const s
 MaterialLibrary MaterialLibrary::parse(const json& doc, const std::string& fileLabel,
                                        std::vector<std::string>& problems) {
     MaterialLibrary lib;
-    if (!doc.is_object() || !doc.contains("materials") || !doc["materials"].is_object()) {
-        problems.push_back(fileLabel + "#: expected an object \"materials\" of named materials");
+    engine::JsonFile file(fileLabel, problems, engine::JsonFile::Root::Empty);
+    engine::JsonCursor root(doc, file);
+    if (!root.has("materials") || !doc["materials"].is_object()) {
+        root.fail("an object \"materials\" of named materials");
         return lib;
     }
+    engine::JsonCursor materials = root.at("materials");
     for (const auto& [name, entry] : doc["materials"].items()) {
-        std::string where = fileLabel + "#/materials/" + name;
         MaterialDef def;
         def.name = name;
         def.sky = builtInSky(name);
+        engine::JsonCursor at = materials.at(name);
         if (!entry.is_object()) {
-            problems.push_back(where + ": expected an object");
+            at.fail("an object");
             lib.m_defs[name] = def;
             continue;
         }
-        EntryReader reader(entry, where, problems);
+        EntryReader reader(at);
         reader.rejectUnknownKeys();
         reader.readColor("color", def.color);
         reader.readColor("color2", def.color2);

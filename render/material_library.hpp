@@ -74,8 +74,8 @@ class MaterialLibrary {
 
     // The named material; an unknown name gets a neutral grey of that name.
     const MaterialDef& find(const std::string& name) const;
-    // The sky of a sky material; a name without a sky block gets the built-in look its name
-    // suggests (night, thunder, snow, else day).
+    // The sky of a sky material; a name without a sky block gets the built-in look listed for
+    // it (builtInSkyNames()), else the day look.
     SkyLook sky(const std::string& name) const;
     bool contains(const std::string& name) const { return m_defs.count(name) != 0; }
     size_t size() const { return m_defs.size(); }
@@ -83,6 +83,9 @@ class MaterialLibrary {
     const std::map<std::string, MaterialDef>& all() const { return m_defs; }
 
     static const char* textureKindNames();
+    // The scene-file names of the texture kinds, and the sky materials with a built-in look.
+    static std::vector<std::string> textureKinds();
+    static std::vector<std::string> builtInSkyNames();
 
   private:
     std::map<std::string, MaterialDef> m_defs;

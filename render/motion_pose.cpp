@@ -11,12 +11,14 @@ constexpr float kPi = 3.14159265f;
 
 // "FL" for LegFL or HoofFL; empty for anything else.
 std::string cornerOf(const std::string& name) {
-    for (const char* prefix : {"Leg", "Hoof"}) {
+    for (const char* prefix : {MotionPose::kLegPrefix, MotionPose::kHoofPrefix}) {
         std::string p(prefix);
         if (name.size() == p.size() + 2 && name.compare(0, p.size(), p) == 0) {
             std::string corner = name.substr(p.size());
-            if (corner == "FL" || corner == "FR" || corner == "BL" || corner == "BR") {
-                return corner;
+            for (const char* known : MotionPose::kLegCorners) {
+                if (corner == known) {
+                    return corner;
+                }
             }
         }
     }
@@ -25,7 +27,7 @@ std::string cornerOf(const std::string& name) {
 
 const engine::Object* legAt(const engine::Object& parent, const std::string& corner) {
     for (const auto& sibling : parent.children()) {
-        if (sibling->name() == "Leg" + corner) {
+        if (sibling->name() == MotionPose::kLegPrefix + corner) {
             return sibling.get();
         }
     }
@@ -48,6 +50,16 @@ std::optional<Mat4> gateLeafOffset(const engine::Animator& animator, const engin
 }
 
 }  // namespace
+
+std::vector<std::string> MotionPose::walkPartNames() {
+    std::vector<std::string> names;
+    for (const char* prefix : {kLegPrefix, kHoofPrefix}) {
+        for (const char* corner : kLegCorners) {
+            names.push_back(std::string(prefix) + corner);
+        }
+    }
+    return names;
+}
 
 std::optional<Mat4> MotionPose::childOffset(const engine::Animator& animator,
                                             const engine::Object& child) {

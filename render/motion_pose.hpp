@@ -5,7 +5,10 @@
 // its hinge as far as the animator's gateOpening says; the other motions show their object at
 // rest.
 
+#include <array>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "engine/object.hpp"
 #include "engine/parts/animator.hpp"
@@ -19,6 +22,13 @@ class MotionPose {
     // (on the child's parent) plays; none when the motion leaves the child where it is.
     static std::optional<Mat4> childOffset(const engine::Animator& animator,
                                            const engine::Object& child);
+
+    // The children a walk swings: a leg and a hoof at each corner.
+    static constexpr std::array<const char*, 4> kLegCorners = {"FL", "FR", "BL", "BR"};
+    static constexpr const char* kLegPrefix = "Leg";
+    static constexpr const char* kHoofPrefix = "Hoof";
+    // "LegFL" … "LegBR", then "HoofFL" … "HoofBR", for tools that build animals.
+    static std::vector<std::string> walkPartNames();
 
     static constexpr float kWalkSwingDegrees = 22;
     static constexpr float kWalkStridesPerSecond = 1.6f;

@@ -38,6 +38,17 @@ void paintTruck(Raster& r, float x, float ground, float w, const Color& cab) {
 
 }  // namespace
 
+std::vector<std::string> PicturePainter::names() {
+    std::vector<std::string> out = {"logo", "lock", "truck", "coin"};
+    for (int i = 0; i < 6; ++i) {
+        out.push_back("avatar" + std::to_string(i));
+    }
+    for (int level = 1; level <= 10; ++level) {
+        out.push_back("level" + std::to_string(level));
+    }
+    return out;
+}
+
 std::optional<RgbaImage> PicturePainter::paint(const std::string& name,
                                                const std::string& fontFile) {
     if (name == "logo") {

@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "render/texture_synth.hpp"
 
@@ -18,6 +19,8 @@ class PicturePainter {
     static const char* knownNames() {
         return "logo, avatar0 … avatar5, lock, truck, coin, level1 … level10";
     }
+    // Every name paint() knows, for tools that write content.
+    static std::vector<std::string> names();
 
     static RgbaImage logo(const std::string& fontFile);
     static RgbaImage avatar(int index);

@@ -73,6 +73,11 @@ void UiPainter::buttonBody(ImDrawList& dl, const UiBox& box, float rounding, con
                      IM_COL32(255, 255, 255, static_cast<int>(55 * color.a)), innerRound * 0.8f);
 }
 
+std::vector<std::string> UiPainter::panelNames() {
+    return {"panel",      "panel_wood",   "panel_green", "panel_red",
+            "panel_dark", "panel_dialog", "panel_light"};
+}
+
 bool UiPainter::panel(ImDrawList& dl, const std::string& picture, const UiBox& box, float rounding,
                       const Color& tint) {
     if (picture.rfind("panel", 0) != 0) {

@@ -6,6 +6,7 @@
 
 #include <imgui.h>
 
+#include <string>
 #include <vector>
 
 #include "engine/parts/vehicle_controller.hpp"
@@ -33,6 +34,8 @@ class UiPainter {
     // names.
     static bool panel(ImDrawList& dl, const std::string& picture, const UiBox& box, float rounding,
                       const engine::Color& tint);
+    // The panel pictures it draws, for tools that write content.
+    static std::vector<std::string> panelNames();
 
   private:
     void image(ImDrawList& dl, const UiElement& e);

@@ -13,6 +13,7 @@
 #include "engine/behaviour.hpp"
 #include "engine/class_registry.hpp"
 #include "engine/file_reading.hpp"
+#include "engine/json_reader.hpp"
 #include "runtime/scene.hpp"
 
 namespace runtime::loading {
@@ -29,12 +30,13 @@ constexpr size_t kMaxObjects = 200000;
 // Levels of objects under one root, across includes.
 constexpr int kMaxObjectDepth = 128;
 
-// "a number", "the string \"…\"": how a problem message names a value it did not expect.
-std::string describe(const json& value);
-// Whether a JSON value is a number a float holds (finite, at most about 3.4e38 in size).
-bool isFloat(const json& value);
-// A key as one token of a JSON pointer.
-std::string escapePointerToken(const std::string& token);
+inline std::string describe(const json& value) {
+    return engine::describeJson(value);
+}
+inline bool isFloat(const json& value) {
+    return engine::isFloatNumber(value);
+}
+using engine::escapePointerToken;
 
 class IncludePrefetch;
 

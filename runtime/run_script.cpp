@@ -1,13 +1,11 @@
 #include "runtime/run_script.hpp"
 
-#include <cerrno>
 #include <charconv>
 #include <climits>
 #include <cstring>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include "engine/decimal_seconds.hpp"
+#include "engine/file_reading.hpp"
 
 namespace runtime {
 namespace {
@@ -15,25 +13,16 @@ namespace {
 constexpr std::string_view kCommandList =
     "call, click, type, contact, network, memory, background, foreground, autopilot, adsim, key, "
     "hold, release or quit";
-constexpr int64_t kMicrosPerSecond = 1'000'000;
+using engine::formatDecimalSeconds;
+using engine::kMicrosPerSecond;
+using engine::parseDecimalSeconds;
+using Seconds = engine::SecondsParse;
 constexpr int64_t kMaxMicros = RunScript::kMaxSeconds * kMicrosPerSecond;
 
 struct Token {
     std::string text;      // with quotes and escapes removed
     std::string_view raw;  // as written, for error messages
     bool quoted = false;
-};
-
-struct FileDescriptor {
-    explicit FileDescriptor(int opened) : fd(opened) {}
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    ~FileDescriptor() {
-        if (fd >= 0) {
-            ::close(fd);
-        }
-    }
-    int fd;
 };
 
 bool isSpace(char c) {
@@ -115,67 +104,6 @@ std::string show(std::string_view raw) {
     }
     out += "'";
     return out;
-}
-
-std::string formatSeconds(int64_t micros) {
-    std::string out = std::to_string(micros / kMicrosPerSecond);
-    if (int64_t frac = micros % kMicrosPerSecond; frac != 0) {
-        std::string digits = std::to_string(frac);
-        digits.insert(0, 6 - digits.size(), '0');
-        digits.erase(digits.find_last_not_of('0') + 1);
-        out += "." + digits;
-    }
-    return out;
-}
-
-enum class Seconds { Ok, Malformed, TooLarge };
-
-// Exact decimal-to-microseconds conversion (no floating point), rounding half up at the
-// seventh fractional digit. Accepts "12" and "3.75", not ".5", "3." or signs.
-Seconds parseSeconds(std::string_view s, int64_t& micros) {
-    size_t i = 0;
-    int64_t whole = 0;
-    bool tooLarge = false;
-    // Leaves room for a fraction that rounds up to a whole second.
-    constexpr int64_t kMaxWhole = (INT64_MAX - kMicrosPerSecond) / kMicrosPerSecond;
-    while (i < s.size() && isDigit(s[i])) {
-        int digit = s[i] - '0';
-        if (tooLarge || whole > (kMaxWhole - digit) / 10) {
-            tooLarge = true;
-        } else {
-            whole = whole * 10 + digit;
-        }
-        ++i;
-    }
-    if (i == 0) {
-        return Seconds::Malformed;
-    }
-    int64_t frac = 0;
-    if (i < s.size() && s[i] == '.') {
-        ++i;
-        size_t fracStart = i;
-        int64_t scale = kMicrosPerSecond;
-        while (i < s.size() && isDigit(s[i])) {
-            scale /= 10;
-            if (scale > 0) {
-                frac += (s[i] - '0') * scale;
-            } else if (i - fracStart == 6 && s[i] >= '5') {
-                ++frac;
-            }
-            ++i;
-        }
-        if (i == fracStart) {
-            return Seconds::Malformed;
-        }
-    }
-    if (i != s.size()) {
-        return Seconds::Malformed;
-    }
-    if (tooLarge) {
-        return Seconds::TooLarge;
-    }
-    micros = whole * kMicrosPerSecond + frac;
-    return Seconds::Ok;
 }
 
 class LineParser {
@@ -365,8 +293,9 @@ class LineParser {
             ++m_next;
             const Token* value = peek();
             int64_t at = 0;
-            Seconds result = value != nullptr && !value->quoted ? parseSeconds(value->text, at)
-                                                                : Seconds::Malformed;
+            Seconds result = value != nullptr && !value->quoted
+                                 ? parseDecimalSeconds(value->text, at)
+                                 : Seconds::Malformed;
             if (result == Seconds::TooLarge || at > kMaxMicros) {
                 failTooLarge(value->raw);
             }
@@ -380,7 +309,8 @@ class LineParser {
             ++m_next;
             if (at < clock) {
                 fail("time goes backwards: " + show(consumedSince(0)) +
-                     " is before the previous command's time (" + formatSeconds(clock) + " s)");
+                     " is before the previous command's time (" + formatDecimalSeconds(clock) +
+                     " s)");
             }
             return at;
         }
@@ -390,7 +320,7 @@ class LineParser {
                 fail("expected a number right after '+' (like +2 or +0.5, without a space)");
             }
             int64_t delay = 0;
-            Seconds result = parseSeconds(std::string_view(first.text).substr(1), delay);
+            Seconds result = parseDecimalSeconds(std::string_view(first.text).substr(1), delay);
             if (result == Seconds::Malformed) {
                 fail("expected seconds after '+' (like +2 or +0.5), got " + show(first.raw));
             }
@@ -545,40 +475,15 @@ RunScript RunScript::parse(std::string_view source, const std::string& fileName)
 }
 
 RunScript RunScript::load(const std::string& path) {
-    auto refuse = [&path](const std::string& reason) {
-        return ScriptError(path + ": cannot read (" + reason + ")");
-    };
-    // Non-blocking, so that a FIFO with no writer is refused rather than waited on.
-    FileDescriptor file{::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
-    struct stat info {};
-    if (file.fd < 0 || ::fstat(file.fd, &info) != 0) {
-        throw refuse(std::strerror(errno));
+    engine::FileText file = engine::readTextFile(path, {static_cast<size_t>(kMaxFileBytes)});
+    if (!file) {
+        std::string reason = file.systemError != 0 ? std::strerror(file.systemError)
+                             : file.tooLarge
+                                 ? "larger than " + std::to_string(kMaxFileBytes >> 20) + " MiB"
+                                 : std::string("not a regular file");
+        throw ScriptError(path + ": cannot read (" + reason + ")");
     }
-    if (S_ISDIR(info.st_mode)) {
-        throw refuse(std::strerror(EISDIR));
-    }
-    if (!S_ISREG(info.st_mode)) {
-        throw refuse("not a regular file");
-    }
-    std::string source;
-    char buffer[64 * 1024];
-    for (;;) {
-        ssize_t got = ::read(file.fd, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR) {
-            continue;
-        }
-        if (got < 0) {
-            throw refuse(std::strerror(errno));
-        }
-        if (got == 0) {
-            break;
-        }
-        if (source.size() + static_cast<size_t>(got) > static_cast<size_t>(kMaxFileBytes)) {
-            throw refuse("larger than " + std::to_string(kMaxFileBytes >> 20) + " MiB");
-        }
-        source.append(buffer, static_cast<size_t>(got));
-    }
-    return parse(source, path);
+    return parse(file.text, path);
 }
 
 }  // namespace runtime

@@ -121,6 +121,7 @@ class Runtime : public World {
     engine::Engine& engine() override { return m_engine; }
     engine::SceneTree& tree() override { return m_tree; }
     const std::filesystem::path& contentDir() const override { return m_config.contentDir; }
+    const nlohmann::json* materialsTable() const override { return m_loader.materialsTable(); }
     void forEachRoot(const std::function<void(engine::Object&)>& visit) const override {
         m_scenes.forEachRoot(visit);
     }

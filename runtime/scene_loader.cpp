@@ -439,6 +439,7 @@ SceneLoader::SceneLoader(const engine::ClassRegistry& registry, std::filesystem:
             for (const auto& [name, def] : (*table)["materials"].items()) {
                 m_materials.insert(name);
             }
+            m_materialsTable = std::move(table);
         } else {
             m_contentProblems.push_back(shown +
                                         "#/materials: expected an object of materials by name");

@@ -57,6 +57,11 @@ class SceneLoader {
 
     const std::filesystem::path& contentDir() const { return m_contentDir; }
     const std::set<std::string>& materials() const { return m_materials; }
+    // materials.json as read once for every user (the names here, the looks in the window);
+    // null when the folder has none or it is broken (contentProblems() says how).
+    const nlohmann::json* materialsTable() const {
+        return m_materialsTable ? &*m_materialsTable : nullptr;
+    }
     // What is wrong with scenes/index.json or materials.json, one line each; loads fail with it.
     const std::vector<std::string>& contentProblems() const { return m_contentProblems; }
 
@@ -74,6 +79,7 @@ class SceneLoader {
     std::filesystem::path m_contentDir;
     std::vector<std::string> m_buildOrder;
     std::set<std::string> m_materials;
+    std::optional<nlohmann::json> m_materialsTable;
     std::set<std::string> m_leftOutKinds;
     // What is wrong with the index or the materials table; every load reports it.
     std::vector<std::string> m_contentProblems;

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 
 #include "engine/engine.hpp"
@@ -18,6 +19,8 @@ class World {
     virtual engine::Engine& engine() = 0;
     virtual engine::SceneTree& tree() = 0;
     virtual const std::filesystem::path& contentDir() const = 0;
+    // The content folder's materials.json, parsed once; null when there is none.
+    virtual const nlohmann::json* materialsTable() const = 0;
     // The scene's roots, then the survivors: for drawing, which visits what is active.
     virtual void forEachRoot(const std::function<void(engine::Object&)>& visit) const = 0;
     // The object the player drives, as the game defines it; null when there is none.

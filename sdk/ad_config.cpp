@@ -1,6 +1,7 @@
 #include "sdk/ad_config.hpp"
 
 #include "engine/file_reading.hpp"
+#include "engine/json_reader.hpp"
 
 #include <cstdint>
 #include <fstream>
@@ -14,79 +15,83 @@ namespace {
 
 using Json = nlohmann::json;
 
+// Stops at the first problem: a configuration is taken whole or refused.
 class Reader {
   public:
-    explicit Reader(std::string where) : m_where(std::move(where)) {}
+    explicit Reader(std::string where)
+        : m_file(
+              std::move(where), [](const std::string& m) { throw AdConfigError(m); },
+              engine::JsonFile::Root::Empty) {}
 
-    [[noreturn]] void fail(const std::string& pointer, const std::string& expected) const {
-        throw AdConfigError(m_where + "#" + pointer + ": expected " + expected);
+    engine::JsonCursor root(const Json& doc) const { return {doc, m_file}; }
+
+    [[noreturn]] static void fail(const engine::JsonCursor& at, const std::string& expected) {
+        throw AdConfigError(at.failure(expected));
     }
 
-    void object(const Json& j, const std::string& pointer, const std::set<std::string>& keys) {
-        if (!j.is_object()) {
-            fail(pointer, "an object");
+    static void object(const engine::JsonCursor& j, const std::set<std::string>& keys) {
+        if (!j->is_object()) {
+            fail(j, "an object");
         }
-        for (const auto& [key, value] : j.items()) {
+        for (const auto& [key, value] : j->items()) {
             if (keys.count(key) == 0) {
-                fail(pointer + "/" + key, "one of the known keys, not '" + key + "'");
+                fail(j.at(key), "one of the known keys, not '" + key + "'");
             }
         }
     }
-    void read(const Json& j, const std::string& pointer, bool& out) {
-        if (!j.is_boolean()) {
-            fail(pointer, "true or false");
+    static void read(const engine::JsonCursor& j, bool& out) {
+        if (!j->is_boolean()) {
+            fail(j, "true or false");
         }
-        out = j.get<bool>();
+        out = j->get<bool>();
     }
-    void read(const Json& j, const std::string& pointer, std::string& out) {
-        if (!j.is_string()) {
-            fail(pointer, "a string");
+    static void read(const engine::JsonCursor& j, std::string& out) {
+        if (!j->is_string()) {
+            fail(j, "a string");
         }
-        out = j.get<std::string>();
+        out = j->get<std::string>();
     }
-    void read(const Json& j, const std::string& pointer, std::vector<std::string>& out) {
-        if (!j.is_array()) {
-            fail(pointer, "a list of strings");
+    static void read(const engine::JsonCursor& j, std::vector<std::string>& out) {
+        if (!j->is_array()) {
+            fail(j, "a list of strings");
         }
         out.clear();
-        for (size_t i = 0; i < j.size(); ++i) {
+        for (size_t i = 0; i < j->size(); ++i) {
             out.emplace_back();
-            read(j[i], pointer + "/" + std::to_string(i), out.back());
+            read(j.at(i), out.back());
         }
     }
-    void number(const Json& j, const std::string& pointer, double& out, double max,
-                const char* what) {
-        if (!j.is_number() || j.get<double>() < 0 || j.get<double>() > max) {
-            fail(pointer, what);
+    static void number(const engine::JsonCursor& j, double& out, double max, const char* what) {
+        if (!j->is_number() || j->get<double>() < 0 || j->get<double>() > max) {
+            fail(j, what);
         }
-        out = j.get<double>();
+        out = j->get<double>();
     }
-    void wholeNumber(const Json& j, const std::string& pointer, int& out, int min,
-                     const char* what) {
-        if (!j.is_number_integer() || j.get<std::int64_t>() < min ||
-            j.get<std::int64_t>() > std::numeric_limits<int>::max()) {
-            fail(pointer, what);
+    static void wholeNumber(const engine::JsonCursor& j, int& out, int min, const char* what) {
+        if (!j->is_number_integer() || j->get<std::int64_t>() < min ||
+            j->get<std::int64_t>() > std::numeric_limits<int>::max()) {
+            fail(j, what);
         }
-        out = j.get<int>();
+        out = j->get<int>();
     }
-    void optionalText(const Json& j, const std::string& pointer, std::optional<std::string>& out) {
-        if (j.is_null()) {
+    static void optionalText(const engine::JsonCursor& j, std::optional<std::string>& out) {
+        if (j->is_null()) {
             out.reset();
-        } else if (j.is_string()) {
-            out = j.get<std::string>();
+        } else if (j->is_string()) {
+            out = j->get<std::string>();
         } else {
-            fail(pointer, "null or an error message");
+            fail(j, "null or an error message");
         }
     }
 
   private:
-    std::string m_where;
+    engine::JsonFile m_file;
 };
 
-void readManager(Reader& r, const Json& doc, engine::AdsManagerSettings& m) {
+void readManager(const engine::JsonCursor& doc, engine::AdsManagerSettings& m) {
     auto field = [&](const char* key, auto& out) {
-        if (doc.contains(key)) {
-            r.read(doc[key], std::string("/") + key, out);
+        if (doc.has(key)) {
+            Reader::read(doc.at(key), out);
         }
     };
     field("admobBannerIds", m.admobBannerIds);
@@ -99,51 +104,50 @@ void readManager(Reader& r, const Json& doc, engine::AdsManagerSettings& m) {
     field("StopShowingAdsOnLowEndDevices", m.StopShowingAdsOnLowEndDevices);
 }
 
-void readSimulator(Reader& r, const Json& j, AdNetworkSettings& s) {
-    const std::string p = "/simulator";
-    r.object(j, p, {"fill", "latency", "display", "background_on_show"});
-    if (j.contains("fill")) {
+void readSimulator(const engine::JsonCursor& j, AdNetworkSettings& s) {
+    Reader::object(j, {"fill", "latency", "display", "background_on_show"});
+    if (j.has("fill")) {
         std::set<std::string> formats;
         for (const auto& [format, chance] : s.fill) {
             formats.insert(format);
         }
-        r.object(j["fill"], p + "/fill", formats);
-        for (const auto& [format, chance] : j["fill"].items()) {
-            r.number(chance, p + "/fill/" + format, s.fill[format], 1, "a chance from 0 to 1");
+        engine::JsonCursor fill = j.at("fill");
+        Reader::object(fill, formats);
+        for (const auto& [format, chance] : fill->items()) {
+            Reader::number(fill.at(format), s.fill[format], 1, "a chance from 0 to 1");
         }
     }
-    if (j.contains("latency")) {
-        r.number(j["latency"], p + "/latency", s.latency, 3600, "seconds from 0 to 3600");
+    if (j.has("latency")) {
+        Reader::number(j.at("latency"), s.latency, 3600, "seconds from 0 to 3600");
     }
-    if (j.contains("display")) {
-        r.number(j["display"], p + "/display", s.display, 3600, "seconds from 0 to 3600");
+    if (j.has("display")) {
+        Reader::number(j.at("display"), s.display, 3600, "seconds from 0 to 3600");
     }
-    if (j.contains("background_on_show")) {
-        r.read(j["background_on_show"], p + "/background_on_show", s.backgroundOnShow);
+    if (j.has("background_on_show")) {
+        Reader::read(j.at("background_on_show"), s.backgroundOnShow);
     }
 }
 
-void readConsent(Reader& r, const Json& j, ConsentSettings& c) {
-    const std::string p = "/consent";
-    r.object(j, p, {"required", "answer", "revision", "update_error", "form_error"});
-    if (j.contains("required")) {
-        r.read(j["required"], p + "/required", c.required);
+void readConsent(const engine::JsonCursor& j, ConsentSettings& c) {
+    Reader::object(j, {"required", "answer", "revision", "update_error", "form_error"});
+    if (j.has("required")) {
+        Reader::read(j.at("required"), c.required);
     }
-    if (j.contains("answer")) {
-        const Json& answer = j["answer"];
-        if (answer != "accept" && answer != "decline") {
-            r.fail(p + "/answer", "\"accept\" or \"decline\"");
+    if (j.has("answer")) {
+        engine::JsonCursor answer = j.at("answer");
+        if (answer.value() != "accept" && answer.value() != "decline") {
+            Reader::fail(answer, "\"accept\" or \"decline\"");
         }
-        c.accept = answer == "accept";
+        c.accept = answer.value() == "accept";
     }
-    if (j.contains("revision")) {
-        r.wholeNumber(j["revision"], p + "/revision", c.revision, 1, "a whole number from 1");
+    if (j.has("revision")) {
+        Reader::wholeNumber(j.at("revision"), c.revision, 1, "a whole number from 1");
     }
-    if (j.contains("update_error")) {
-        r.optionalText(j["update_error"], p + "/update_error", c.updateError);
+    if (j.has("update_error")) {
+        Reader::optionalText(j.at("update_error"), c.updateError);
     }
-    if (j.contains("form_error")) {
-        r.optionalText(j["form_error"], p + "/form_error", c.formError);
+    if (j.has("form_error")) {
+        Reader::optionalText(j.at("form_error"), c.formError);
     }
 }
 
@@ -181,17 +185,17 @@ Json AdConfig::toJson() const {
 
 AdConfig parseAdConfig(const Json& doc, const std::string& where) {
     Reader r(where);
-    r.object(doc, "",
-             {"admobBannerIds", "admobInterstitialIds", "admobRewardedInterstitialID",
-              "admobRewardedVideoID", "appOpenAdID", "ShowTestAds", "showAppOpenAd",
-              "StopShowingAdsOnLowEndDevices", "simulator", "consent", "comment"});
+    engine::JsonCursor root = r.root(doc);
+    Reader::object(root, {"admobBannerIds", "admobInterstitialIds", "admobRewardedInterstitialID",
+                          "admobRewardedVideoID", "appOpenAdID", "ShowTestAds", "showAppOpenAd",
+                          "StopShowingAdsOnLowEndDevices", "simulator", "consent", "comment"});
     AdConfig config;
-    readManager(r, doc, config.manager);
-    if (doc.contains("simulator")) {
-        readSimulator(r, doc["simulator"], config.simulator);
+    readManager(root, config.manager);
+    if (root.has("simulator")) {
+        readSimulator(root.at("simulator"), config.simulator);
     }
-    if (doc.contains("consent")) {
-        readConsent(r, doc["consent"], config.consent);
+    if (root.has("consent")) {
+        readConsent(root.at("consent"), config.consent);
     }
     return config;
 }
@@ -203,8 +207,9 @@ AdConfig loadAdConfig(const std::filesystem::path& file) {
     }
     engine::ParsedJson doc = engine::parseJson(read.text);
     if (!doc) {
-        throw AdConfigError(file.string() + "#" + doc.pointer + ": expected a JSON document (" +
-                            doc.error + ")");
+        engine::JsonFile shown(file.string(), {}, engine::JsonFile::Root::Empty);
+        throw AdConfigError(
+            shown.message(doc.pointer, "expected a JSON document (" + doc.error + ")"));
     }
     return parseAdConfig(*doc.value, file.string());
 }

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
+#include <set>
 
+#include "app/game_classes.hpp"
 #include "gameplay/game_play_vorn.hpp"
 #include "support/test_runtime.hpp"
 
@@ -31,93 +34,97 @@ const nlohmann::json& classNamed(const nlohmann::json& doc, const std::string& n
 
 }  // namespace
 
-TEST(DescribeClasses, ListsGamePlayVornsFieldsInDeclarationOrder) {
+// Every registered class is described as the registry holds it: each field in binding order with
+// its kind of value, each choice field with its choices.
+TEST(DescribeClasses, EveryClassIsDescribedAsRegistered) {
+    nlohmann::json doc = describeClasses();
+    engine::ClassRegistry registry;
+    app::registerGameClasses(registry);
+    ASSERT_EQ(doc["classes"].size(), registry.names().size());
+    for (const std::string& name : registry.names()) {
+        SCOPED_TRACE(name);
+        const engine::ClassInfo& info = *registry.find(name);
+        const nlohmann::json& described = classNamed(doc, name);
+        ASSERT_TRUE(described.is_object());
+        EXPECT_EQ(described["behaviour"], info.isBehaviour);
+        ASSERT_EQ(described["fields"].size(), info.fields.size());
+        std::set<std::string> seen;
+        for (size_t i = 0; i < info.fields.size(); ++i) {
+            const engine::FieldInfo& field = info.fields[i];
+            const nlohmann::json& f = described["fields"][i];
+            EXPECT_EQ(f["name"], field.name);
+            EXPECT_TRUE(seen.insert(field.name).second) << field.name << " is listed twice";
+            EXPECT_EQ(f["required"], field.required) << field.name;
+            EXPECT_EQ(f["minSize"], field.minSize) << field.name;
+            EXPECT_FALSE(f["value"].get<std::string>().empty()) << field.name << " has no type";
+            if (f["value"] == "choice") {
+                EXPECT_FALSE(f["choices"].empty()) << field.name;
+                EXPECT_EQ(f["choices"].get<std::vector<std::string>>(), field.choices);
+            } else {
+                EXPECT_FALSE(f.contains("choices")) << field.name;
+            }
+        }
+        ASSERT_EQ(described["operations"].size(), info.operations.size());
+        for (size_t i = 0; i < info.operations.size(); ++i) {
+            EXPECT_EQ(described["operations"][i]["name"], info.operations[i].name);
+        }
+    }
+}
+
+TEST(DescribeClasses, GamePlayVornsFieldsAreRequiredInDeclarationOrder) {
     nlohmann::json doc = describeClasses();
     const nlohmann::json& game = classNamed(doc, "GamePlayVorn");
     ASSERT_TRUE(game.is_object());
     EXPECT_EQ(game["behaviour"], true);
-
-    const std::vector<std::string> order = {"plyrVorn",
-                                            "LevelsVn",
-                                            "PlayerStartPostion",
-                                            "Hide_Drop_Point",
-                                            "Goats",
-                                            "Man",
-                                            "Instruction_Pannel",
-                                            "Timelines",
-                                            "camerasanim",
-                                            "gates",
-                                            "endscene",
-                                            "objects",
-                                            "skipbtnz",
-                                            "dialogbox",
-                                            "traffic",
-                                            "DriveCamera",
-                                            "ManL8",
-                                            "DriveControls",
-                                            "FailPanel",
-                                            "Bear",
-                                            "BearA",
-                                            "Complete_Pannel",
-                                            "WoodinPlayer",
-                                            "StartBtn",
-                                            "Elephant_in_Cage",
-                                            "Elephan_in_player",
-                                            "Elephant_mover",
-                                            "Zaibra_in_cage",
-                                            "Zaibra_in_Player",
-                                            "Zaiber_move",
-                                            "musiconbtn",
-                                            "loadingpnl",
-                                            "pausepnl",
-                                            "blkpnlanim",
-                                            "playerbackdoor",
-                                            "wifipnl",
-                                            "Black_Pannel",
-                                            "Beer_in_Cage",
-                                            "Beer_in_Player",
-                                            "Beer_Move",
-                                            "Sheep_Still",
-                                            "Sheep_in_player",
-                                            "Sheep_Mover",
-                                            "Camel_Still",
-                                            "Camel_Move",
-                                            "Camel_Player",
-                                            "Crocdile_one",
-                                            "Crocdile_two",
-                                            "Cow_in_Player",
-                                            "Cow_Walk",
-                                            "Cowhide",
-                                            "Cage_in_Player",
-                                            "Deer_in_Player",
-                                            "Deer_Still",
-                                            "Deer_Move",
-                                            "victorypnnl",
-                                            "manalong_elephant",
-                                            "Goat_Sound",
-                                            "Seat_Belt",
-                                            "Cow_Sound",
-                                            "Crow_Sound",
-                                            "Game_Play_Sound",
-                                            "MainMenuSound",
-                                            "Sheep_Sound",
-                                            "radio",
-                                            "totelcoins"};
-    std::vector<std::string> listed;
     for (const auto& f : game["fields"]) {
-        listed.push_back(f["name"]);
         EXPECT_EQ(f["required"], true) << f;
     }
-    EXPECT_EQ(listed, order);
+    // The first, an early list and the last field, as the class declares them.
+    EXPECT_EQ(game["fields"][0]["name"], "plyrVorn");
     EXPECT_EQ(game["fields"][0]["value"], "part PlayerVORN");
-    EXPECT_EQ(game["fields"][11]["minSize"], 16);  // objects
+    EXPECT_EQ(game["fields"][11]["name"], "objects");
+    EXPECT_EQ(game["fields"][11]["minSize"], 16);
     EXPECT_EQ(game["fields"][11]["value"], "list of object");
+    EXPECT_EQ(game["fields"].back()["name"], "totelcoins");
     EXPECT_EQ(game["fields"][65]["value"], "part TextLabel");
 
     EXPECT_EQ(game["operations"][0], (nlohmann::json{{"name", "DropLevel1"}, {"arg", "none"}}));
     std::vector<double> introLength(GamePlayVorn::kIntroLength.begin(),
                                     GamePlayVorn::kIntroLength.end());
     EXPECT_EQ(game["facts"]["introLength"].get<std::vector<double>>(), introLength);
+}
+
+// The names content must match beside the class fields: the ones a scene file gets wrong show
+// up here first (a tag the truck ignores, a role the HUD does not draw).
+TEST(DescribeClasses, ExportsTheNamesContentMustMatch) {
+    nlohmann::json doc = describeClasses();
+    const nlohmann::json& names = doc["names"];
+    const nlohmann::json& tags = names["triggerTags"];
+    EXPECT_EQ(tags["drop"].size(), 10u);
+    EXPECT_EQ(tags["drop"][0], "DropL01");
+    EXPECT_EQ(tags["drop"][3], "DropL4");
+    EXPECT_EQ(tags["fail"], "Fail");
+    EXPECT_EQ(tags["goatSounds"], "Goat Form Door");
+    EXPECT_EQ(tags["instruction"][3], "Instruction_Trigger03");
+
+    const nlohmann::json& hud = classNamed(doc, "HudWidget");
+    EXPECT_EQ(hud["fields"][0]["value"], "choice");
+    EXPECT_EQ(hud["fields"][0]["choices"], names["hudRoles"]);
+    EXPECT_EQ(names["walkParts"][0], "LegFL");
+    EXPECT_EQ(names["walkParts"][7], "HoofBR");
+    auto has = [&](const char* key, const char* name) {
+        const auto& list = names[key];
+        return std::find(list.begin(), list.end(), name) != list.end();
+    };
+    EXPECT_TRUE(has("icons", "icon_star"));
+    EXPECT_TRUE(has("pictures", "level10"));
+    EXPECT_TRUE(has("pictures", "panel_dialog"));
+    EXPECT_EQ(names["autoplayButtons"]["LevelSelection"][9], "Level10");
+    EXPECT_EQ(names["autoplayButtons"]["GamePlayVorn.Complete_Pannel"][0], "Next");
+    EXPECT_TRUE(has("textureKinds", "sky"));
+    EXPECT_TRUE(has("builtInSkies", "sky_night"));
+    EXPECT_EQ(names["memoryTiersMB"]["large"], 3072);
+    EXPECT_EQ(names["memoryTiersMB"]["small"], 2048);
 }
 
 TEST(DescribeClasses, PartKindsAndOperationsAreListed) {

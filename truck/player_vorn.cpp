@@ -24,77 +24,78 @@ void PlayerVORN::instruction_OK() {
 // Every row is its own test on the zone's tag, read afresh, in table order; no effect changes a
 // tag, so one contact fires at most one row.
 void PlayerVORN::onTriggerEnter(engine::Object& other) {
+    using Tags = TriggerTags;
     auto contact = std::make_shared<Contact>(
         Contact{this, engine::SceneRef(other.shared_from_this(), "PlayerVORN.zone")});
     // Level 1 calls the controller before slowing and hiding the zone; the others call it last.
-    if (contact->tag() == "DropL01") {
+    if (contact->tag() == Tags::drop[0]) {
         GameVorn->DropLevel1();
         slowTo(4);
         contact->zone.setActive(false);
     }
-    if (contact->tag() == "Complete_L2") {
+    if (contact->tag() == Tags::drop[1]) {
         arriveAtDrop(*contact, &GamePlayVorn::Complete_L2);
     }
-    if (contact->tag() == "Complete_L3") {
+    if (contact->tag() == Tags::drop[2]) {
         arriveAtDrop(*contact, &GamePlayVorn::Complete_L3);
     }
-    if (contact->tag() == "DropL4") {
+    if (contact->tag() == Tags::drop[3]) {
         arriveAtDrop(*contact, &GamePlayVorn::Complete_L4);
     }
-    if (contact->tag() == "DropL5") {
+    if (contact->tag() == Tags::drop[4]) {
         arriveAtDrop(*contact, &GamePlayVorn::Complete_L5);
     }
-    if (contact->tag() == "DropL6") {
+    if (contact->tag() == Tags::drop[5]) {
         arriveAtDrop(*contact, &GamePlayVorn::Complete_L6);
     }
-    if (contact->tag() == "DropL7") {
+    if (contact->tag() == Tags::drop[6]) {
         arriveAtDrop(*contact, &GamePlayVorn::Complete_L7);
     }
-    if (contact->tag() == "DropL8") {
+    if (contact->tag() == Tags::drop[7]) {
         arriveAtDrop(*contact, &GamePlayVorn::Complete_L8);
     }
-    if (contact->tag() == "DropL9") {
+    if (contact->tag() == Tags::drop[8]) {
         arriveAtDrop(*contact, &GamePlayVorn::Complete_L9);
     }
-    if (contact->tag() == "DropL10") {
+    if (contact->tag() == Tags::drop[9]) {
         arriveAtDrop(*contact, &GamePlayVorn::Complete_L10);
     }
-    if (contact->tag() == "Fail") {
+    if (contact->tag() == Tags::fail) {
         failed();
     }
-    if (contact->tag() == "Goat Form Door") {
+    if (contact->tag() == Tags::goatSounds) {
         GameVorn->Goat_Sound->play();
         GameVorn->Cow_Sound->play();
         startSequence("WaitForstop", WaitForstop(contact));
     }
-    if (contact->tag() == "Crow SoundOn") {
+    if (contact->tag() == Tags::crowSounds) {
         GameVorn->Crow_Sound->play();
         GameVorn->Cow_Sound->play();
         startSequence("waitforoff", waitforoff(contact));
     }
-    if (contact->tag() == "Sheep_SoundOn") {
+    if (contact->tag() == Tags::sheepSounds) {
         GameVorn->Sheep_Sound->play();
         startSequence("WaitForpause", WaitForpause(contact));
     }
-    if (contact->tag() == "CheckPoint001") {
+    if (contact->tag() == Tags::checkpoint) {
         contact->zone.child(0).child(1).setActive(true);
         contact->zone.child(0).child(0).setActive(false);
         startSequence("CheckpointL1", CheckpointL1(contact));
     }
-    if (contact->tag() == "Instruction_Trigger") {
+    if (contact->tag() == Tags::instruction[0]) {
         showInstruction(*contact, 0);
         startSequence("instruction", instruction(contact));
     }
-    if (contact->tag() == "Instruction_Trigger01") {
+    if (contact->tag() == Tags::instruction[1]) {
         showInstruction(*contact, 1);
         startSequence("instruction01", instruction01(contact));
     }
-    if (contact->tag() == "Instruction_Trigger02") {
+    if (contact->tag() == Tags::instruction[2]) {
         showInstruction(*contact, 2);
         startSequence("instruction02", instruction02(contact));
     }
     // The fourth zone first takes the chase camera, not the controls, and slows less.
-    if (contact->tag() == "Instruction_Trigger03") {
+    if (contact->tag() == Tags::instruction[3]) {
         contact->zone.setActive(false);
         GameVorn->objects.at(7).setActive(true);
         GameVorn->DriveCamera.setActive(false);

@@ -4,6 +4,7 @@
 // gameplay controller, hands the truck to the player when the start button is pressed, and
 // switches the driving view between the chase camera and the cab.
 
+#include <array>
 #include <memory>
 
 #include "engine/class_registry.hpp"
@@ -30,6 +31,24 @@ class PlayerVORN : public TruckContactHandler {
     void ChangeView();
 
     void onTriggerEnter(engine::Object& other) override;
+
+    // The tags of the volumes the truck reacts to, compared exactly. Content tags its zones with
+    // these (`wildcargo --describe-classes` lists them under "names"/"triggerTags").
+    struct TriggerTags {
+        // The drop zone of each level, by level index.
+        static constexpr std::array<const char*, 10> drop = {
+            "DropL01", "Complete_L2", "Complete_L3", "DropL4", "DropL5",
+            "DropL6",  "DropL7",      "DropL8",      "DropL9", "DropL10"};
+        static constexpr const char* fail = "Fail";
+        static constexpr const char* goatSounds = "Goat Form Door";
+        static constexpr const char* crowSounds = "Crow SoundOn";
+        static constexpr const char* sheepSounds = "Sheep_SoundOn";
+        static constexpr const char* checkpoint = "CheckPoint001";
+        // The leopard, crocodile, elephant and zebra prompts.
+        static constexpr std::array<const char*, 4> instruction = {
+            "Instruction_Trigger", "Instruction_Trigger01", "Instruction_Trigger02",
+            "Instruction_Trigger03"};
+    };
 
   private:
     // One contact: the follow-ups it starts hold it, so each refers to its own zone even when

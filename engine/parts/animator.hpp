@@ -15,7 +15,8 @@ class Animator : public Part {
     WC_CLASS(Animator);
     const char* traceName() const override { return "animator"; }
 
-    WC_CUSTOM_FIELD(std::string, motion, bindMotion) = "idle";  // what plays while enabled
+    WC_CHOICE_FIELD(std::string, motion, bindMotion,
+                    motionNames) = "idle";  // what plays while enabled
     std::map<std::string, bool> parameters;
 
     void setBool(const std::string& parameter, bool value);  // one `anim` trace line

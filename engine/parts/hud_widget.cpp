@@ -22,7 +22,7 @@ const std::pair<const char*, HudRole> kRoles[] = {
 }  // namespace
 
 void HudWidget::describe(ClassBuilder<HudWidget>& c) {
-    c.customField("role", &HudWidget::bindRole, true);
+    c.customField("role", &HudWidget::bindRole, true).choices(roleNames());
 }
 
 const std::vector<std::string>& HudWidget::roleNames() {

@@ -3,7 +3,7 @@
 namespace engine {
 
 void ParticleField::describe(ClassBuilder<ParticleField>& c) {
-    c.customField("style", &ParticleField::bindStyle);
+    c.customField("style", &ParticleField::bindStyle).choices(styleNames());
     c.field("color", &ParticleField::color);
     c.field("count", &ParticleField::count);
     c.field("radius", &ParticleField::radius);

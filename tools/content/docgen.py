@@ -5,7 +5,7 @@ import environment
 import hud
 import scene
 from layout import DROP_MARKER_SLOT, LEVELS
-from levels import DROP_TAGS, ZONES
+from levels import drop_tag, zone
 from road import DITCH_IN, DITCH_WIDTH, FAIL_MARGIN, VERGE
 
 
@@ -115,7 +115,7 @@ def document(gameplay, prefabs, world, roots, more=None):
            "| level | root | start marker | route (`Route` part) | drop zone (tag) | drop marker (slot) | road |",
            "|---|---|---|---|---|---|---|"]
     for L in LEVELS:
-        out.append(f"| {L.index + 1} | `{L.path}` | `{L.path}/StartPoint` | `{L.path}/Route` | `{L.path}/DropZone` (`{DROP_TAGS[L.index]}`) | "
+        out.append(f"| {L.index + 1} | `{L.path}` | `{L.path}/StartPoint` | `{L.path}/Route` | `{L.path}/DropZone` (`{drop_tag(L.index)}`) | "
                    f"`{L.path}/DropMarker` ({DROP_MARKER_SLOT[L.index]}) | "
                    f"{L.road.length:.0f} m, drop at {L.drop_s:.0f} m |")
     out += ["", "Zones on the road (trigger boxes across it), with their distance along the "
@@ -123,7 +123,7 @@ def document(gameplay, prefabs, world, roots, more=None):
             "|---|---|---|---|---|"]
     for L in LEVELS:
         for key, s in L.zones.items():
-            name, tag = ("CheckPoint001", "CheckPoint001") if key == "checkpoint" else ZONES[key]
+            name, tag = zone(key)
             out.append(f"| {L.index + 1} | `{L.path}/Zones/{name}` | `{tag}` | {s:.0f} m | "
                        f"{L.drop_s - s:.0f} m |")
     out += ["", "Fail zones (tag `Fail`): `Levels/LevelNN/FailZones/Ditch*` along each road, "

@@ -56,7 +56,7 @@ def _clicks(path, actions):
 
 def hud_widget(role):
     """Marks an element the window's HUD draws or handles itself (see docs/render.md)."""
-    return {"kind": "HudWidget", "role": role}
+    return {"kind": "HudWidget", "role": classes.choice("HudWidget", "role", role)}
 
 
 def button(parent, name, label, anchor, offset, size, actions, color=BUTTON, active=None,
@@ -71,7 +71,7 @@ def button(parent, name, label, anchor, offset, size, actions, color=BUTTON, act
 
 
 def picture_image(name, color=WHITE):
-    return {"kind": "Image", "picture": name, "color": list(color)}
+    return {"kind": "Image", "picture": classes.picture(name), "color": list(color)}
 
 
 def label(name, value, anchor, offset, size, font=32, color=WHITE, align="center", active=None):
@@ -302,7 +302,8 @@ def complete_panel():
                [call("GamePlayVorn.Home_Button")]),
         button(p, "Restart", "Restart", (0.5, 0.5), (0, 130), (240, 100),
                [call("GamePlayVorn.Restart_Button")]),
-        button(p, "Next", "Next", (0.5, 0.5), (280, 130), (240, 100),
+        button(p, classes.autoplay_button("GamePlayVorn.Complete_Pannel", "Next"), "Next",
+               (0.5, 0.5), (280, 130), (240, 100),
                [call("GamePlayVorn.Next_Button")], color=[0.3, 0.8, 0.3, 1]),
     ])
 

@@ -5,6 +5,7 @@ instruction zones, and the level's intro and encounter content."""
 import math
 import random
 
+import classes
 import encounters
 import environment
 import framing
@@ -18,8 +19,10 @@ from nodes import include, node, prim, trigger_zone, yaw_rot
 from road import LANE, ONCOMING, RETURNING, WIDTH, ditches, route, slabs, verges
 from sites import DRIVEWAY_END_Z, pen
 
-DROP_TAGS = ["DropL01", "Complete_L2", "Complete_L3", "DropL4", "DropL5", "DropL6", "DropL7",
-             "DropL8", "DropL9", "DropL10"]
+
+def drop_tag(index):
+    return classes.trigger_tag("drop", index)
+
 
 # Where a level may not place scenery: shared sites (centre, radius).
 SITES = [(FARM, 75), (STATION, 95), (SANCTUARY, 95), ((0, 0, -1490), 85)]
@@ -33,7 +36,7 @@ def start_marker(L):
 def drop_zone(L):
     s = L.drop_s
     centre, yaw = L.road.pose(s)
-    return trigger_zone("DropZone", DROP_TAGS[L.index], centre, yaw, (WIDTH + 2, 5, 7),
+    return trigger_zone("DropZone", drop_tag(L.index), centre, yaw, (WIDTH + 2, 5, 7),
                         center=(0, 2, 0))
 
 
@@ -64,7 +67,8 @@ def checkpoint(L, s):
     looks = node("Looks", children=[_arch("Ahead", "checkpoint_ahead"),
                                     node("Passed", active=False,
                                          children=[_arch("Arch", "checkpoint_passed")])])
-    return trigger_zone("CheckPoint001", "CheckPoint001", centre, yaw, (WIDTH + 2, 5, 3),
+    tag = classes.trigger_tag("checkpoint")
+    return trigger_zone(tag, tag, centre, yaw, (WIDTH + 2, 5, 3),
                         center=(0, 2, 0), children=[looks])
 
 
@@ -73,16 +77,25 @@ def road_zone(L, name, tag, s, depth=5):
     return trigger_zone(name, tag, centre, yaw, (WIDTH + 2, 5, depth), center=(0, 2, 0))
 
 
+# Each kind of zone: its object's name and the kind of tag the truck knows it by.
 ZONES = {
-    "checkpoint": None,
-    "leopards": ("LeopardWarning", "Instruction_Trigger"),
-    "crocodiles": ("CrocodileWarning", "Instruction_Trigger01"),
-    "elephants": ("ElephantWarning", "Instruction_Trigger02"),
-    "zebras": ("ZebraWarning", "Instruction_Trigger03"),
-    "goat_sounds": ("GoatSounds", "Goat Form Door"),
-    "crow_sounds": ("CrowSounds", "Crow SoundOn"),
-    "sheep_sounds": ("SheepSounds", "Sheep_SoundOn"),
+    "leopards": ("LeopardWarning", "instruction", 0),
+    "crocodiles": ("CrocodileWarning", "instruction", 1),
+    "elephants": ("ElephantWarning", "instruction", 2),
+    "zebras": ("ZebraWarning", "instruction", 3),
+    "goat_sounds": ("GoatSounds", "goatSounds", None),
+    "crow_sounds": ("CrowSounds", "crowSounds", None),
+    "sheep_sounds": ("SheepSounds", "sheepSounds", None),
 }
+
+
+def zone(key):
+    """The object name and the tag of a zone kind; the checkpoint is named after its tag."""
+    if key == "checkpoint":
+        tag = classes.trigger_tag("checkpoint")
+        return tag, tag
+    name, kind, index = ZONES[key]
+    return name, classes.trigger_tag(kind, index)
 
 
 def zones(L):
@@ -91,7 +104,7 @@ def zones(L):
         if key == "checkpoint":
             out.append(checkpoint(L, s))
         else:
-            name, tag = ZONES[key]
+            name, tag = zone(key)
             out.append(road_zone(L, name, tag, s))
         if key in ("leopards", "crocodiles", "elephants", "zebras"):
             # A warning sign a little before the zone.

@@ -3,6 +3,7 @@ and coin balance, the mode panel, the level panel with its locked buttons, the s
 exit dialogs, the profile panel and the two loading panels. Every button's click list is the
 one the scene page (SCENES.md) gives it."""
 
+import classes
 from hud import button, call, image, label, off, on, panel, rect, scheme_highlight, text
 from nodes import node
 
@@ -29,7 +30,7 @@ LEVEL_LOADING_SPEED = 19
 
 
 def picture(name, anchor, offset, size):
-    return [rect(anchor, offset, size), {"kind": "Image", "picture": name}]
+    return [rect(anchor, offset, size), {"kind": "Image", "picture": classes.picture(name)}]
 
 
 SCHEMES = ["Touch", "Wheel", "Tilt"]
@@ -63,8 +64,9 @@ def main_panel():
     children = [
         player_card(), coins(),
         label("Title", "Wild Cargo", (0.5, 0), (0, 260), (1100, 140), 110, GOLD),
-        button(MENU, "Play", "PLAY", (0.5, 1), (0, -250), (420, 140), [call(f"{MM}.Playbtn")],
-               color=[0.3, 0.8, 0.3, 1], font=60),
+        button(MENU, classes.autoplay_button("MainMenu_Vorn.menupnl", "Play"), "PLAY", (0.5, 1),
+               (0, -250), (420, 140), [call(f"{MM}.Playbtn")], color=[0.3, 0.8, 0.3, 1],
+               font=60),
         button(MENU, "Settings", "Settings", (0, 1), (150, -90), (220, 90),
                [call(f"{MM}.Setting_Btn"), on(SETTINGS)], font=30),
         button(MENU, "Exit", "Exit", (1, 1), (-150, -90), (220, 90),
@@ -81,7 +83,8 @@ def main_panel():
 def mode_panel():
     return panel("modepnl", [
         label("Title", "Choose a mode", (0.5, 0.5), (0, -230), (700, 90), 60),
-        button(MODE, "Career", "Career", (0.5, 0.5), (0, -90), (460, 130),
+        button(MODE, classes.autoplay_button("MainMenu_Vorn.modepnl", "Career"), "Career",
+               (0.5, 0.5), (0, -90), (460, 130),
                [call(f"{MM}.Gotolvlpnl"), off(MODE), on(LEVELS)], color=[0.3, 0.8, 0.3, 1],
                font=52),
         label("Controls", "Controls", (0.5, 0.5), (0, 40), (600, 60), 36),
@@ -94,10 +97,11 @@ def mode_panel():
 def level_button(index):
     """Level index+1, its number drawn by its picture; the first level is always open, the
     others start locked."""
-    name = f"Level{index + 1}"
+    name = classes.autoplay_button("LevelSelection", f"Level{index + 1}")
     col, row = index % 5, index // 5
     parts = [rect((0.5, 0.5), (-560 + 280 * col, -40 + 280 * row), (240, 240)),
-             {"kind": "Image", "picture": f"level{index + 1}", "cornerRadius": 24}]
+             {"kind": "Image", "picture": classes.picture(f"level{index + 1}"),
+              "cornerRadius": 24}]
     # The window marks a level done when its completion flag reads 1.
     done = f"VornStudio{index}"
     if index == 0:

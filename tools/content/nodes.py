@@ -3,6 +3,8 @@ and a cylinder 1 m across, a cone 1 m across its base and 1 m tall along +Y, a 1
 sized by the object's scale. Only leaf objects carry a scale, and colliders sit on unscaled
 objects with an explicit size, so that no size depends on how scale is inherited."""
 
+import classes
+
 
 def node(name, children=None, parts=None, pos=None, rot=None, scale=None, tag=None,
          active=None):
@@ -85,7 +87,7 @@ def solid(name, pos, yaw, size, center=(0.0, 0.0, 0.0), children=None):
 
 
 def animator(motion, enabled=True):
-    part = {"kind": "Animator", "motion": motion}
+    part = {"kind": "Animator", "motion": classes.choice("Animator", "motion", motion)}
     if not enabled:
         part["enabled"] = False
     return part

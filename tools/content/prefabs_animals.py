@@ -5,6 +5,8 @@ Hoof*) reaching up from the ground, so that a walk motion can swing them from th
 
 import math
 
+import classes
+
 from nodes import contact_shadow, node, prim
 
 ALONG_Z = (90, 0, 0)  # turns a cylinder's axis from +Y to +Z
@@ -34,10 +36,10 @@ def _legs(material, x, front_z, back_z, thickness, length, hoof=None, hoof_h=0.0
     legs = []
     for label, lz in (("F", front_z), ("B", back_z)):
         for side, lx in (("L", -x), ("R", x)):
-            legs.append(prim(f"Leg{label}{side}", "cylinder", material, (lx, length / 2, lz),
+            legs.append(prim(classes.named("walkParts", f"Leg{label}{side}"), "cylinder", material, (lx, length / 2, lz),
                              (thickness, length, thickness)))
             if hoof:
-                legs.append(prim(f"Hoof{label}{side}", "cylinder", hoof, (lx, hoof_h / 2, lz),
+                legs.append(prim(classes.named("walkParts", f"Hoof{label}{side}"), "cylinder", hoof, (lx, hoof_h / 2, lz),
                                  (thickness * 1.15, hoof_h, thickness * 1.15)))
     return legs
 

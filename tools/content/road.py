@@ -3,6 +3,8 @@ box slabs short enough to follow the curve. Distances along the road are arc len
 
 import math
 
+import classes
+
 from geom import add, at, mul, norm_yaw, right, sub, yaw_of
 from nodes import box_collider, node, prim, trigger_zone, yaw_rot
 
@@ -153,7 +155,7 @@ def ditches(road, keep, prefix="Ditch"):
             mid = mul(add(pa, pb), 0.5)
             centre = at(mid, yaw, side=sign * offset)
             full = _overlap(length, bend, 2 * (offset + DITCH_WIDTH / 2))
-            out.append(trigger_zone(f"{prefix}{side}{i:03d}", "Fail", centre, yaw,
+            out.append(trigger_zone(f"{prefix}{side}{i:03d}", classes.trigger_tag("fail"), centre, yaw,
                                     (DITCH_WIDTH, 4.0, full), center=(0, 1.2, 0), children=[
                 prim("Mud", "box", "mud", (0, -0.04, 0), (DITCH_WIDTH - 1.0, 0.04, full))]))
     return out

@@ -2,6 +2,7 @@
 the forest station (levels 5 and 9), the sanctuary (levels 6 and 10) and the zoo (levels 9 and
 10), plus the scene cameras that several levels share."""
 
+import classes
 import environment
 import framing
 from geom import add, look
@@ -145,9 +146,9 @@ def river():
              (2 * RIVER_HALF_LENGTH, 0.06, 4)),
         prim("BankNorth", "box", "mud", (0, -0.07, RIVER_Z + half + 2),
              (2 * RIVER_HALF_LENGTH, 0.06, 4)),
-        trigger_zone("WaterWest", "Fail", (-bank - wide / 2, 0, RIVER_Z), 0,
+        trigger_zone("WaterWest", classes.trigger_tag("fail"), (-bank - wide / 2, 0, RIVER_Z), 0,
                      (wide, 4, RIVER_WIDTH), center=(0, 0.5, 0)),
-        trigger_zone("WaterEast", "Fail", (bank + wide / 2, 0, RIVER_Z), 0,
+        trigger_zone("WaterEast", classes.trigger_tag("fail"), (bank + wide / 2, 0, RIVER_Z), 0,
                      (wide, 4, RIVER_WIDTH), center=(0, 0.5, 0)),
         node("Bridge", children=rails),
     ])

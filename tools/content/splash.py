@@ -2,6 +2,7 @@
 loading panels, the loading label, and the ads manager with its consent companion, whose object
 survives every load (a prefab, so that a run opening another scene first makes it the same)."""
 
+import classes
 from hud import image, label, rect, text
 from nodes import include, node
 
@@ -15,9 +16,9 @@ LOADING_SPEED = 16
 def logo_panel():
     return node("logo", parts=[rect((0.5, 0.5), (0, 0), (1920, 1080))], children=[
         node("Logo", parts=[rect((0.5, 0.5), (0, -170), (720, 360)),
-                            {"kind": "Image", "picture": "logo"}]),
+                            {"kind": "Image", "picture": classes.picture("logo")}]),
         node("Truck", parts=[rect((0.5, 0.5), (0, 200), (420, 240)),
-                             {"kind": "Image", "picture": "truck"}]),
+                             {"kind": "Image", "picture": classes.picture("truck")}]),
         label("Title", "Wild Cargo", (0.5, 1), (0, -110), (1000, 100), 72, [1, 0.86, 0.3, 1]),
     ])
 
@@ -30,7 +31,7 @@ def loading_panel():
          "speed": LOADING_SPEED},
         {"kind": "LoadingBar", "counter": p, "fill": f"{p}/Bar/Fill"}], children=[
         node("Truck", parts=[rect((0.5, 0.5), (0, -120), (420, 240)),
-                             {"kind": "Image", "picture": "truck"}]),
+                             {"kind": "Image", "picture": classes.picture("truck")}]),
         label("Caption", "Loading...", (0.5, 0.5), (0, 70), (800, 80), 52),
         node("Bar", parts=[rect((0.5, 0.5), (0, 160), (900, 36)),
                            image([1, 1, 1, 0.25], 18)], children=[
