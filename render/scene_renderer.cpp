@@ -207,7 +207,7 @@ bool SceneRenderer::render(const SceneSnapshot& scene, const engine::RenderSetti
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     useCameraDepthRange();
-    drawBatches(m_batches->opaque(), true);
+    drawBatches(*m_batches, m_batches->opaque(), true);
     drawHorizon(scene, frame);
     // The sky goes after the opaque scene so that only the pixels it shows are shaded; it lies
     // at the very back, behind the horizon.
@@ -220,7 +220,7 @@ bool SceneRenderer::render(const SceneSnapshot& scene, const engine::RenderSetti
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    drawBatches(m_batches->transparent(), true);
+    drawBatches(*m_batches, m_batches->transparent(), true);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     m_stats.drawCalls += m_particles->draw(scene.particles,
@@ -304,7 +304,7 @@ void SceneRenderer::drawShadows(const SceneSnapshot& scene, Frame& frame) {
                        frame.lightViewProjection.data());
     m_batches->buildShadowCasters(
         visible(scene.items, frame.lightViewProjection, frame, Seen::BySun), m_materials);
-    drawBatches(m_batches->opaque(), false);
+    drawBatches(*m_batches, m_batches->opaque(), false);
     glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
@@ -323,11 +323,11 @@ void SceneRenderer::drawHorizon(const SceneSnapshot& scene, const Frame& frame) 
     glUniform1f(lit.uniform("uFarClip"), frame.horizonFarClip);
     glUniform1f(lit.uniform("uFogDensity"), frame.fogDensity * kHorizonFogShare);
     useHorizonDepthRange();
-    drawBatches(m_horizonBatches->opaque(), true);
+    drawBatches(*m_horizonBatches, m_horizonBatches->opaque(), true);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    drawBatches(m_horizonBatches->transparent(), true);
+    drawBatches(*m_horizonBatches, m_horizonBatches->transparent(), true);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glUniformMatrix4fv(lit.uniform("uViewProj"), 1, GL_FALSE, frame.viewProjection.data());
@@ -450,7 +450,8 @@ void SceneRenderer::bindMaterial(const MaterialDef& def) {
     glUniform2f(u.texScale, def.tiling[0], def.tiling[1]);
 }
 
-void SceneRenderer::drawBatches(const std::vector<Batch>& batches, bool withMaterials) {
+void SceneRenderer::drawBatches(const InstanceBatches& source, const std::vector<Batch>& batches,
+                                bool withMaterials) {
     for (const Batch& b : batches) {
         if (withMaterials) {
             bindMaterial(*b.material);
@@ -462,7 +463,7 @@ void SceneRenderer::drawBatches(const std::vector<Batch>& batches, bool withMate
             }
         }
         b.mesh->bind();
-        m_batches->bindInstances(b);
+        source.bindInstances(b);
         const SubMesh& part = b.mesh->subMeshes()[b.subMesh];
         b.mesh->draw(part, static_cast<int>(b.count));
         ++m_stats.drawCalls;

@@ -109,7 +109,9 @@ class SceneRenderer {
     // The lights shaded this frame, nearest first; valid until the next call.
     const std::vector<const LightItem*>& pickLights(const SceneSnapshot& scene, const Frame& frame);
     void setLights(const std::vector<const LightItem*>& lights);
-    void drawBatches(const std::vector<Batch>& batches, bool withMaterials);
+    // `batches` are some of `source`'s, whose buffer holds their instances.
+    void drawBatches(const InstanceBatches& source, const std::vector<Batch>& batches,
+                     bool withMaterials);
     void bindMaterial(const MaterialDef& def);
 
     const MaterialLibrary& m_materials;
