@@ -39,6 +39,10 @@ struct SceneRenderer::Frame {
     Mat4 view, projection, viewProjection;
     Mat4 horizonViewProjection;
     float horizonFarClip = SceneRenderer::kHorizonFarClip;
+    float horizonFogDensity = 0;
+    // A camera that sees as far as the horizon reaches (a cut-scene's) draws it in its own range
+    // and depth, so that the far ground and what stands on it hide the hills' feet as they should.
+    bool horizonInRange = false;
     float fogDensity = 0;
     Vec3 eye;
     engine::Quat rotation;
@@ -184,10 +188,14 @@ bool SceneRenderer::render(const SceneSnapshot& scene, const engine::RenderSetti
                                          std::max(camera->nearClip, 0.01f), frame.farClip);
     frame.viewProjection = frame.projection * frame.view;
     frame.fogDensity = settings.fog ? settings.fogDensity : 0;
-    frame.horizonFarClip = std::max(kHorizonFarClip, frame.farClip);
+    frame.horizonInRange = frame.farClip >= kHorizonFarClip;
+    frame.horizonFarClip = frame.horizonInRange ? frame.farClip : kHorizonFarClip;
+    frame.horizonFogDensity = frame.fogDensity * (frame.horizonInRange ? 1 : kHorizonFogShare);
     frame.horizonViewProjection =
-        Mat4::perspective(camera->fieldOfView, aspect, kHorizonNearClip, frame.horizonFarClip) *
-        frame.view;
+        frame.horizonInRange
+            ? frame.viewProjection
+            : Mat4::perspective(camera->fieldOfView, aspect, kHorizonNearClip, kHorizonFarClip) *
+                  frame.view;
 
     drawShadows(scene, frame);
 
@@ -321,8 +329,10 @@ void SceneRenderer::drawHorizon(const SceneSnapshot& scene, const Frame& frame) 
     ShaderProgram& lit = m_lit->program;
     glUniformMatrix4fv(lit.uniform("uViewProj"), 1, GL_FALSE, frame.horizonViewProjection.data());
     glUniform1f(lit.uniform("uFarClip"), frame.horizonFarClip);
-    glUniform1f(lit.uniform("uFogDensity"), frame.fogDensity * kHorizonFogShare);
-    useHorizonDepthRange();
+    glUniform1f(lit.uniform("uFogDensity"), frame.horizonFogDensity);
+    if (!frame.horizonInRange) {
+        useHorizonDepthRange();
+    }
     drawBatches(*m_horizonBatches, m_horizonBatches->opaque(), true);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);

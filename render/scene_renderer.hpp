@@ -9,6 +9,7 @@
 // camera's own range fills the front half and the horizon the back half. The scene is drawn
 // front to back (the camera's range, the horizon behind it, the sky in what is left), so every
 // horizon object stands behind everything the camera's range shows and no pixel is shaded twice.
+// A camera that itself sees as far (a cut-scene's) draws the horizon in its own range and depth.
 
 #include <map>
 #include <memory>
