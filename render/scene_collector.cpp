@@ -22,6 +22,15 @@ bool inCanvas(const engine::Object& obj) {
     return false;
 }
 
+bool inHorizon(const engine::Object& obj) {
+    for (const engine::Object* o = &obj; o != nullptr; o = o->parent()) {
+        if (o->tag() == kHorizonTag) {
+            return true;
+        }
+    }
+    return false;
+}
+
 bool belowAnimator(const engine::Object& obj) {
     for (const engine::Object* o = obj.parent(); o != nullptr; o = o->parent()) {
         if (o->get<engine::Animator>() != nullptr) {
@@ -38,6 +47,7 @@ struct SceneCollector::Watch : engine::PartWatch {
         : owner(collector),
           renderer(part),
           inUi(inCanvas(part.object())),
+          horizon(inHorizon(part.object())),
           posed(belowAnimator(part.object())) {}
 
     bool drawn() const {
@@ -47,8 +57,9 @@ struct SceneCollector::Watch : engine::PartWatch {
     SceneCollector& owner;
     const engine::MeshRenderer& renderer;
     const bool inUi;
+    const bool horizon;
     const bool posed;
-    size_t slot = kNone;  // in m_shown and the snapshot's items
+    size_t slot = kNone;  // in its shelf and the snapshot's list behind it
     bool queued = false;  // in m_moved
     static constexpr size_t kNone = static_cast<size_t>(-1);
 
@@ -136,10 +147,12 @@ void SceneCollector::clear() {
     }
     m_watches.clear();
     m_watchOf.clear();
-    m_shown.clear();
+    m_shown.watches.clear();
+    m_horizon.watches.clear();
     m_moved.clear();
     m_posed.clear();
     m_snapshot.items.clear();
+    m_snapshot.horizon.clear();
     m_gathered = false;
 }
 
@@ -179,14 +192,19 @@ void SceneCollector::moved(Watch& watch) {
     }
 }
 
+SceneCollector::Shelf& SceneCollector::shelfOf(const Watch& watch) {
+    return watch.horizon ? m_horizon : m_shown;
+}
+
 // A renderer that comes into view gets its matrix now: it may have moved while hidden.
 void SceneCollector::show(Watch& watch) {
     if (watch.slot != Watch::kNone) {
         return;
     }
-    watch.slot = m_shown.size();
-    m_shown.push_back(&watch);
-    m_snapshot.items.emplace_back().renderer = &watch.renderer;
+    Shelf& shelf = shelfOf(watch);
+    watch.slot = shelf.watches.size();
+    shelf.watches.push_back(&watch);
+    shelf.items->emplace_back().renderer = &watch.renderer;
     refresh(watch);
 }
 
@@ -194,14 +212,15 @@ void SceneCollector::hide(Watch& watch) {
     if (watch.slot == Watch::kNone) {
         return;
     }
+    Shelf& shelf = shelfOf(watch);
     size_t slot = watch.slot;
-    if (slot + 1 != m_shown.size()) {
-        m_shown[slot] = m_shown.back();
-        m_shown[slot]->slot = slot;
-        m_snapshot.items[slot] = m_snapshot.items.back();
+    if (slot + 1 != shelf.watches.size()) {
+        shelf.watches[slot] = shelf.watches.back();
+        shelf.watches[slot]->slot = slot;
+        (*shelf.items)[slot] = shelf.items->back();
     }
-    m_shown.pop_back();
-    m_snapshot.items.pop_back();
+    shelf.watches.pop_back();
+    shelf.items->pop_back();
     watch.slot = Watch::kNone;
     if (watch.queued) {
         watch.queued = false;
@@ -212,7 +231,7 @@ void SceneCollector::hide(Watch& watch) {
 void SceneCollector::refresh(Watch& watch) {
     engine::Vec3 scale;
     Mat4 world = worldOf(watch.renderer.object(), scale);
-    m_snapshot.items[watch.slot].place(world, scale);
+    (*shelfOf(watch).items)[watch.slot].place(world, scale);
 }
 
 void SceneCollector::collectLights(engine::SceneTree& tree) {

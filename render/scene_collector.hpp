@@ -3,7 +3,9 @@
 // canvases with its world matrix, the lights, the particle fields and the camera. The list of
 // renderers and their matrices is kept from frame to frame: a watch on each renderer hears when
 // it moves or turns on or off, so a frame remakes only the matrices of what moved, plus those
-// below an animator, whose motion poses them every frame.
+// below an animator, whose motion poses them every frame. Renderers on an object tagged
+// `kHorizonTag`, or below one, are the distant landscape: they are kept apart, in `horizon`, for
+// the pass that draws them beyond the camera's far clip.
 
 #include <memory>
 #include <unordered_map>
@@ -47,8 +49,12 @@ struct CameraItem {
     engine::Quat rotation;
 };
 
+// The tag of the distant landscape's root (static scenery that is never near the road).
+inline constexpr const char* kHorizonTag = "Horizon";
+
 struct SceneSnapshot {
-    std::vector<DrawItem> items;
+    std::vector<DrawItem> items;    // everything drawn in the camera's own range
+    std::vector<DrawItem> horizon;  // the distant landscape, drawn behind it
     std::vector<LightItem> lights;  // point and spot lights
     LightItem sun;                  // the first directional light, if any
     std::vector<ParticleItem> particles;
@@ -84,12 +90,19 @@ class SceneCollector {
     void collectLights(engine::SceneTree& tree);
     void collectParticles(engine::SceneTree& tree);
 
+    SceneSnapshot m_snapshot;
     std::vector<std::unique_ptr<Watch>> m_watches;              // one per renderer in the tree
     std::unordered_map<const engine::Part*, size_t> m_watchOf;  // index into m_watches
-    std::vector<Watch*> m_shown;  // the watches behind m_snapshot.items, slot for slot
+    // The watches behind a list of the snapshot's items, slot for slot.
+    struct Shelf {
+        std::vector<Watch*> watches;
+        std::vector<DrawItem>* items;
+    };
+    Shelf& shelfOf(const Watch& watch);
+    Shelf m_shown{{}, &m_snapshot.items};
+    Shelf m_horizon{{}, &m_snapshot.horizon};
     std::vector<Watch*> m_moved;  // shown, to be remade this frame
     std::vector<Watch*> m_posed;  // below an animator: remade every frame they are shown
-    SceneSnapshot m_snapshot;
     bool m_gathered = false;
 };
 

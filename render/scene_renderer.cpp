@@ -37,6 +37,13 @@ RenderQuality::Detail RenderQuality::detailFor(float radius, float distance) con
 struct SceneRenderer::Frame {
     RenderQuality quality;
     Mat4 view, projection, viewProjection;
+    Mat4 horizonViewProjection;
+    float horizonFarClip = SceneRenderer::kHorizonFarClip;
+    float horizonFogDensity = 0;
+    // A camera that sees as far as the horizon reaches (a cut-scene's) draws it in its own range
+    // and depth, so that the far ground and what stands on it hide the hills' feet as they should.
+    bool horizonInRange = false;
+    float fogDensity = 0;
     Vec3 eye;
     engine::Quat rotation;
     float farClip = 1000;
@@ -48,6 +55,20 @@ struct SceneRenderer::Frame {
 namespace {
 
 constexpr int kMaterialTextureSize = 256;
+
+// The horizon takes this share of the fog's density: under the full fog, hills some 500 m off
+// would be a tenth of their colour, lost in the haze, where they should stand in it as a skyline.
+constexpr float kHorizonFogShare = 0.3f;
+
+// The split of the depth range between the camera's own range and the horizon behind it.
+constexpr float kHorizonDepthFrom = 0.5f;
+
+void useCameraDepthRange() {
+    glDepthRangef(0, kHorizonDepthFrom);
+}
+void useHorizonDepthRange() {
+    glDepthRangef(kHorizonDepthFrom, 1);
+}
 
 void setColor(GLint location, const Color& c, float scale = 1) {
     glUniform3f(location, c.r * scale, c.g * scale, c.b * scale);
@@ -86,6 +107,7 @@ SceneRenderer::SceneRenderer(const MaterialLibrary& materials, engine::Log& log,
     m_sky.build("sky", SceneShaders::skyVertex(), SceneShaders::skyFragment());
     glGenVertexArrays(1, &m_emptyVao);
     m_batches = std::make_unique<InstanceBatches>();
+    m_horizonBatches = std::make_unique<InstanceBatches>();
     m_particles = std::make_unique<ParticlePainter>();
     m_contactShadows = std::make_unique<ContactShadowPainter>();
 }
@@ -165,6 +187,15 @@ bool SceneRenderer::render(const SceneSnapshot& scene, const engine::RenderSetti
     frame.projection = Mat4::perspective(camera->fieldOfView, aspect,
                                          std::max(camera->nearClip, 0.01f), frame.farClip);
     frame.viewProjection = frame.projection * frame.view;
+    frame.fogDensity = settings.fog ? settings.fogDensity : 0;
+    frame.horizonInRange = frame.farClip >= kHorizonFarClip;
+    frame.horizonFarClip = frame.horizonInRange ? frame.farClip : kHorizonFarClip;
+    frame.horizonFogDensity = frame.fogDensity * (frame.horizonInRange ? 1 : kHorizonFogShare);
+    frame.horizonViewProjection =
+        frame.horizonInRange
+            ? frame.viewProjection
+            : Mat4::perspective(camera->fieldOfView, aspect, kHorizonNearClip, kHorizonFarClip) *
+                  frame.view;
 
     drawShadows(scene, frame);
 
@@ -176,22 +207,28 @@ bool SceneRenderer::render(const SceneSnapshot& scene, const engine::RenderSetti
     m_lit = &litProgram(frame.shadowMode, static_cast<int>(lights.size()));
     setSceneUniforms(scene, settings, frame);
     setLights(lights);
-    m_batches->build(visible(scene, frame.viewProjection, frame, false), m_materials, frame.eye);
+    m_batches->build(visible(scene.items, frame.viewProjection, frame, Seen::ByCamera), m_materials,
+                     frame.eye);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
-    drawBatches(m_batches->opaque(), true);
-    // The sky goes after the opaque scene so that only the pixels it shows are shaded.
+    useCameraDepthRange();
+    drawBatches(*m_batches, m_batches->opaque(), true);
+    drawHorizon(scene, frame);
+    // The sky goes after the opaque scene so that only the pixels it shows are shaded; it lies
+    // at the very back, behind the horizon.
+    useHorizonDepthRange();
     drawSky(settings, frame, time);
+    useCameraDepthRange();
     m_stats.drawCalls += m_contactShadows->draw(
         {frame.viewProjection, frame.eye, settings.fog ? settings.fogDensity : 0});
     m_lit->program.use();
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    drawBatches(m_batches->transparent(), true);
+    drawBatches(*m_batches, m_batches->transparent(), true);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     m_stats.drawCalls += m_particles->draw(scene.particles,
@@ -199,22 +236,24 @@ bool SceneRenderer::render(const SceneSnapshot& scene, const engine::RenderSetti
                                             settings.fog ? settings.fogDensity : 0},
                                            time);
     glFrontFace(GL_CCW);
+    glDepthRangef(0, 1);
     m_target.resolve();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, width, height);
     return true;
 }
 
-const std::vector<VisibleItem>& SceneRenderer::visible(const SceneSnapshot& scene,
+const std::vector<VisibleItem>& SceneRenderer::visible(const std::vector<DrawItem>& items,
                                                        const Mat4& viewProjection,
-                                                       const Frame& frame, bool allSizes) {
+                                                       const Frame& frame, Seen seen) {
     Frustum frustum(viewProjection);
     m_visible.clear();
-    bool lookForContactShadows = !allSizes && frame.shadowMode == 0;
-    if (!allSizes) {
+    bool allSizes = seen == Seen::BySun;
+    bool lookForContactShadows = seen == Seen::ByCamera && frame.shadowMode == 0;
+    if (seen == Seen::ByCamera) {
         m_contactShadows->clear();
     }
-    for (const DrawItem& item : scene.items) {
+    for (const DrawItem& item : items) {
         if (!frustum.intersectsSphere(item.centre, item.radius)) {
             continue;
         }
@@ -271,10 +310,39 @@ void SceneRenderer::drawShadows(const SceneSnapshot& scene, Frame& frame) {
     m_depth.use();
     glUniformMatrix4fv(m_depth.uniform("uLightViewProj"), 1, GL_FALSE,
                        frame.lightViewProjection.data());
-    m_batches->buildShadowCasters(visible(scene, frame.lightViewProjection, frame, true),
-                                  m_materials);
-    drawBatches(m_batches->opaque(), false);
+    m_batches->buildShadowCasters(
+        visible(scene.items, frame.lightViewProjection, frame, Seen::BySun), m_materials);
+    drawBatches(*m_batches, m_batches->opaque(), false);
     glDisable(GL_POLYGON_OFFSET_FILL);
+}
+
+void SceneRenderer::drawHorizon(const SceneSnapshot& scene, const Frame& frame) {
+    if (scene.horizon.empty()) {
+        return;
+    }
+    m_horizonBatches->build(
+        visible(scene.horizon, frame.horizonViewProjection, frame, Seen::OnHorizon), m_materials,
+        frame.eye);
+    if (m_horizonBatches->opaque().empty() && m_horizonBatches->transparent().empty()) {
+        return;
+    }
+    ShaderProgram& lit = m_lit->program;
+    glUniformMatrix4fv(lit.uniform("uViewProj"), 1, GL_FALSE, frame.horizonViewProjection.data());
+    glUniform1f(lit.uniform("uFarClip"), frame.horizonFarClip);
+    glUniform1f(lit.uniform("uFogDensity"), frame.horizonFogDensity);
+    if (!frame.horizonInRange) {
+        useHorizonDepthRange();
+    }
+    drawBatches(*m_horizonBatches, m_horizonBatches->opaque(), true);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    drawBatches(*m_horizonBatches, m_horizonBatches->transparent(), true);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glUniformMatrix4fv(lit.uniform("uViewProj"), 1, GL_FALSE, frame.viewProjection.data());
+    glUniform1f(lit.uniform("uFarClip"), frame.farClip);
+    glUniform1f(lit.uniform("uFogDensity"), frame.fogDensity);
 }
 
 void SceneRenderer::drawSky(const engine::RenderSettings& settings, const Frame& frame,
@@ -329,7 +397,7 @@ void SceneRenderer::setSceneUniforms(const SceneSnapshot& scene,
     setColor(lit.uniform("uAmbientEquator"), settings.ambientEquator);
     setColor(lit.uniform("uAmbientGround"), settings.ambientGround);
     setColor(lit.uniform("uFogColor"), settings.fogColor);
-    glUniform1f(lit.uniform("uFogDensity"), settings.fog ? settings.fogDensity : 0);
+    glUniform1f(lit.uniform("uFogDensity"), frame.fogDensity);
     glUniform1f(lit.uniform("uFarClip"), frame.farClip);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, m_shadowMap.texture());
@@ -392,7 +460,8 @@ void SceneRenderer::bindMaterial(const MaterialDef& def) {
     glUniform2f(u.texScale, def.tiling[0], def.tiling[1]);
 }
 
-void SceneRenderer::drawBatches(const std::vector<Batch>& batches, bool withMaterials) {
+void SceneRenderer::drawBatches(const InstanceBatches& source, const std::vector<Batch>& batches,
+                                bool withMaterials) {
     for (const Batch& b : batches) {
         if (withMaterials) {
             bindMaterial(*b.material);
@@ -404,7 +473,7 @@ void SceneRenderer::drawBatches(const std::vector<Batch>& batches, bool withMate
             }
         }
         b.mesh->bind();
-        m_batches->bindInstances(b);
+        source.bindInstances(b);
         const SubMesh& part = b.mesh->subMeshes()[b.subMesh];
         b.mesh->draw(part, static_cast<int>(b.count));
         ++m_stats.drawCalls;

@@ -3,6 +3,13 @@
 // shadow map, the ambient gradient, point and spot lights and fog, seen from the camera that
 // renders, with soft contact shadows under things where the sun casts no shadow map. Quality
 // level 0 and 1 differ in shadow-map size, anti-aliasing and light count.
+//
+// The distant landscape (the snapshot's `horizon`) lies beyond a small device's far clip, so it
+// has a projection of its own that reaches `kHorizonFarClip`, and the depth range is split: the
+// camera's own range fills the front half and the horizon the back half. The scene is drawn
+// front to back (the camera's range, the horizon behind it, the sky in what is left), so every
+// horizon object stands behind everything the camera's range shows and no pixel is shaded twice.
+// A camera that itself sees as far (a cut-scene's) draws the horizon in its own range and depth.
 
 #include <map>
 #include <memory>
@@ -54,6 +61,11 @@ struct ViewPose {
 
 class SceneRenderer {
   public:
+    // How far the horizon's projection reaches (a camera that sees further keeps its own).
+    static constexpr float kHorizonFarClip = 1500;
+    // Its near clip: nothing of the horizon comes this close, and the depth stays fine at 1 km.
+    static constexpr float kHorizonNearClip = 2;
+
     // `textureCacheDir`: where procedural textures are kept between runs (empty: nowhere).
     SceneRenderer(const MaterialLibrary& materials, engine::Log& log,
                   const std::filesystem::path& textureCacheDir = {});
@@ -80,11 +92,17 @@ class SceneRenderer {
     // The item's shape, round ones in full or in coarse detail.
     const GpuMesh& meshFor(const DrawItem& item, bool coarse);
     const GpuMesh& makeMesh(const std::string& shape, int segments, const DrawItem& item);
+    // What a list of items is seen for: the camera's own range (which also finds the frame's
+    // contact shadows), the horizon behind it, or the sun's shadow map (every size).
+    enum class Seen { ByCamera, OnHorizon, BySun };
     // The items that can be seen through `viewProjection`, each with the mesh its distance from
-    // the frame's eye calls for; valid until the next call. Unless `allSizes`, those whose radius
-    // is under `smallestShown` of their distance are dropped too.
-    const std::vector<VisibleItem>& visible(const SceneSnapshot& scene, const Mat4& viewProjection,
-                                            const Frame& frame, bool allSizes);
+    // the frame's eye calls for; valid until the next call. Except for the sun, those whose
+    // radius is under `smallestShown` of their distance are dropped too.
+    const std::vector<VisibleItem>& visible(const std::vector<DrawItem>& items,
+                                            const Mat4& viewProjection, const Frame& frame,
+                                            Seen seen);
+    // The distant landscape, in the back half of the depth range, with the fog of its distance.
+    void drawHorizon(const SceneSnapshot& scene, const Frame& frame);
     void drawShadows(const SceneSnapshot& scene, Frame& frame);
     void drawSky(const engine::RenderSettings& settings, const Frame& frame, double time);
     void setSceneUniforms(const SceneSnapshot& scene, const engine::RenderSettings& settings,
@@ -92,7 +110,9 @@ class SceneRenderer {
     // The lights shaded this frame, nearest first; valid until the next call.
     const std::vector<const LightItem*>& pickLights(const SceneSnapshot& scene, const Frame& frame);
     void setLights(const std::vector<const LightItem*>& lights);
-    void drawBatches(const std::vector<Batch>& batches, bool withMaterials);
+    // `batches` are some of `source`'s, whose buffer holds their instances.
+    void drawBatches(const InstanceBatches& source, const std::vector<Batch>& batches,
+                     bool withMaterials);
     void bindMaterial(const MaterialDef& def);
 
     const MaterialLibrary& m_materials;
@@ -122,6 +142,7 @@ class SceneRenderer {
     std::vector<std::unique_ptr<GpuMesh>> m_meshes;  // what m_shapes points at
     std::vector<VisibleItem> m_visible;
     std::unique_ptr<InstanceBatches> m_batches;
+    std::unique_ptr<InstanceBatches> m_horizonBatches;  // apart: the main pass's are in use
     std::unique_ptr<ParticlePainter> m_particles;
     std::unique_ptr<ContactShadowPainter> m_contactShadows;
     int m_meshSegments = 0;

@@ -1,11 +1,13 @@
 // Screenshots of the driving cameras where only a picture shows the fault: a failed truck that
 // falls through the ground leaves its chase camera above the ground (sky and grass, not the
 // ground's underside), and the cab view shows a cab (dashboard, wheel, pillars) round a clear
-// view of the road, not a tinted pane. Skipped when no OpenGL ES 3 context can be had.
+// view of the road, not a tinted pane; on a small device and a large one the distant hills show
+// beyond the far clip. Skipped when no OpenGL ES 3 context can be had.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 
 #include "support/window_shot.hpp"
 
@@ -64,12 +66,29 @@ TEST(CameraScreenshot, TheCabViewShowsTheDashboardWheelAndPillarsRoundTheRoad) {
         << "the header over the windscreen";
 }
 
-// Level 2 behind the chase view on a 2 GB device: its short far clip ends in fog, so the land
-// melts into a pale band above the horizon rather than stopping at a line against the sky.
-TEST(CameraScreenshot, ASmallDevicesShortViewFadesTheLandIntoFog) {
-    WindowShot shot = testing_support::takeWindowShot(
-        "--scene GamePlayed --level 1 --no-ads --memory 2048 --until 45.5",
+// Level 2 behind the chase view, a few seconds into the drive, on a device of `memoryMB`.
+WindowShot chaseViewOnLevel2(int memoryMB) {
+    return testing_support::takeWindowShot(
+        "--scene GamePlayed --level 1 --no-ads --memory " + std::to_string(memoryMB) +
+            " --until 45.5",
         ShotSetup().withScript("at 42 click Canvas/StartBtn\nat 42 autopilot on\n"));
+}
+
+// Ahead and left of the road, the hills some 1 km off stand over the fog line: the overcast's fog
+// is grey with a touch of blue, the hills in it keep a touch of green.
+constexpr float kHillsAhead[] = {0.3f, 0.3f, 0.42f, 0.33f};
+bool hazedLand(Pixel p) {
+    return p.g > p.b + 0.01f && p.g > p.r + 0.005f;
+}
+float hillShare(const testing_support::Picture& pic) {
+    const float* r = kHillsAhead;
+    return pic.share(r[0], r[1], r[2], r[3], hazedLand);
+}
+
+// On a 2 GB device the short far clip ends in fog, so the land melts into a pale band rather than
+// stopping at a line against the sky, and the distant hills still show, faded, beyond it.
+TEST(CameraScreenshot, ASmallDevicesShortViewFadesTheLandIntoFogWithHillsBeyond) {
+    WindowShot shot = chaseViewOnLevel2(2048);
     SKIP_WITHOUT_WINDOW(shot);
     ASSERT_TRUE(shot.picture) << shot.output;
     const testing_support::Picture& pic = *shot.picture;
@@ -79,6 +98,17 @@ TEST(CameraScreenshot, ASmallDevicesShortViewFadesTheLandIntoFog) {
     };
     EXPECT_GT(pic.share(0.1f, 0.35f, 0.3f, 0.37f, fog), 0.8f) << "fog where the land meets the sky";
     EXPECT_GT(pic.share(0.8f, 0.35f, 0.95f, 0.37f, fog), 0.8f) << "fog on the other side too";
+    EXPECT_GT(hillShare(pic), 0.6f) << "hills in the haze above the fog line";
+    const float* hills = kHillsAhead;
+    EXPECT_GT(pic.share(hills[0], hills[1], hills[2], hills[3], fog), 0.8f)
+        << "the hills faded, not standing out of the haze";
+}
+
+TEST(CameraScreenshot, ALargeDeviceSeesTheSameHillsOnItsHorizon) {
+    WindowShot shot = chaseViewOnLevel2(8192);
+    SKIP_WITHOUT_WINDOW(shot);
+    ASSERT_TRUE(shot.picture) << shot.output;
+    EXPECT_GT(hillShare(*shot.picture), 0.6f) << "hills in the haze above the land";
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The kept list of what the 3D view draws, held against a fresh walk of the tree after each kind
 // of change: a parent moved, a subtree switched off, moved while off and back on, a renderer
-// disabled, a destroyed object, one added mid-scene, a walking animal's legs, and the lights.
+// disabled, a destroyed object, one added mid-scene, a walking animal's legs, the lights, and
+// the distant landscape kept in a list of its own.
 
 #include <gtest/gtest.h>
 
@@ -142,6 +143,48 @@ TEST(SceneCollector, PosesAWalkingLegEveryFrameWithoutAMove) {
     render::Mat4 midSwing = legMatrix();
     EXPECT_NE(atRest.m, midSwing.m) << "the swing shows with no pose set";
     s.expectCurrent("mid-swing");
+}
+
+std::vector<const Object*> objectsOf(const std::vector<DrawItem>& items) {
+    std::vector<const Object*> out;
+    for (const DrawItem& item : items) {
+        out.push_back(&item.renderer->object());
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+// Everything below the tagged root, however deep, is the horizon's; switching renderers off and
+// on in either list leaves the other one whole.
+TEST(SceneCollector, KeepsTheHorizonApartFromWhatTheCameraRangeDraws) {
+    Scene s;
+    Object& horizon = child(*s.root, "Horizon", {});
+    horizon.setTag(render::kHorizonTag);
+    Object& hills = child(horizon, "Hills", {});
+    Object& hill = child(hills, "Hill00", {400, 0, 300});
+    Object& ridge = child(hills, "Hill01", {-500, 0, 600});
+    drawn(hill);
+    drawn(ridge);
+    const render::SceneSnapshot& snap = s.collector.collect(s.tree);
+    EXPECT_EQ(objectsOf(snap.horizon),
+              (std::vector<const Object*>{std::min(&hill, &ridge), std::max(&hill, &ridge)}));
+    EXPECT_EQ(snap.items.size(), 5u) << "the hills are not in the camera's list";
+
+    s.barn.setActiveSilently(false);
+    hill.setActiveSilently(false);
+    s.collector.collect(s.tree);
+    EXPECT_EQ(objectsOf(snap.horizon), std::vector<const Object*>{&ridge});
+    EXPECT_EQ(snap.items.size(), 4u);
+    EXPECT_NEAR(snap.horizon[0].centre.x, -500.0f, 1e-3f) << "the ridge kept its own matrix";
+
+    hill.setActiveSilently(true);
+    horizon.setPosition({10, 0, 0});
+    s.collector.collect(s.tree);
+    ASSERT_EQ(snap.horizon.size(), 2u);
+    for (const DrawItem& item : snap.horizon) {
+        float x = &item.renderer->object() == &hill ? 410.0f : -490.0f;
+        EXPECT_NEAR(item.centre.x, x, 1e-3f) << item.renderer->object().name();
+    }
 }
 
 TEST(SceneCollector, TheSunIsTheFirstEnabledDirectionalLight) {

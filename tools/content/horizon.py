@@ -1,6 +1,8 @@
 """The distant view round each level: low hills and dark tree lines a few hundred metres off
 the road, hazed by the fog, so that the flat ground meets a skyline. They stand only where no
-road of any level and no shared site comes near, and carry no colliders."""
+road of any level and no shared site comes near, and carry no colliders. Their root is tagged
+`HORIZON_TAG`: the renderer draws what is below it in a pass of its own that reaches past the
+camera's far clip, so a small device's short view still ends in hills in the haze."""
 
 import math
 import random
@@ -10,6 +12,7 @@ from nodes import node, prim
 
 HILL_RING = (420.0, 760.0)     # how far from the level's road the hills stand
 TREELINE_RING = (220.0, 330.0)
+HORIZON_TAG = "Horizon"       # render::kHorizonTag
 KEEP_CLEAR = 90.0              # from every road and site, beyond a hill's own radius
 
 
@@ -38,7 +41,7 @@ def hills(L, levels, sites):
         width = rng.uniform(160, 320)
         if not _free(p, width / 2, samples, sites):
             continue
-        height = rng.uniform(35, 80)
+        height = rng.uniform(80, 160)  # tall enough to stand a degree or two over the land from 1 km
         material = "hill_far" if k % 3 else "hill_near"
         out.append(prim(f"Hill{len(out):02d}", "sphere", material, (p[0], -height * 0.25, p[2]),
                         (width, height, width * rng.uniform(0.5, 0.8)),
@@ -71,4 +74,5 @@ def tree_lines(L, levels, sites):
 
 
 def horizon(L, levels, sites):
-    return node("Horizon", children=[hills(L, levels, sites), tree_lines(L, levels, sites)])
+    return node("Horizon", tag=HORIZON_TAG,
+                children=[hills(L, levels, sites), tree_lines(L, levels, sites)])
