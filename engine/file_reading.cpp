@@ -232,12 +232,14 @@ FileText readTextFile(const std::filesystem::path& path, const ReadLimits& limit
             result.error = "does not exist";
         } else {
             result.error = "cannot be read (" + errnoText(err) + ")";
+            result.errorNumber = err;
         }
         return result;
     }
     struct stat info {};
     if (::fstat(file.fd, &info) != 0) {
-        result.error = "cannot be read (" + errnoText(errno) + ")";
+        result.errorNumber = errno;
+        result.error = "cannot be read (" + errnoText(result.errorNumber) + ")";
         return result;
     }
     if (!S_ISREG(info.st_mode)) {
@@ -258,7 +260,8 @@ FileText readTextFile(const std::filesystem::path& path, const ReadLimits& limit
             continue;
         }
         if (n < 0) {
-            result.error = "cannot be read (" + errnoText(errno) + ")";
+            result.errorNumber = errno;
+            result.error = "cannot be read (" + errnoText(result.errorNumber) + ")";
             return result;
         }
         if (n == 0) {

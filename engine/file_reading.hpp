@@ -23,6 +23,9 @@ struct FileText {
     std::string text;
     // What went wrong, ready to follow the file's name: "cannot be read (not a regular file)".
     std::string error;
+    // The system's error when a call on the file failed (EACCES, EMFILE, EIO…): the file may be
+    // fine and only out of reach for now. 0 when the file itself was refused or read.
+    int errorNumber = 0;
     explicit operator bool() const { return status == Status::Ok; }
 };
 

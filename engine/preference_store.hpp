@@ -71,6 +71,7 @@ class PreferenceStore {
     void set(const std::string& key, Value value);
     void report(const std::string& message) const;
     void reportWriterFailures();
+    bool refuseReadOnly();
     std::filesystem::path sibling(const char* suffix) const;
     // Queues the current values for the writer; returns the request number to wait for.
     std::uint64_t handOver();
@@ -84,6 +85,8 @@ class PreferenceStore {
     // Bumped by every change; a generation is durable once the writer has saved it or a later one.
     std::uint64_t m_generation = 0;
     std::uint64_t m_handedGeneration = 0;
+    // Set when prefs.json is there but could not be read: this run never saves over it.
+    bool m_readOnly = false;
 
     // Shared with the writer thread, guarded by m_mutex.
     mutable std::mutex m_mutex;

@@ -31,6 +31,20 @@ using nlohmann::json;
 
 namespace {
 
+// Throws from update every frame while `always` is set, a message of its own each frame when
+// `distinct` is also set.
+class EveryFrameThrower : public engine::Behaviour {
+  public:
+    void update() override {
+        if (always) {
+            throw std::runtime_error(distinct ? "broken " + std::to_string(++frames) : "broken");
+        }
+    }
+    bool always = false;
+    bool distinct = false;
+    int frames = 0;
+};
+
 // Throws from update while `fail` is set.
 class Thrower : public engine::Behaviour {
   public:
@@ -173,6 +187,44 @@ TEST(CrashReporter, AnEscapedExceptionIsNonFatalUntilTheSettingSaysFatal) {
     }
 }
 
+// A behaviour that throws every frame leaves one report that counts, not one a frame; and so many
+// different throws stop at the cap with one line saying so.
+TEST(CrashReporter, ReportsAreOnePerPlaceAndMessageAndCappedPerLaunch) {
+    struct Case {
+        const char* name;
+        bool distinct;
+        size_t files;
+        size_t droppedLines;
+    };
+    for (const Case& c :
+         {Case{"the same throw", false, 1, 0},
+          Case{"a new message each frame", true, sdk::CrashReports::kMaxReports, 1}}) {
+        std::vector<json> reports;
+        size_t traced = 0;
+        size_t dropped = 0;
+        {
+            AnalyticsRun run(engine::DependencyStatus::Missing);
+            auto& thrower = run.other->add<EveryFrameThrower>();
+            thrower.always = true;
+            thrower.distinct = c.distinct;
+            run.test.runUntil(2);
+            traced = run.test.trace("analytics").size();
+            for (const std::string& line : run.logTexts("error")) {
+                dropped += line.find("further reports are dropped") != std::string::npos;
+            }
+            reports = run.crashReports();
+        }
+        EXPECT_GT(traced, 100u) << c.name;
+        EXPECT_EQ(reports.size(), c.files) << c.name;
+        EXPECT_EQ(dropped, c.droppedLines) << c.name;
+        if (!c.distinct && !reports.empty()) {
+            // Rewritten as the count doubles, so it lags by less than half while running.
+            std::uint64_t count = reports[0]["count"];
+            EXPECT_TRUE(count <= traced && 2 * count > traced) << count << " of " << traced;
+        }
+    }
+}
+
 // A child process crashes for real; the parent finds the one report it left.
 TEST(CrashReporter, ARealCrashLeavesOneReportBeforeTheProcessDies) {
     struct Crash {
@@ -189,6 +241,7 @@ TEST(CrashReporter, ARealCrashLeavesOneReportBeforeTheProcessDies) {
     for (const Crash& c : crashes) {
         fs::path dir = testing_support::freshDirectory("crash");
         engine::GameClock clock;
+        clock.advance(engine::toMicros(2.5));
         sdk::CrashReports reports(dir, clock);
         pid_t child = fork();
         ASSERT_GE(child, 0);
@@ -213,7 +266,9 @@ TEST(CrashReporter, ARealCrashLeavesOneReportBeforeTheProcessDies) {
         EXPECT_EQ(report["kind"], c.kind);
         EXPECT_EQ(report["message"], c.message);
         EXPECT_EQ(report["fatal"], true);
-        EXPECT_TRUE(report["time"].is_number());
+        // Game seconds, as in every other report; the wall clock has a field of its own.
+        EXPECT_EQ(report["time"], 2.5);
+        EXPECT_TRUE(report["wall_time"].is_number_unsigned());
         fs::remove_all(dir);
     }
 }
