@@ -224,10 +224,13 @@ FileText readTextFile(const std::filesystem::path& path, const ReadLimits& limit
         result.error = "cannot be read (the path holds a NUL byte)";
         return result;
     }
-    Descriptor file{::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY)};
+    Descriptor file{::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY |
+                                             (limits.followLinks ? 0 : O_NOFOLLOW))};
     if (file.fd < 0) {
         int err = errno;
-        if (err == ENOENT || err == ENOTDIR) {
+        if (err == ELOOP && !limits.followLinks) {
+            result.error = "cannot be read (a symbolic link, not followed)";
+        } else if (err == ENOENT || err == ENOTDIR) {
             result.status = FileText::Status::Missing;
             result.error = "does not exist";
         } else {

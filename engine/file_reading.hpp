@@ -15,6 +15,8 @@ namespace engine {
 
 struct ReadLimits {
     std::size_t maxBytes = 16u << 20;
+    // False for the game's own files in the data directory: a link there is refused, not read.
+    bool followLinks = true;
 };
 
 struct FileText {

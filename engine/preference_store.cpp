@@ -106,7 +106,7 @@ std::optional<std::string> decode(const nlohmann::json& doc, Values& out) {
 
 Loaded loadFile(const std::filesystem::path& path) {
     Loaded result;
-    FileText file = readTextFile(path, {kMaxFileBytes});
+    FileText file = readTextFile(path, {.maxBytes = kMaxFileBytes, .followLinks = false});
     if (file.status == FileText::Status::Missing) {
         return result;
     }

@@ -37,7 +37,8 @@ ConsentReading parseStoredConsent(std::string_view text) {
 }
 
 ConsentReading ConsentStore::read() const {
-    engine::FileText file = engine::readTextFile(m_file, {.maxBytes = kMaxBytes});
+    engine::FileText file =
+        engine::readTextFile(m_file, {.maxBytes = kMaxBytes, .followLinks = false});
     if (file.status == engine::FileText::Status::Missing) {
         return {};
     }

@@ -8,8 +8,10 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -21,6 +23,7 @@
 #include "engine/analytics_sdk.hpp"
 #include "engine/crash_reporter.hpp"
 #include "engine/engine.hpp"
+#include "engine/file_writing.hpp"
 #include "runtime/scene.hpp"
 #include "sdk/analytics_service.hpp"
 #include "sdk/crash_reports.hpp"
@@ -184,6 +187,62 @@ TEST(CrashReporter, AnEscapedExceptionIsNonFatalUntilTheSettingSaysFatal) {
     for (const json& report : reports) {
         EXPECT_EQ(report["kind"], "exception");
         EXPECT_TRUE(namesTheThrow(report["message"])) << report["message"];
+    }
+}
+
+// Events that cannot be written are dropped with one line naming the file, not one per event, and
+// never land anywhere a link points.
+TEST(AnalyticsService, AnEventsFileThatCannotBeWrittenIsSaidOnce) {
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path& file, const fs::path& victim)> plant;
+        const char* error;
+    };
+    const std::vector<Case> cases = {
+        {"a directory", [](const fs::path& f, const fs::path&) { fs::create_directory(f); },
+         "a directory"},
+        {"a link to another file",
+         [](const fs::path& f, const fs::path& victim) { fs::create_symlink(victim, f); },
+         "symbolic link"},
+        {"a link to nowhere",
+         [](const fs::path& f, const fs::path& victim) {
+             fs::create_symlink(victim.parent_path() / "nowhere", f);
+         },
+         "symbolic link"},
+        {"a full disk",
+         [](const fs::path&, const fs::path&) {
+             engine::setWriteFaultForTesting([](const fs::path&) { return ENOSPC; });
+         },
+         "No space left on device"},
+    };
+    for (const Case& c : cases) {
+        AnalyticsRun run;
+        fs::path dir = testing_support::freshDirectory("events");
+        fs::path victim = dir / "victim.txt";
+        std::ofstream(victim) << "precious";
+        fs::create_directory(dir / "data");
+        c.plant(dir / "data" / "analytics.jsonl", victim);
+        const size_t before = run.logTexts("error").size();
+        {
+            sdk::AnalyticsService service(dir / "data", engine::DependencyStatus::Available,
+                                          run.test.rt().engine().mainThread,
+                                          run.test.rt().engine().clock);
+            for (int i = 0; i < 5; ++i) {
+                service.logEvent("Level_Started");
+            }
+        }
+        engine::setWriteFaultForTesting(nullptr);
+        std::vector<std::string> errors = run.logTexts("error");
+        ASSERT_EQ(errors.size(), before + 1) << c.name;
+        EXPECT_NE(errors.back().find((dir / "data" / "analytics.jsonl").string()),
+                  std::string::npos)
+            << errors.back();
+        EXPECT_NE(errors.back().find(c.error), std::string::npos) << errors.back();
+        std::string kept;
+        std::getline(std::ifstream(victim) >> std::ws, kept);
+        EXPECT_EQ(kept, "precious") << c.name;
+        EXPECT_FALSE(fs::exists(dir / "nowhere")) << c.name;
+        fs::remove_all(dir);
     }
 }
 

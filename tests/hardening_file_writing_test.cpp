@@ -229,7 +229,7 @@ TEST(FileWriting, TheConsentAnswerIsKeptWholeOrNotAtAll) {
     const std::vector<Case> cases = {
         {"a link to a file outside as consent.json",
          [](const Scratch& s, const fs::path& d) { kLinkToVictim(s, d / "consent.json"); }, false,
-         "expected a JSON document", ""},
+         "a symbolic link, not followed", ""},
         {"a link to nowhere as consent.json.tmp",
          [&](const Scratch& s, const fs::path& d) {
              declined(s, d);

@@ -4,10 +4,12 @@
 // OpenGL ES 3 context can be had at all.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <set>
 
 #include "support/picture.hpp"
@@ -35,9 +37,14 @@ struct RunSetup {
 };
 
 // Runs the game (the fixture build on fixture content, or the game on its own) for a shot.
-Shot take(bool fixtures, const std::string& args, const RunSetup& setup = {}) {
+// `plantShot` puts something at the picture's name first.
+Shot take(bool fixtures, const std::string& args, const RunSetup& setup = {},
+          const std::function<void(const fs::path& png)>& plantShot = {}) {
     auto dir = testing_support::freshDirectory("shot");
     fs::path png = dir / "shot.png";
+    if (plantShot) {
+        plantShot(png);
+    }
     std::string extra;
     if (!setup.prefs.empty()) {
         fs::create_directories(dir / "data");
@@ -128,6 +135,28 @@ TEST(Screenshot, DrivingALevelShowsTheTruckUnderTheChaseCamera) {
                   [](Picture::Pixel p) { return p.r > p.g && p.g > p.b && p.r - p.b > 0.1f; }),
         0.7f)
         << "the truck's cargo box in the middle of the chase view";
+}
+
+// A picture that cannot be written is an error naming the file, not an empty PNG and status 0.
+TEST(Screenshot, APictureThatCannotBeWrittenEndsTheRunWithStatus2) {
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> plant;
+        const char* error;
+    };
+    const std::vector<Case> cases = {
+        {"a FIFO", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); },
+         "not a regular file"},
+        {"a directory", [](const fs::path& p) { fs::create_directory(p); }, "a directory"},
+    };
+    for (const Case& c : cases) {
+        Shot shot = take(true, "--scene RenderShowcase --until 0.2", {}, c.plant);
+        SKIP_WITHOUT_WINDOW(shot);
+        EXPECT_EQ(shot.status, 2) << c.name << ": " << shot.output;
+        EXPECT_NE(shot.output.find("shot.png: cannot write (" + std::string(c.error)),
+                  std::string::npos)
+            << c.name << ": " << shot.output;
+    }
 }
 
 TEST(Screenshot, AHeadlessRunSaysItWritesNoPicture) {
