@@ -26,7 +26,9 @@ class PreferenceStore {
     using ErrorHook = std::function<void(const std::string& message)>;
 
     // Opens (or starts empty) the store kept in `file` (e.g. DIR/prefs.json); creates the directory
-    // if needed. Bad contents never throw: they are reported through `onError` in one line.
+    // if needed. Bad contents never throw: they are reported through `onError` in one line, and
+    // the bad file is moved aside. A file that is there but cannot be opened or read (EACCES,
+    // EMFILE, EIO) is kept instead, and this store never saves over it: saveFailing() says so.
     explicit PreferenceStore(std::filesystem::path file, ErrorHook onError = {});
     // Saves what is left and waits until it is durable.
     ~PreferenceStore();

@@ -101,7 +101,7 @@ void AnalyticsService::logEvent(const std::string& name) {
         }
         if (!failed.empty()) {
             m_events.close();
-            if (!m_eventsFailing) {
+            if (!m_eventsFailing && engine::Engine::installed()) {
                 engine::log().error("analytics: " + failed + "; events are dropped");
             }
         }

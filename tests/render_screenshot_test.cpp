@@ -70,7 +70,10 @@ Shot take(bool fixtures, const std::string& args, const RunSetup& setup = {},
     Shot shot;
     shot.status = run.status;
     shot.output = std::move(run.out);
-    shot.picture = Picture::load(png);
+    // Only a picture the run wrote: opening a planted FIFO would wait for ever.
+    if (fs::is_regular_file(fs::symlink_status(png))) {
+        shot.picture = Picture::load(png);
+    }
     fs::remove_all(dir);
     return shot;
 }
