@@ -221,15 +221,21 @@ FileText readTextFile(const std::filesystem::path& path, const ReadLimits& limit
         result.error = "cannot be read (the path holds a NUL byte)";
         return result;
     }
-    Descriptor file{::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY)};
+    Descriptor file{::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY |
+                                             (limits.followLinks ? 0 : O_NOFOLLOW))};
     if (file.fd < 0) {
         int err = errno;
+        if (err == ELOOP && !limits.followLinks) {
+            result.error = "cannot be read (a symbolic link, not followed)";
+            return result;
+        }
         result.systemError = err;
         if (err == ENOENT || err == ENOTDIR) {
             result.status = FileText::Status::Missing;
             result.error = "does not exist";
         } else {
             result.error = "cannot be read (" + errnoText(err) + ")";
+            result.systemError = err;
         }
         return result;
     }

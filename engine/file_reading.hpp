@@ -4,6 +4,7 @@
 // with a size cap; and JSON parsed with a nesting cap and unique keys checked while it parses,
 // so that hostile content becomes one clear message instead of a hang, a crash or an exception.
 
+#include <cerrno>
 #include <cstddef>
 #include <filesystem>
 #include <nlohmann/json.hpp>
@@ -15,6 +16,8 @@ namespace engine {
 
 struct ReadLimits {
     std::size_t maxBytes = 16u << 20;
+    // False for the game's own files in the data directory: a link there is refused, not read.
+    bool followLinks = true;
 };
 
 struct FileText {
@@ -24,9 +27,15 @@ struct FileText {
     // What went wrong, ready to follow the file's name: "cannot be read (not a regular file)".
     std::string error;
     // For callers that word the failure themselves: the errno of a failed open, stat or read
-    // (EISDIR for a directory), else 0; and whether the file was over the size cap.
+    // (EISDIR for a directory), else 0 (a link refused, a file that is not regular or too large);
+    // and whether the file was over the size cap. An errno other than ENOENT, ENOTDIR or EISDIR
+    // means the file may be fine and only out of reach for now (EACCES, EMFILE, EIO…).
     int systemError = 0;
     bool tooLarge = false;
+    bool outOfReach() const {
+        return systemError != 0 && systemError != ENOENT && systemError != ENOTDIR &&
+               systemError != EISDIR;
+    }
     explicit operator bool() const { return status == Status::Ok; }
 };
 

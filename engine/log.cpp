@@ -1,8 +1,6 @@
 #include "engine/log.hpp"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <stdio.h>
 
 #include <iostream>
 
@@ -12,28 +10,22 @@ namespace engine {
 
 namespace {
 
-// Only a regular file (or a new one) becomes the log: a FIFO there would block every start.
-bool isRegularLogFile(const std::string& path) {
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NONBLOCK | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        return false;
-    }
-    struct stat info {};
-    bool regular = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
-    ::close(fd);
-    return regular;
+// log.txt → log.1.txt, log → log.1
+std::string rotatedName(const std::string& path) {
+    std::filesystem::path p(path);
+    std::filesystem::path rotated = p.parent_path() / (p.stem().string() + ".1");
+    rotated += p.extension();
+    return rotated.string();
 }
 
 }  // namespace
 
 void Log::openFile(const std::string& path) {
     std::lock_guard lock(m_mutex);
-    if (!isRegularLogFile(path)) {
-        std::cerr << "error: " << path << " is not a regular file that can be written; "
-                  << "logging to the terminal only\n";
-        return;
+    m_path = path;
+    if (std::string refused = m_file.open(path); !refused.empty()) {
+        std::cerr << "error: " << refused << "; logging to the terminal only\n";
     }
-    m_file.open(path, std::ios::app);
 }
 
 void Log::info(const std::string& text) {
@@ -59,14 +51,45 @@ void Log::write(const char* level, const std::string& text) {
         if (m_echo) {
             std::cerr << (isError ? "error: " : "") << text << '\n';
         }
-        if (m_file.is_open()) {
-            m_file << level << ": " << text << '\n';
-            m_file.flush();
+        if (m_file.isOpen()) {
+            appendToFile(std::string(level) + ": " + text + '\n');
         }
     }
     if (tracing()) {
         trace("log", {{"level", level}, {"text", text}});
     }
+}
+
+void Log::appendToFile(const std::string& line) {
+    if (m_file.size() > 0 && m_file.size() + static_cast<off_t>(line.size()) > kRotateBytes) {
+        rotate();
+        if (!m_file.isOpen()) {
+            return;
+        }
+    }
+    if (std::string failed = m_file.append(line); !failed.empty()) {
+        fileFailed(failed);
+    }
+}
+
+// rename replaces log.1.txt itself, never what a link there points at; the fresh log.txt is
+// opened under the same rule as the first.
+void Log::rotate() {
+    m_file.close();
+    if (::rename(m_path.c_str(), rotatedName(m_path).c_str()) != 0) {
+        fileFailed(m_path + ": cannot rotate to " + rotatedName(m_path) + " (" + errorText(errno) +
+                   ")");
+        return;
+    }
+    if (std::string refused = m_file.open(m_path); !refused.empty()) {
+        fileFailed(refused);
+    }
+}
+
+// Said once, on the terminal: the file it would be said in is what failed.
+void Log::fileFailed(const std::string& message) {
+    m_file.close();
+    std::cerr << "error: " << message << "; logging to the terminal only\n";
 }
 
 }  // namespace engine

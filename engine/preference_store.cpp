@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "engine/file_reading.hpp"
+#include "engine/file_writing.hpp"
 
 namespace engine {
 
@@ -28,15 +29,13 @@ constexpr std::size_t kMaxFileBytes = 4u << 20;
 constexpr int kMaxDepth = 16;
 
 struct Loaded {
-    enum class Status { Ok, Missing, Bad };
+    // OutOfReach: the file is there but a call on it failed (EACCES, EMFILE, EIO…); it may be
+    // perfectly good, so it is neither moved aside nor saved over.
+    enum class Status { Ok, Missing, Bad, OutOfReach };
     Status status = Status::Missing;
     Values values;
-    std::string problem;  // "is corrupt (...)" or "cannot be read (...)", when Bad
+    std::string problem;  // "is corrupt (...)" or "cannot be read (...)", when Bad or OutOfReach
 };
-
-std::string errnoText(int err) {
-    return std::error_code(err, std::generic_category()).message();
-}
 
 // Keys come from disk or from game code; quote them so a log line stays one readable line.
 std::string quoted(const std::string& key) {
@@ -107,11 +106,11 @@ std::optional<std::string> decode(const nlohmann::json& doc, Values& out) {
 
 Loaded loadFile(const std::filesystem::path& path) {
     Loaded result;
-    FileText file = readTextFile(path, {kMaxFileBytes});
+    FileText file = readTextFile(path, {.maxBytes = kMaxFileBytes, .followLinks = false});
     if (file.status == FileText::Status::Missing) {
         return result;
     }
-    result.status = Loaded::Status::Bad;
+    result.status = file.outOfReach() ? Loaded::Status::OutOfReach : Loaded::Status::Bad;
     if (!file) {
         result.problem = file.error;
         return result;
@@ -134,70 +133,6 @@ Loaded loadFile(const std::filesystem::path& path) {
     }
     result.status = Loaded::Status::Ok;
     return result;
-}
-
-// Each step returns "" on success or what failed, for the one error line.
-std::string writeAll(int fd, const std::string& name, const std::string& text) {
-    std::size_t done = 0;
-    while (done < text.size()) {
-        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n < 0) {
-            return "writing " + name + ": " + errnoText(errno);
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    if (::fsync(fd) != 0) {
-        return "syncing " + name + ": " + errnoText(errno);
-    }
-    return {};
-}
-
-// Creates `path` afresh and writes `text` durably. The file is created exclusively and never
-// through a symlink, so a stale or planted prefs.json.tmp cannot redirect the write; a stale one
-// is unlinked first (unlink removes a link itself, never what it points at). When the name stays
-// taken (a directory), a unique name beside it is used; `path` then holds that name.
-std::string writeFresh(std::filesystem::path& path, const std::string& text) {
-    constexpr int kFlags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
-    if (::unlink(path.c_str()) != 0 && errno != ENOENT && errno != ENOTDIR && errno != EISDIR &&
-        errno != EPERM) {
-        return "removing a stale " + path.filename().string() + ": " + errnoText(errno);
-    }
-    int fd = ::open(path.c_str(), kFlags, 0644);
-    if (fd < 0 && (errno == EEXIST || errno == EISDIR)) {
-        std::string pattern = path.string() + "-XXXXXX";
-        fd = ::mkostemp(pattern.data(), O_CLOEXEC);
-        if (fd >= 0) {
-            path = pattern;
-            ::fchmod(fd, 0644);
-        }
-    }
-    if (fd < 0) {
-        return "creating " + path.filename().string() + ": " + errnoText(errno);
-    }
-    std::string failure = writeAll(fd, path.filename().string(), text);
-    if (::close(fd) != 0 && failure.empty()) {
-        failure = "closing " + path.filename().string() + ": " + errnoText(errno);
-    }
-    return failure;
-}
-
-// Makes the renames and links in `dir` durable; without it a power cut can undo them.
-std::string syncDirectory(const std::filesystem::path& dir) {
-    int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) {
-        return "opening directory: " + errnoText(errno);
-    }
-    // Some filesystems cannot sync a directory (EINVAL); nothing more can be done there.
-    if (::fsync(fd) != 0 && errno != EINVAL) {
-        int err = errno;
-        ::close(fd);
-        return "syncing directory: " + errnoText(err);
-    }
-    ::close(fd);
-    return {};
 }
 
 }  // namespace
@@ -257,13 +192,20 @@ void PreferenceStore::load() {
     std::string message = "prefs: " + m_file.string();
     if (main.status == Loaded::Status::Missing) {
         message += " is missing";
+    } else if (main.status == Loaded::Status::OutOfReach) {
+        // Next start may read it fine: saving over it now would lose whatever it holds.
+        m_readOnly = true;
+        message += " " + main.problem + "; keeping it and not saving over it this run";
     } else {
         message += " " + main.problem + "; ";
-        // Keep the bad file for a post-mortem, out of the way of the next save.
-        if (::rename(m_file.c_str(), sibling(".corrupt").c_str()) == 0) {
-            message += "moved to " + corruptName;
+        // Keep the bad file for a post-mortem, out of the way of the next save, and never over
+        // one kept from an earlier incident.
+        std::string error;
+        std::filesystem::path kept = moveAsideUnique(m_file, sibling(".corrupt"), error);
+        if (!kept.empty()) {
+            message += "moved to " + kept.filename().string();
         } else {
-            message += "could not move it to " + corruptName + " (" + errnoText(errno) + ")";
+            message += "could not move it to " + corruptName + " (" + error + ")";
         }
     }
 
@@ -272,7 +214,7 @@ void PreferenceStore::load() {
         case Loaded::Status::Ok:
             m_values = std::move(bak.values);
             // Write the recovered values back soon so prefs.json is good again.
-            m_generation = 1;
+            m_generation = m_readOnly ? 0 : 1;
             message += ", using " + bakName;
             break;
         case Loaded::Status::Missing:
@@ -282,6 +224,7 @@ void PreferenceStore::load() {
             message += ", no " + bakName + ", starting empty";
             break;
         case Loaded::Status::Bad:
+        case Loaded::Status::OutOfReach:
             message += "; " + bakName + " " + bak.problem + ", starting empty";
             break;
     }
@@ -375,15 +318,29 @@ std::uint64_t PreferenceStore::handOver() {
 
 void PreferenceStore::beginFlush() {
     reportWriterFailures();
-    if (dirty()) {
+    if (dirty() && !refuseReadOnly()) {
         handOver();
     }
+}
+
+// A store that could not read its file keeps its changes in memory only; saying so once at the
+// start was enough, but the player still sees that nothing is being saved.
+bool PreferenceStore::refuseReadOnly() {
+    if (!m_readOnly) {
+        return false;
+    }
+    std::lock_guard lock(m_mutex);
+    m_saveFailing = true;
+    return true;
 }
 
 bool PreferenceStore::flush() {
     reportWriterFailures();
     if (!dirty()) {
         return true;
+    }
+    if (refuseReadOnly()) {
+        return false;
     }
     const std::uint64_t request = handOver();
     bool durable = false;
@@ -446,23 +403,15 @@ std::string PreferenceStore::save(const Values& values) {
     // Game code may hand us bytes that are not UTF-8; saving them mangled beats never saving.
     std::string text = doc.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
 
-    const std::filesystem::path tmp = sibling(".tmp");
     const std::filesystem::path bak = sibling(".bak");
-    std::filesystem::path dir = m_file.parent_path();
-    if (dir.empty()) {
-        dir = ".";
-    }
-
-    std::filesystem::path written = tmp;
-    std::string failure = writeFresh(written, text);
-    if (failure.empty() && m_mainGood) {
+    if (m_mainGood) {
         // Unlink-then-link rather than rename so prefs.json itself is never absent. A backup that
         // cannot be kept (something else holds its name) must not cost the save itself.
         std::string kept;
         if (::unlink(bak.c_str()) != 0 && errno != ENOENT) {
-            kept = "removing " + bak.filename().string() + ": " + errnoText(errno);
+            kept = "removing " + bak.filename().string() + ": " + errorText(errno);
         } else if (::link(m_file.c_str(), bak.c_str()) != 0 && errno != ENOENT) {
-            kept = "linking " + bak.filename().string() + ": " + errnoText(errno);
+            kept = "linking " + bak.filename().string() + ": " + errorText(errno);
         }
         if (!kept.empty() && !m_backupFailing) {
             std::lock_guard lock(m_mutex);
@@ -471,16 +420,9 @@ std::string PreferenceStore::save(const Values& values) {
         }
         m_backupFailing = !kept.empty();
     }
+    std::string failure = writeFileAtomically(m_file, text, {.durable = true});
     if (failure.empty()) {
-        if (::rename(written.c_str(), m_file.c_str()) != 0) {
-            failure = "renaming " + written.filename().string() + ": " + errnoText(errno);
-        } else {
-            m_mainGood = true;
-            failure = syncDirectory(dir);
-        }
-    }
-    if (!failure.empty()) {
-        ::unlink(written.c_str());
+        m_mainGood = true;
     }
     return failure;
 }

@@ -26,7 +26,9 @@ class PreferenceStore {
     using ErrorHook = std::function<void(const std::string& message)>;
 
     // Opens (or starts empty) the store kept in `file` (e.g. DIR/prefs.json); creates the directory
-    // if needed. Bad contents never throw: they are reported through `onError` in one line.
+    // if needed. Bad contents never throw: they are reported through `onError` in one line, and
+    // the bad file is moved aside. A file that is there but cannot be opened or read (EACCES,
+    // EMFILE, EIO) is kept instead, and this store never saves over it: saveFailing() says so.
     explicit PreferenceStore(std::filesystem::path file, ErrorHook onError = {});
     // Saves what is left and waits until it is durable.
     ~PreferenceStore();
@@ -71,6 +73,7 @@ class PreferenceStore {
     void set(const std::string& key, Value value);
     void report(const std::string& message) const;
     void reportWriterFailures();
+    bool refuseReadOnly();
     std::filesystem::path sibling(const char* suffix) const;
     // Queues the current values for the writer; returns the request number to wait for.
     std::uint64_t handOver();
@@ -84,6 +87,8 @@ class PreferenceStore {
     // Bumped by every change; a generation is durable once the writer has saved it or a later one.
     std::uint64_t m_generation = 0;
     std::uint64_t m_handedGeneration = 0;
+    // Set when prefs.json is there but could not be read: this run never saves over it.
+    bool m_readOnly = false;
 
     // Shared with the writer thread, guarded by m_mutex.
     mutable std::mutex m_mutex;

@@ -3,11 +3,22 @@
 #include <stb_image_write.h>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
+#include "engine/file_writing.hpp"
 #include "render/gl.hpp"
 
 namespace render {
+
+namespace {
+
+void appendBytes(void* context, void* data, int size) {
+    static_cast<std::string*>(context)->append(static_cast<const char*>(data),
+                                               static_cast<std::size_t>(size));
+}
+
+}  // namespace
 
 bool Screenshot::write(const std::string& path, int width, int height, std::string& error) {
     if (width <= 0 || height <= 0) {
@@ -31,12 +42,16 @@ bool Screenshot::write(const std::string& path, int width, int height, std::stri
             dst[i + 3] = 255;
         }
     }
-    if (stbi_write_png(path.c_str(), width, height, 4, flipped.data(), static_cast<int>(row)) ==
-        0) {
-        error = path + ": cannot write the PNG file";
+    // Encoded in memory, then written under the writing rule: a full disk is an error, not an
+    // empty PNG, and a link planted at the name is replaced, not followed.
+    std::string png;
+    if (stbi_write_png_to_func(appendBytes, &png, width, height, 4, flipped.data(),
+                               static_cast<int>(row)) == 0) {
+        error = path + ": cannot encode the PNG image";
         return false;
     }
-    return true;
+    error = engine::writeFileAtomically(path, png, {.durable = false});
+    return error.empty();
 }
 
 }  // namespace render

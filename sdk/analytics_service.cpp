@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/engine.hpp"
 #include "engine/thread_start.hpp"
 #include "engine/trace.hpp"
 
@@ -99,11 +100,21 @@ void AnalyticsService::logEvent(const std::string& name) {
                                    {"params", nlohmann::json::object()}};
     {
         std::lock_guard lock(m_fileMutex);
-        if (!m_events.is_open()) {
-            m_events.open(m_eventsPath, std::ios::app);
+        std::string failed;
+        if (!m_events.isOpen()) {
+            failed = m_events.open(m_eventsPath);
         }
-        m_events << line.dump() << '\n';
-        m_events.flush();
+        if (failed.empty()) {
+            failed = m_events.append(
+                line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + '\n');
+        }
+        if (!failed.empty()) {
+            m_events.close();
+            if (!m_eventsFailing && engine::Engine::installed()) {
+                engine::log().error("analytics: " + failed + "; events are dropped");
+            }
+        }
+        m_eventsFailing = !failed.empty();
     }
     if (engine::tracing()) {
         engine::trace("analytics", {{"name", name}});

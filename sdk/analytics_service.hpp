@@ -1,7 +1,8 @@
 #pragma once
 // The analytics service of the game's runs: answers each dependency check with a configured
 // status on a worker thread of its own, and writes each event as one JSON line of
-// analytics.jsonl in the data directory (traced as `analytics`).
+// analytics.jsonl in the data directory (traced as `analytics`). The file is appended to under
+// the writing rule; while it cannot be written, events are dropped and the log says so once.
 //
 // The check's continuation runs on its worker thread, as the service promises; to keep runs
 // reproducible the worker runs it only when the frame loop reaches the check's answer (the frame
@@ -10,7 +11,6 @@
 
 #include <condition_variable>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "engine/analytics_sdk.hpp"
+#include "engine/file_writing.hpp"
 #include "engine/game_clock.hpp"
 #include "engine/main_thread_queue.hpp"
 
@@ -48,7 +49,8 @@ class AnalyticsService : public engine::AnalyticsSdk {
     const engine::GameClock& m_clock;
     std::filesystem::path m_eventsPath;
     std::mutex m_fileMutex;
-    std::ofstream m_events;
+    engine::AppendFile m_events;
+    bool m_eventsFailing = false;  // said once in the log until a write succeeds again
     std::vector<std::shared_ptr<Check>> m_checks;
 };
 

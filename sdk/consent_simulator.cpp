@@ -1,13 +1,8 @@
 #include "sdk/consent_simulator.hpp"
 
-#include <algorithm>
-#include <climits>
-#include <cstdint>
-#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "engine/engine.hpp"
-#include "engine/file_reading.hpp"
 #include "engine/trace.hpp"
 
 namespace sdk {
@@ -21,7 +16,7 @@ constexpr int kErrorInternal = 1;
 ConsentSimulator::ConsentSimulator(engine::Engine& engine, std::filesystem::path dataDir,
                                    bool headless, ConsentSettings settings)
     : m_engine(engine),
-      m_file(std::move(dataDir) / "consent.json"),
+      m_store(std::move(dataDir) / "consent.json"),
       m_headless(headless),
       m_settings(std::move(settings)),
       m_worker(engine.mainThread) {
@@ -98,7 +93,7 @@ void ConsentSimulator::answer(bool accepted) {
         return;
     }
     m_engine.adDisplay.consentFormShown = false;
-    m_stored = StoredAnswer{accepted, m_settings.revision};
+    m_stored = StoredConsent{accepted, m_settings.revision};
     store(*m_stored);
     traceStep("form", accepted ? "accept" : "decline");
     Done done = std::move(m_formDone);
@@ -114,60 +109,20 @@ bool ConsentSimulator::canRequestAds() const {
     return can;
 }
 
-// A file written before revisions were kept answers the first form. One that cannot be read is
-// named in the error log, and the form asks again.
-std::optional<ConsentSimulator::StoredAnswer> ConsentSimulator::readStored() const {
-    engine::FileText read = engine::readTextFile(m_file, {.maxBytes = 4096});
-    if (read.status == engine::FileText::Status::Missing) {
-        return std::nullopt;
+// One that cannot be read is named in the error log, and the form asks again.
+std::optional<StoredConsent> ConsentSimulator::readStored() const {
+    ConsentReading reading = m_store.read();
+    if (!reading.problem.empty()) {
+        m_engine.log.error(m_store.file().string() + reading.problem +
+                           "; the consent form will ask again");
     }
-    auto unusable = [this](const std::string& what) {
-        m_engine.log.error(m_file.string() + what + "; the consent form will ask again");
-        return std::nullopt;
-    };
-    if (!read) {
-        return unusable(": " + read.error);
-    }
-    engine::ParsedJson doc = engine::parseJson(read.text);
-    if (!doc) {
-        return unusable("#" + doc.pointer + ": expected a JSON document (" + doc.error + ")");
-    }
-    const nlohmann::json& j = *doc.value;
-    if (!j.is_object() || !j.contains("answer") ||
-        (j["answer"] != "accept" && j["answer"] != "decline")) {
-        return unusable("#/answer: expected \"accept\" or \"decline\"");
-    }
-    StoredAnswer stored{j["answer"] == "accept", 1};
-    if (j.contains("revision")) {
-        const nlohmann::json& revision = j["revision"];
-        if (!revision.is_number_unsigned() || revision.get<std::uint64_t>() < 1) {
-            return unusable("#/revision: expected a whole number from 1");
-        }
-        stored.revision =
-            static_cast<int>(std::min<std::uint64_t>(revision.get<std::uint64_t>(), INT_MAX));
-    }
-    return stored;
+    return reading.answer;
 }
 
-// Written whole and renamed into place, so a crash leaves the old answer or the new one.
-void ConsentSimulator::store(const StoredAnswer& stored) const {
-    std::filesystem::path temp = m_file;
-    temp += ".tmp";
-    {
-        std::ofstream out(temp, std::ios::trunc);
-        out << nlohmann::json{{"answer", stored.accepted ? "accept" : "decline"},
-                              {"revision", stored.revision}}
-                   .dump()
-            << "\n";
-        if (!out) {
-            m_engine.log.error("cannot write " + temp.string());
-            return;
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(temp, m_file, ec);
-    if (ec) {
-        m_engine.log.error("cannot write " + m_file.string() + ": " + ec.message());
+// The answer stands for this run either way; one that cannot be kept is asked for again next time.
+void ConsentSimulator::store(const StoredConsent& stored) const {
+    if (std::string failed = m_store.write(stored); !failed.empty()) {
+        m_engine.log.error("cannot keep the consent answer: " + failed);
     }
 }
 

@@ -12,6 +12,7 @@
 #include "engine/consent_sdk.hpp"
 #include "sdk/ad_callback_worker.hpp"
 #include "sdk/ad_config.hpp"
+#include "sdk/consent_store.hpp"
 
 namespace engine {
 class Engine;
@@ -33,23 +34,18 @@ class ConsentSimulator final : public engine::ConsentSdk {
     bool canRequestAds() const override;
 
   private:
-    struct StoredAnswer {
-        bool accepted = false;
-        int revision = 1;
-    };
-
     void answer(bool accepted);
     bool answered() const;
-    std::optional<StoredAnswer> readStored() const;
-    void store(const StoredAnswer& stored) const;
+    std::optional<StoredConsent> readStored() const;
+    void store(const StoredConsent& stored) const;
     static void traceStep(const char* op, const std::string& result);
 
     engine::Engine& m_engine;
-    std::filesystem::path m_file;
+    ConsentStore m_store;
     bool m_headless;
     ConsentSettings m_settings;
     bool m_read = false;
-    std::optional<StoredAnswer> m_stored;
+    std::optional<StoredConsent> m_stored;
     Done m_formDone;
     AdCallbackWorker m_worker;
 };

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -9,10 +10,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
-#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "engine/engine.hpp"
+#include "engine/file_writing.hpp"
 #include "engine/trace.hpp"
 
 namespace sdk {
@@ -24,6 +25,8 @@ struct CrashState {
     int dirFd = -1;
     char fileName[128] = {};
     char recordName[128] = {};
+    // Read, not written, by the handlers: a plain load of the game time.
+    const engine::GameClock* clock = nullptr;
     volatile sig_atomic_t written = 0;
     std::terminate_handler previousTerminate = nullptr;
 };
@@ -74,6 +77,23 @@ void writeNumber(int fd, long long value) {
     writeAll(fd, out, len);
 }
 
+// Game microseconds as seconds, "12.5" or "0.0", as the exception reports write them.
+void writeSeconds(int fd, long long micros) {
+    if (micros < 0) {
+        writeText(fd, "-");
+        micros = -micros;
+    }
+    writeNumber(fd, micros / 1000000);
+    char fraction[8] = {'.'};
+    long long rest = micros % 1000000;
+    size_t len = 1;
+    for (long long unit = 100000; unit > 0 && (len == 1 || rest > 0); unit /= 10) {
+        fraction[len++] = static_cast<char>('0' + rest / unit);
+        rest %= unit;
+    }
+    writeAll(fd, fraction, len);
+}
+
 // A JSON string's body: quotes, backslashes and control characters escaped, byte by byte.
 void writeEscaped(int fd, const char* text) {
     for (const char* p = text; *p != '\0'; ++p) {
@@ -91,7 +111,8 @@ void writeEscaped(int fd, const char* text) {
     }
 }
 
-// Async-signal-safe: openat, write, close and clock_gettime only.
+// Async-signal-safe: openat, write, close and clock_gettime only. The name holds a random tag
+// and the file is created afresh, so nothing planted there is followed or overwritten.
 void writeFatalReport(const char* kind, const char* message) {
     if (g_crash.written || g_crash.dirFd < 0) {
         return;
@@ -99,14 +120,16 @@ void writeFatalReport(const char* kind, const char* message) {
     g_crash.written = 1;
     bool recordKept = g_recordHook.keep != nullptr && g_crash.recordName[0] != '\0' &&
                       g_recordHook.keep(g_crash.dirFd, g_crash.recordName);
-    int fd =
-        ::openat(g_crash.dirFd, g_crash.fileName, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    int fd = ::openat(g_crash.dirFd, g_crash.fileName,
+                      O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0) {
         return;
     }
     timespec now{};
     ::clock_gettime(CLOCK_REALTIME, &now);
     writeText(fd, "{\"time\": ");
+    writeSeconds(fd, g_crash.clock != nullptr ? static_cast<long long>(g_crash.clock->now()) : 0);
+    writeText(fd, ", \"wall_time\": ");
     writeNumber(fd, static_cast<long long>(now.tv_sec));
     writeText(fd, ", \"kind\": \"");
     writeText(fd, kind);
@@ -178,6 +201,11 @@ void removeHandlers() {
         ::close(g_crash.dirFd);
         g_crash.dirFd = -1;
     }
+    g_crash.clock = nullptr;
+}
+
+bool isPowerOfTwo(std::uint64_t n) {
+    return n != 0 && (n & (n - 1)) == 0;
 }
 
 }  // namespace
@@ -186,12 +214,27 @@ CrashReports::CrashReports(const std::filesystem::path& dataDir, const engine::G
     : m_dir(dataDir / "crashes"), m_clock(clock) {
     std::error_code ec;
     std::filesystem::create_directories(m_dir, ec);
+    // Reports go into crashes/ itself, never through a link out of the data directory.
+    struct stat info {};
+    if (::lstat(m_dir.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
+        m_usable = false;
+        if (engine::Engine::installed()) {
+            engine::log().error("crash reporter: " + m_dir.string() +
+                                " is not a directory of its own; no crash reports this run");
+        }
+    }
     timespec now{};
     ::clock_gettime(CLOCK_REALTIME, &now);
-    m_launchId = std::to_string(now.tv_sec) + "-" + std::to_string(::getpid());
+    m_launchId =
+        std::to_string(now.tv_sec) + "-" + std::to_string(::getpid()) + "-" + engine::randomTag();
 }
 
 CrashReports::~CrashReports() {
+    for (auto& [key, report] : m_seen) {
+        if (report.count != report.written) {
+            write(report);
+        }
+    }
     if (m_handlersInstalled) {
         removeHandlers();
     }
@@ -212,22 +255,54 @@ std::string CrashReports::nextReportName(const char* kind) {
 // The game goes on after the report: the exception was caught around the one operation.
 void CrashReports::reportException(const std::string& where, const std::string& message) {
     const bool fatal = m_fatal;
-    nlohmann::ordered_json report = {{"time", engine::toSeconds(m_clock.now())},
-                                     {"kind", "exception"},
-                                     {"message", where + ": " + message},
-                                     {"fatal", fatal}};
+    const std::string text = where + ": " + message;
+    if (engine::tracing()) {
+        engine::trace("analytics", {{"crash", text}, {"fatal", fatal}});
+    }
+    auto seen = m_seen.find(text + (fatal ? "\n1" : "\n0"));
+    if (seen != m_seen.end()) {
+        // A behaviour that throws every frame would otherwise write a file a frame.
+        Report& report = seen->second;
+        if (isPowerOfTwo(++report.count)) {
+            write(report);
+        }
+        return;
+    }
+    if (!m_usable) {
+        return;
+    }
+    if (m_reports >= kMaxReports) {
+        if (!m_droppingLogged) {
+            m_droppingLogged = true;
+            engine::log().error("crash reporter: " + std::to_string(kMaxReports) +
+                                " reports written this launch; further reports are dropped");
+        }
+        return;
+    }
+    Report& report = m_seen[text + (fatal ? "\n1" : "\n0")];
+    report = {
+        m_dir / nextReportName("exception"), engine::toSeconds(m_clock.now()), text, fatal, 1, 0};
+    write(report);
+}
+
+void CrashReports::write(Report& report) {
+    nlohmann::ordered_json doc = {{"time", report.time},
+                                  {"kind", "exception"},
+                                  {"message", report.message},
+                                  {"fatal", report.fatal},
+                                  {"count", report.count}};
     if (const char* record = g_recordHook.current != nullptr ? g_recordHook.current() : nullptr;
         record != nullptr && *record != '\0') {
-        report["sessionRecord"] = record;
+        doc["sessionRecord"] = record;
     }
-    std::ofstream out(m_dir / nextReportName("exception"));
-    out << report.dump() << '\n';
-    if (!out) {
-        engine::log().error("crash reporter: cannot write a report in " + m_dir.string());
+    // Kept only until the game goes on: not worth a sync per report.
+    std::string failed = engine::writeFileAtomically(
+        report.file, doc.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n",
+        {.durable = false});
+    if (!failed.empty() && report.written == 0) {
+        engine::log().error("crash reporter: cannot write a report: " + failed);
     }
-    if (engine::tracing()) {
-        engine::trace("analytics", {{"crash", where + ": " + message}, {"fatal", fatal}});
-    }
+    report.written = report.count;
 }
 
 void CrashReports::setSessionRecordHook(SessionRecordHook hook) {
@@ -238,7 +313,7 @@ void CrashReports::installCrashHandlers() {
     if (g_crash.dirFd >= 0) {
         ::close(g_crash.dirFd);
     }
-    g_crash.dirFd = ::open(m_dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    g_crash.dirFd = ::open(m_dir.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (g_crash.dirFd < 0) {
         engine::log().error("crash reporter: cannot open " + m_dir.string() + ": " +
                             std::strerror(errno));
@@ -249,6 +324,7 @@ void CrashReports::installCrashHandlers() {
     std::string record = "crash-" + m_launchId + ".session";
     std::strncpy(g_crash.recordName, record.c_str(), sizeof g_crash.recordName - 1);
     g_crash.written = 0;
+    g_crash.clock = &m_clock;
 
     stack_t alt{};
     alt.ss_sp = g_altStack;

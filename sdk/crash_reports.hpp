@@ -1,6 +1,12 @@
 #pragma once
 // The crash reporter of the game's runs: one JSON file per report in crashes/ in the data
-// directory ({"time", "kind", "message", "fatal"}), each traced as an `analytics` crash line.
+// directory ({"time", "kind", "message", "fatal", …}), each traced as an `analytics` crash line.
+// "time" is game seconds in every report.
+//
+// Exception reports are bounded: the same place and message again only counts up ("count", the
+// file rewritten as the count doubles and once more at the end), and at most kMaxReports files
+// are written per launch, then one log line says that further reports are dropped. Every file is
+// created under a name that holds a random tag, never through a link.
 //
 // Exceptions caught around behaviours are reported as they come. A real crash (a fatal signal,
 // or an exception that nothing catches) is written from the signal or terminate handler with
@@ -8,8 +14,10 @@
 // installed, so nothing there allocates or locks; then the process dies as it would have.
 
 #include <atomic>
+#include <cstdint>
 #include <filesystem>
 #include <string>
+#include <unordered_map>
 
 #include "engine/crash_reporter.hpp"
 #include "engine/game_clock.hpp"
@@ -18,6 +26,8 @@ namespace sdk {
 
 class CrashReports : public engine::CrashReporter {
   public:
+    static constexpr int kMaxReports = 20;
+
     CrashReports(const std::filesystem::path& dataDir, const engine::GameClock& clock);
     ~CrashReports() override;
     CrashReports(const CrashReports&) = delete;
@@ -43,13 +53,26 @@ class CrashReports : public engine::CrashReporter {
     static void setSessionRecordHook(SessionRecordHook hook);
 
   private:
+    struct Report {
+        std::filesystem::path file;
+        double time = 0;  // game seconds of the first one
+        std::string message;
+        bool fatal = false;
+        std::uint64_t count = 0;
+        std::uint64_t written = 0;  // the count the file holds
+    };
+
     std::string nextReportName(const char* kind);
+    void write(Report& report);
 
     std::filesystem::path m_dir;
     const engine::GameClock& m_clock;
     std::atomic<bool> m_fatal{false};
     std::string m_launchId;
+    bool m_usable = true;
     int m_reports = 0;
+    bool m_droppingLogged = false;
+    std::unordered_map<std::string, Report> m_seen;
     bool m_handlersInstalled = false;
 };
 

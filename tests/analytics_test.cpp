@@ -8,8 +8,10 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -21,6 +23,7 @@
 #include "engine/analytics_sdk.hpp"
 #include "engine/crash_reporter.hpp"
 #include "engine/engine.hpp"
+#include "engine/file_writing.hpp"
 #include "runtime/scene.hpp"
 #include "sdk/analytics_service.hpp"
 #include "sdk/crash_reports.hpp"
@@ -30,6 +33,20 @@ namespace fs = std::filesystem;
 using nlohmann::json;
 
 namespace {
+
+// Throws from update every frame while `always` is set, a message of its own each frame when
+// `distinct` is also set.
+class EveryFrameThrower : public engine::Behaviour {
+  public:
+    void update() override {
+        if (always) {
+            throw std::runtime_error(distinct ? "broken " + std::to_string(++frames) : "broken");
+        }
+    }
+    bool always = false;
+    bool distinct = false;
+    int frames = 0;
+};
 
 // Throws from update while `fail` is set.
 class Thrower : public engine::Behaviour {
@@ -173,6 +190,100 @@ TEST(CrashReporter, AnEscapedExceptionIsNonFatalUntilTheSettingSaysFatal) {
     }
 }
 
+// Events that cannot be written are dropped with one line naming the file, not one per event, and
+// never land anywhere a link points.
+TEST(AnalyticsService, AnEventsFileThatCannotBeWrittenIsSaidOnce) {
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path& file, const fs::path& victim)> plant;
+        const char* error;
+    };
+    const std::vector<Case> cases = {
+        {"a directory", [](const fs::path& f, const fs::path&) { fs::create_directory(f); },
+         "a directory"},
+        {"a link to another file",
+         [](const fs::path& f, const fs::path& victim) { fs::create_symlink(victim, f); },
+         "symbolic link"},
+        {"a link to nowhere",
+         [](const fs::path& f, const fs::path& victim) {
+             fs::create_symlink(victim.parent_path() / "nowhere", f);
+         },
+         "symbolic link"},
+        {"a full disk",
+         [](const fs::path&, const fs::path&) {
+             engine::setWriteFaultForTesting([](const fs::path&) { return ENOSPC; });
+         },
+         "No space left on device"},
+    };
+    for (const Case& c : cases) {
+        AnalyticsRun run;
+        fs::path dir = testing_support::freshDirectory("events");
+        fs::path victim = dir / "victim.txt";
+        std::ofstream(victim) << "precious";
+        fs::create_directory(dir / "data");
+        c.plant(dir / "data" / "analytics.jsonl", victim);
+        const size_t before = run.logTexts("error").size();
+        {
+            sdk::AnalyticsService service(dir / "data", engine::DependencyStatus::Available,
+                                          run.test.rt().engine().mainThread,
+                                          run.test.rt().engine().clock);
+            for (int i = 0; i < 5; ++i) {
+                service.logEvent("Level_Started");
+            }
+        }
+        engine::setWriteFaultForTesting(nullptr);
+        std::vector<std::string> errors = run.logTexts("error");
+        ASSERT_EQ(errors.size(), before + 1) << c.name;
+        EXPECT_NE(errors.back().find((dir / "data" / "analytics.jsonl").string()),
+                  std::string::npos)
+            << errors.back();
+        EXPECT_NE(errors.back().find(c.error), std::string::npos) << errors.back();
+        std::string kept;
+        std::getline(std::ifstream(victim) >> std::ws, kept);
+        EXPECT_EQ(kept, "precious") << c.name;
+        EXPECT_FALSE(fs::exists(dir / "nowhere")) << c.name;
+        fs::remove_all(dir);
+    }
+}
+
+// A behaviour that throws every frame leaves one report that counts, not one a frame; and so many
+// different throws stop at the cap with one line saying so.
+TEST(CrashReporter, ReportsAreOnePerPlaceAndMessageAndCappedPerLaunch) {
+    struct Case {
+        const char* name;
+        bool distinct;
+        size_t files;
+        size_t droppedLines;
+    };
+    for (const Case& c :
+         {Case{"the same throw", false, 1, 0},
+          Case{"a new message each frame", true, sdk::CrashReports::kMaxReports, 1}}) {
+        std::vector<json> reports;
+        size_t traced = 0;
+        size_t dropped = 0;
+        {
+            AnalyticsRun run(engine::DependencyStatus::Missing);
+            auto& thrower = run.other->add<EveryFrameThrower>();
+            thrower.always = true;
+            thrower.distinct = c.distinct;
+            run.test.runUntil(2);
+            traced = run.test.trace("analytics").size();
+            for (const std::string& line : run.logTexts("error")) {
+                dropped += line.find("further reports are dropped") != std::string::npos;
+            }
+            reports = run.crashReports();
+        }
+        EXPECT_GT(traced, 100u) << c.name;
+        EXPECT_EQ(reports.size(), c.files) << c.name;
+        EXPECT_EQ(dropped, c.droppedLines) << c.name;
+        if (!c.distinct && !reports.empty()) {
+            // Rewritten as the count doubles, so it lags by less than half while running.
+            std::uint64_t count = reports[0]["count"];
+            EXPECT_TRUE(count <= traced && 2 * count > traced) << count << " of " << traced;
+        }
+    }
+}
+
 // A child process crashes for real; the parent finds the one report it left.
 TEST(CrashReporter, ARealCrashLeavesOneReportBeforeTheProcessDies) {
     struct Crash {
@@ -189,6 +300,7 @@ TEST(CrashReporter, ARealCrashLeavesOneReportBeforeTheProcessDies) {
     for (const Crash& c : crashes) {
         fs::path dir = testing_support::freshDirectory("crash");
         engine::GameClock clock;
+        clock.advance(engine::toMicros(2.5));
         sdk::CrashReports reports(dir, clock);
         pid_t child = fork();
         ASSERT_GE(child, 0);
@@ -213,7 +325,9 @@ TEST(CrashReporter, ARealCrashLeavesOneReportBeforeTheProcessDies) {
         EXPECT_EQ(report["kind"], c.kind);
         EXPECT_EQ(report["message"], c.message);
         EXPECT_EQ(report["fatal"], true);
-        EXPECT_TRUE(report["time"].is_number());
+        // Game seconds, as in every other report; the wall clock has a field of its own.
+        EXPECT_EQ(report["time"], 2.5);
+        EXPECT_TRUE(report["wall_time"].is_number_unsigned());
         fs::remove_all(dir);
     }
 }

@@ -21,14 +21,20 @@
 #define LLVMFuzzerTestOneInput sceneLoaderFuzzOne
 #include "fuzz/scene_loader_fuzz.cpp"
 #undef LLVMFuzzerTestOneInput
+#define LLVMFuzzerTestOneInput adConfigFuzzOne
+#include "fuzz/ad_config_fuzz.cpp"
+#undef LLVMFuzzerTestOneInput
+#define LLVMFuzzerTestOneInput consentFileFuzzOne
+#include "fuzz/consent_file_fuzz.cpp"
+#undef LLVMFuzzerTestOneInput
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<fs::path> inputsOf(const std::string& harness) {
+std::vector<fs::path> inputsOf(const std::string& harness, const char* folder = "regressions") {
     std::vector<fs::path> inputs;
-    fs::path dir = fs::path(WILDCARGO_SOURCE_DIR) / "fuzz" / "regressions" / harness;
+    fs::path dir = fs::path(WILDCARGO_SOURCE_DIR) / "fuzz" / folder / harness;
     if (fs::is_directory(dir)) {
         for (const auto& entry : fs::directory_iterator(dir)) {
             inputs.push_back(entry.path());
@@ -38,8 +44,9 @@ std::vector<fs::path> inputsOf(const std::string& harness) {
     return inputs;
 }
 
-void replay(const std::string& harness, int (*one)(const uint8_t*, size_t)) {
-    for (const fs::path& input : inputsOf(harness)) {
+void replay(const std::string& harness, int (*one)(const uint8_t*, size_t),
+            const char* folder = "regressions") {
+    for (const fs::path& input : inputsOf(harness, folder)) {
         SCOPED_TRACE(input.string());
         std::ifstream in(input, std::ios::binary);
         std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in),
@@ -61,4 +68,17 @@ TEST(FuzzRegressions, PreferenceFileInputsReplayCleanly) {
 TEST(FuzzRegressions, SceneLoaderInputsReplayCleanly) {
     EXPECT_FALSE(inputsOf("scene_loader_fuzz").empty());
     replay("scene_loader_fuzz", sceneLoaderFuzzOne);
+}
+
+// The seeds too: their round trips are what the harness checks beyond not crashing.
+TEST(FuzzRegressions, AdConfigInputsReplayCleanly) {
+    EXPECT_FALSE(inputsOf("ad_config_fuzz", "corpus").empty());
+    replay("ad_config_fuzz", adConfigFuzzOne, "corpus");
+    replay("ad_config_fuzz", adConfigFuzzOne);
+}
+
+TEST(FuzzRegressions, ConsentFileInputsReplayCleanly) {
+    EXPECT_FALSE(inputsOf("consent_file_fuzz", "corpus").empty());
+    replay("consent_file_fuzz", consentFileFuzzOne, "corpus");
+    replay("consent_file_fuzz", consentFileFuzzOne);
 }

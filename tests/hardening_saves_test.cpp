@@ -59,6 +59,12 @@ TEST(HardeningSaves, AnUnreadablePrefsFileIsMovedAsideAndTheBackupUsed) {
          "at most 16 levels"},
         {"a FIFO", [](const fs::path& p) { makeFifo(p); }, "not a regular file"},
         {"a directory", [](const fs::path& p) { fs::create_directory(p); }, "a directory"},
+        {"a link out of the data directory",
+         [](const fs::path& p) {
+             write(p.parent_path() / "victim.json", kGood);
+             fs::create_symlink(p.parent_path() / "victim.json", p);
+         },
+         "a symbolic link, not followed"},
         {"a 3 MB version string",
          [](const fs::path& p) {
              write(p, R"({"version": ")" + std::string(3 << 20, 'v') + R"("})");
@@ -94,6 +100,9 @@ TEST(HardeningSaves, AnUnreadablePrefsFileIsMovedAsideAndTheBackupUsed) {
         EXPECT_LT(line.size(), 400u) << c.name;
         EXPECT_TRUE(fs::is_regular_file(file)) << c.name;
         EXPECT_NE(read(file).find("2001"), std::string::npos) << c.name;
+        if (fs::exists(dir / "victim.json")) {
+            EXPECT_EQ(read(dir / "victim.json"), kGood) << c.name;
+        }
         fs::remove_all(dir);
     }
 }

@@ -386,7 +386,11 @@ TEST_F(PreferenceStoreTest, CorruptFileIsMovedAsideAndBackupUsed) {
         EXPECT_NE(m_errors[0].find("corrupt"), std::string::npos) << m_errors[0];
         EXPECT_EQ(store.getInt("coins"), 2000);
         EXPECT_EQ(store.getString("UserName"), "Ann");
-        EXPECT_EQ(readFile(corrupt), contents);
+        // An earlier incident's file is evidence too: never overwritten.
+        EXPECT_EQ(readFile(corrupt), "an older corrupt file");
+        EXPECT_EQ(readFile(withSuffix(file, ".corrupt-2")), contents);
+        EXPECT_NE(m_errors[0].find("moved to prefs.json.corrupt-2"), std::string::npos)
+            << m_errors[0];
 
         // The first save after recovery restores prefs.json and must not rotate the bad file, or
         // nothing, into the backup.

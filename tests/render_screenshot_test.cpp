@@ -4,8 +4,11 @@
 // OpenGL ES 3 context can be had at all.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
+#include <functional>
+#include <vector>
 
 #include "support/window_shot.hpp"
 
@@ -72,6 +75,34 @@ TEST(Screenshot, DrivingALevelShowsTheTruckUnderTheChaseCamera) {
                   [](Picture::Pixel p) { return p.r > p.g && p.g > p.b && p.r - p.b > 0.1f; }),
         0.7f)
         << "the truck's cargo box in the middle of the chase view";
+}
+
+// A picture that cannot be written is an error naming the file, not an empty PNG and status 0.
+TEST(Screenshot, APictureThatCannotBeWrittenEndsTheRunWithStatus2) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::filesystem::path&)> plant;
+        const char* error;
+    };
+    const std::vector<Case> cases = {
+        {"a FIFO", [](const std::filesystem::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); },
+         "not a regular file"},
+        {"a directory",
+         [](const std::filesystem::path& p) { std::filesystem::create_directory(p); },
+         "a directory"},
+    };
+    for (const Case& c : cases) {
+        const std::filesystem::path dir = testing_support::freshDirectory("unwritable-shot");
+        c.plant(dir / "shot.png");
+        Shot shot = takeWindowShot("--scene RenderShowcase --until 0.2",
+                                   ShotSetup().withFixtures().in(dir));
+        std::filesystem::remove_all(dir);
+        SKIP_WITHOUT_WINDOW(shot);
+        EXPECT_EQ(shot.status, 2) << c.name << ": " << shot.output;
+        EXPECT_NE(shot.output.find("shot.png: cannot write (" + std::string(c.error)),
+                  std::string::npos)
+            << c.name << ": " << shot.output;
+    }
 }
 
 TEST(Screenshot, AHeadlessRunSaysItWritesNoPicture) {

@@ -81,7 +81,11 @@ inline WindowShot takeWindowShot(const std::string& args, const ShotSetup& setup
                " --data-dir " + (dir / "data").string() + " --screenshot " + png.string() + extra +
                " " + args + " 2>&1";
     CommandResult run = runCommand(command);
-    WindowShot shot{run.status, std::move(run.out), Picture::load(png)};
+    // Only a picture the run wrote: opening a FIFO a test planted would wait for ever.
+    WindowShot shot{run.status, std::move(run.out), std::nullopt};
+    if (std::filesystem::is_regular_file(std::filesystem::symlink_status(png))) {
+        shot.picture = Picture::load(png);
+    }
     if (setup.dir.empty()) {
         std::filesystem::remove_all(dir);
     }
