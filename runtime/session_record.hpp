@@ -58,8 +58,8 @@ struct SessionFrame {
 
 struct SessionHeader {
     std::string gameVersion;  // the game's version text (app/version.hpp)
-    std::string content;  // contentIdentity() of the content folder
-    bool window = true;   // recorded in the window, or headless
+    std::string content;      // contentIdentity() of the content folder
+    bool window = true;       // recorded in the window, or headless
     uint64_t seed = 1;
     std::string firstScene;
     int memoryMB = 4096;
