@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/analytics_sdk.hpp"
-
+#include "engine/decimal_seconds.hpp"
 #include "runtime/run_script.hpp"
 
 namespace app {
@@ -48,19 +48,6 @@ T parseNumber(const std::string& flag, const std::string& text, T min, T max, co
         throw UsageError(flag + ": expected " + what + ", got " + quoted(text));
     }
     return value;
-}
-
-// Plain decimal only ("12", "3.75"): no sign, exponent, hex, inf or nan.
-bool isDecimal(const std::string& text) {
-    size_t digits = text.find_first_not_of("0123456789");
-    if (text.empty() || digits == 0) {
-        return false;
-    }
-    if (digits == std::string::npos) {
-        return true;
-    }
-    return text[digits] == '.' && digits + 1 < text.size() &&
-           text.find_first_not_of("0123456789", digits + 1) == std::string::npos;
 }
 
 // A name the run cannot do without: an empty one is refused rather than read as "none".
@@ -205,17 +192,13 @@ const char* usageText() {
 
 double parseSeconds(const std::string& flag, const std::string& text) {
     constexpr auto kMax = runtime::RunScript::kMaxSeconds;
-    double value = 0;
-    bool ok = isDecimal(text);
-    if (ok) {
-        auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-        ok = ec == std::errc() && value <= static_cast<double>(kMax);
-    }
-    if (!ok) {
+    std::int64_t micros = 0;
+    if (engine::parseDecimalSeconds(text, micros) != engine::SecondsParse::Ok ||
+        micros > static_cast<std::int64_t>(kMax) * engine::kMicrosPerSecond) {
         throw UsageError(flag + ": expected a number of seconds from 0 to " + std::to_string(kMax) +
                          ", got " + quoted(text));
     }
-    return value;
+    return static_cast<double>(micros) / engine::kMicrosPerSecond;
 }
 
 Options parseCommandLine(const std::vector<std::string>& args) {
