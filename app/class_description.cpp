@@ -3,11 +3,11 @@
 #include "app/campaign_autoplay.hpp"
 #include "engine/memory_tiers.hpp"
 #include "engine/parts/hud_widget.hpp"
-#include "render/icon_painter.hpp"
-#include "render/material_library.hpp"
-#include "render/motion_pose.hpp"
-#include "render/picture_painter.hpp"
-#include "render/ui_painter.hpp"
+#include "render/scene/material_library.hpp"
+#include "render/scene/motion_pose.hpp"
+#include "render/ui/icon_painter.hpp"
+#include "render/ui/picture_painter.hpp"
+#include "render/ui/ui_painter.hpp"
 #include "truck/player_vorn.hpp"
 
 namespace app {

@@ -33,8 +33,8 @@
 #include "frontend/level_selection.hpp"
 #include "gameplay/player_tag.hpp"
 #include "physics/vehicle_tuning.hpp"
-#include "render/frame_stats.hpp"
-#include "render/script_input.hpp"
+#include "render/input/script_input.hpp"
+#include "render/platform/frame_stats.hpp"
 #include "runtime/content_check.hpp"
 #include "runtime/runtime.hpp"
 

@@ -9,7 +9,7 @@
 #include "app/game.hpp"
 #include "app/session_recording.hpp"
 #include "app/version.hpp"
-#include "render/player_input.hpp"
+#include "render/input/player_input.hpp"
 
 namespace app {
 

@@ -5,7 +5,7 @@
 
 #include "app/system_table.hpp"
 #include "engine/analytics_sdk.hpp"
-#include "render/player_input.hpp"
+#include "render/input/player_input.hpp"
 #include "runtime/runtime.hpp"
 
 namespace app {

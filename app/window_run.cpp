@@ -7,12 +7,12 @@
 #include <thread>
 
 #include "audio/install_audio.hpp"
-#include "render/event_pump.hpp"
-#include "render/frame_stats.hpp"
 #include "render/game_view.hpp"
-#include "render/replay_controls.hpp"
-#include "render/screenshot.hpp"
-#include "render/window.hpp"
+#include "render/input/replay_controls.hpp"
+#include "render/platform/event_pump.hpp"
+#include "render/platform/frame_stats.hpp"
+#include "render/platform/screenshot.hpp"
+#include "render/platform/window.hpp"
 #include "runtime/session_player.hpp"
 
 namespace app {

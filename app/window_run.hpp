@@ -11,7 +11,7 @@
 #include <string>
 
 #include "app/system_table.hpp"
-#include "render/screen_sleep.hpp"
+#include "render/platform/screen_sleep.hpp"
 #include "runtime/runtime.hpp"
 
 namespace runtime {

@@ -15,9 +15,9 @@
 #include "engine/parts/light.hpp"
 #include "frontend/level_selection.hpp"
 #include "render/game_view.hpp"
-#include "render/gl.hpp"
-#include "render/scene_renderer.hpp"
-#include "render/window.hpp"
+#include "render/platform/gl.hpp"
+#include "render/platform/window.hpp"
+#include "render/scene/scene_renderer.hpp"
 #include "runtime/runtime.hpp"
 
 namespace {

@@ -17,8 +17,8 @@
 #include "bench/alloc_counter.hpp"
 #include "frontend/level_selection.hpp"
 #include "render/game_view.hpp"
-#include "render/gl.hpp"
-#include "render/window.hpp"
+#include "render/platform/gl.hpp"
+#include "render/platform/window.hpp"
 #include "runtime/runtime.hpp"
 
 namespace {

@@ -8,9 +8,9 @@
 
 #include <fstream>
 
-#include "render/texture_file.hpp"
-#include "render/texture_folder.hpp"
-#include "render/texture_recipes.hpp"
+#include "render/scene/texture_file.hpp"
+#include "render/scene/texture_folder.hpp"
+#include "render/scene/texture_recipes.hpp"
 
 namespace {
 

@@ -13,10 +13,10 @@
 #include "app/game_classes.hpp"
 #include "bench/alloc_counter.hpp"
 #include "frontend/level_selection.hpp"
-#include "render/ad_banner_layout.hpp"
-#include "render/ad_hud_clearance.hpp"
-#include "render/ad_panel_clearance.hpp"
-#include "render/ui_layout.hpp"
+#include "render/ui/ad_banner_layout.hpp"
+#include "render/ui/ad_hud_clearance.hpp"
+#include "render/ui/ad_panel_clearance.hpp"
+#include "render/ui/ui_layout.hpp"
 #include "runtime/runtime.hpp"
 
 namespace {

@@ -8,14 +8,14 @@
 #include "engine/parts/route.hpp"
 #include "engine/parts/vehicle_controller.hpp"
 #include "engine/preference_store.hpp"
-#include "render/ad_overlay_painter.hpp"
-#include "render/imgui_gl_backend.hpp"
-#include "render/picture_library.hpp"
-#include "render/scene_collector.hpp"
-#include "render/scene_renderer.hpp"
-#include "render/texture_folder.hpp"
-#include "render/ui_fonts.hpp"
-#include "render/ui_painter.hpp"
+#include "render/platform/imgui_gl_backend.hpp"
+#include "render/scene/scene_collector.hpp"
+#include "render/scene/scene_renderer.hpp"
+#include "render/scene/texture_folder.hpp"
+#include "render/ui/ad_overlay_painter.hpp"
+#include "render/ui/picture_library.hpp"
+#include "render/ui/ui_fonts.hpp"
+#include "render/ui/ui_painter.hpp"
 
 namespace render {
 

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "render/material_library.hpp"
-#include "render/player_input.hpp"
-#include "render/save_notice.hpp"
-#include "render/scene_collector.hpp"
+#include "render/input/player_input.hpp"
+#include "render/scene/material_library.hpp"
+#include "render/scene/scene_collector.hpp"
+#include "render/ui/save_notice.hpp"
 #include "runtime/system.hpp"
 #include "runtime/world.hpp"
 

@@ -28,7 +28,7 @@
 #include "environment/weather_selection.hpp"
 #include "environment/wheelrotator.hpp"
 #include "gameplay/game_play_vorn.hpp"
-#include "render/material_library.hpp"
+#include "render/scene/material_library.hpp"
 #include "support/test_runtime.hpp"
 
 namespace {

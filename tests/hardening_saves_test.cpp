@@ -13,7 +13,7 @@
 
 #include "engine/log.hpp"
 #include "engine/preference_store.hpp"
-#include "render/save_notice.hpp"
+#include "render/ui/save_notice.hpp"
 #include "support/test_runtime.hpp"
 
 namespace {

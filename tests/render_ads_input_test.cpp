@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "render/ad_overlay_input.hpp"
+#include "render/input/ad_overlay_input.hpp"
 
 namespace {
 

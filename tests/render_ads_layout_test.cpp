@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "render/ad_banner_layout.hpp"
-#include "render/ad_overlay_layout.hpp"
+#include "render/ui/ad_banner_layout.hpp"
+#include "render/ui/ad_overlay_layout.hpp"
 
 namespace {
 

@@ -7,11 +7,11 @@
 
 #include <stb_image.h>
 
-#include "render/ad_banner_layout.hpp"
-#include "render/ad_overlay_layout.hpp"
 #include "render/game_view.hpp"
-#include "render/screenshot.hpp"
-#include "render/window.hpp"
+#include "render/platform/screenshot.hpp"
+#include "render/platform/window.hpp"
+#include "render/ui/ad_banner_layout.hpp"
+#include "render/ui/ad_overlay_layout.hpp"
 #include "support/leak_checks_off.hpp"
 #include "support/test_runtime.hpp"
 

@@ -3,10 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include "render/drive_input.hpp"
-#include "render/hud_widgets.hpp"
-#include "render/truck_driver.hpp"
-#include "render/ui_layout.hpp"
+#include "render/input/drive_input.hpp"
+#include "render/input/truck_driver.hpp"
+#include "render/ui/hud_widgets.hpp"
+#include "render/ui/ui_layout.hpp"
 #include "support/test_runtime.hpp"
 
 namespace {

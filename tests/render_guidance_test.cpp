@@ -5,9 +5,9 @@
 
 #include <cmath>
 
-#include "render/frame_stats.hpp"
-#include "render/frustum.hpp"
-#include "render/route_guide.hpp"
+#include "render/platform/frame_stats.hpp"
+#include "render/scene/frustum.hpp"
+#include "render/ui/route_guide.hpp"
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include <map>
 
-#include "render/hud_widgets.hpp"
-#include "render/ui_layout.hpp"
+#include "render/ui/hud_widgets.hpp"
+#include "render/ui/ui_layout.hpp"
 #include "support/test_runtime.hpp"
 
 namespace {

@@ -9,11 +9,11 @@
 #include "engine/parts/input_field.hpp"
 #include "engine/parts/text_label.hpp"
 #include "frontend/level_selection.hpp"
-#include "render/ad_banner_layout.hpp"
-#include "render/ad_hud_clearance.hpp"
-#include "render/ad_panel_clearance.hpp"
-#include "render/hud_widgets.hpp"
-#include "render/ui_layout.hpp"
+#include "render/ui/ad_banner_layout.hpp"
+#include "render/ui/ad_hud_clearance.hpp"
+#include "render/ui/ad_panel_clearance.hpp"
+#include "render/ui/hud_widgets.hpp"
+#include "render/ui/ui_layout.hpp"
 #include "support/test_runtime.hpp"
 
 namespace {

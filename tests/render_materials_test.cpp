@@ -6,9 +6,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "render/material_library.hpp"
-#include "render/primitive_mesh.hpp"
-#include "render/texture_synth.hpp"
+#include "render/scene/material_library.hpp"
+#include "render/scene/primitive_mesh.hpp"
+#include "render/scene/texture_synth.hpp"
 
 namespace {
 

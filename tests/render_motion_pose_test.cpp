@@ -8,7 +8,7 @@
 
 #include "engine/object.hpp"
 #include "engine/parts/animator.hpp"
-#include "render/motion_pose.hpp"
+#include "render/scene/motion_pose.hpp"
 
 namespace {
 

@@ -11,7 +11,7 @@
 
 #include "engine/parts/vehicle_controller.hpp"
 #include "frontend/level_selection.hpp"
-#include "render/script_input.hpp"
+#include "render/input/script_input.hpp"
 #include "support/test_runtime.hpp"
 
 namespace {

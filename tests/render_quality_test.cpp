@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "render/scene_renderer.hpp"
+#include "render/scene/scene_renderer.hpp"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include "engine/parts/builtin_parts.hpp"
 #include "engine/parts/ui_rect.hpp"
 #include "engine/scene_tree.hpp"
-#include "render/motion_pose.hpp"
-#include "render/scene_collector.hpp"
+#include "render/scene/motion_pose.hpp"
+#include "render/scene/scene_collector.hpp"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "engine/device.hpp"
 #include "frontend/level_selection.hpp"
-#include "render/screen_sleep.hpp"
+#include "render/platform/screen_sleep.hpp"
 #include "support/test_runtime.hpp"
 
 namespace {

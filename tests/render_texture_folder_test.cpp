@@ -11,12 +11,12 @@
 #include <regex>
 #include <sstream>
 
-#include "render/material_library.hpp"
-#include "render/texture_file.hpp"
-#include "render/texture_folder.hpp"
-#include "render/texture_manifest.hpp"
-#include "render/texture_recipes.hpp"
-#include "render/ui_fonts.hpp"
+#include "render/scene/material_library.hpp"
+#include "render/scene/texture_file.hpp"
+#include "render/scene/texture_folder.hpp"
+#include "render/scene/texture_manifest.hpp"
+#include "render/scene/texture_recipes.hpp"
+#include "render/ui/ui_fonts.hpp"
 #include "support/window_shot.hpp"
 
 namespace {

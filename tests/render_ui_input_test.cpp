@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/parts/input_field.hpp"
-#include "render/ui_input.hpp"
-#include "render/ui_layout.hpp"
+#include "render/input/ui_input.hpp"
+#include "render/ui/ui_layout.hpp"
 #include "support/test_runtime.hpp"
 
 namespace {

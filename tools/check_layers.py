@@ -185,7 +185,7 @@ SELF_TEST_TREE = {
                               "// Not runtime::Runtime& in a comment\n"
                               "void watch(Runtime *rt);\n"),
     "sdk/services.cpp": '#include "runtime/runtime.hpp"\n#include <nlohmann/json.hpp>\n',
-    "render/window.cpp": ('#include <SDL.h>\n#include <GLES3/gl3.h>\n#include "audio/mixer.hpp"\n'
+    "render/platform/window.cpp": ('#include <SDL.h>\n#include <GLES3/gl3.h>\n#include "audio/mixer.hpp"\n'
                           "#include <imgui.h>\n#include <stb_image.h>\n"),
     "audio/mixer.hpp": ("#include <SDL.h>\n#include <EGL/egl.h>\n#include <imgui.h>\n"
                         "#include <stb_truetype.h>\n"),
@@ -199,14 +199,14 @@ SELF_TEST_TREE = {
                           "#include <nlohmann/json.hpp>\n"
                           "// #include <SDL.h>\n"),
     "gameplay/helper.hpp": "#include <LinearMath/btVector3.h>\n",
-    "truck/player.hpp": ('#include "engine/object.hpp"\n#include "../render/window.hpp"\n'
+    "truck/player.hpp": ('#include "engine/object.hpp"\n#include "../render/platform/window.hpp"\n'
                          '#include "gameplay/game.hpp"\n#include "environment/gate.hpp"\n'),
     "environment/gate.hpp": '#include "gameplay/game.hpp"\n#include "truck/player.hpp"\n',
-    "app/main.cpp": ('#include "render/window.hpp"\n#include "physics/vehicle.hpp"\n'
+    "app/main.cpp": ('#include "render/platform/window.hpp"\n#include "physics/vehicle.hpp"\n'
                      "#include <SDL2/SDL.h>\n#include <bullet/btBulletCollisionCommon.h>\n"
                      '#include "runtime/runtime.hpp"\nvoid play(runtime::Runtime& rt);\n'),
     "tests/anything.cpp": "#include <SDL.h>\n#include <btBulletDynamicsCommon.h>\n",
-    "render/window.hpp": "",
+    "render/platform/window.hpp": "",
 }
 
 SELF_TEST_EXPECTED = [
@@ -241,13 +241,13 @@ SELF_TEST_EXPECTED = [
     "physics/autopilot.hpp:5: physics must not take runtime::Runtime (a back end gets"
     " runtime::World and registers through runtime::Systems)",
     "physics/vehicle.hpp:2: physics must not include SDL.h (SDL headers belong to audio/, render/)",
-    "render/window.cpp:3: render must not include audio/mixer.hpp (render/ may include only"
+    "render/platform/window.cpp:3: render must not include audio/mixer.hpp (render/ may include only"
     " engine/, render/, runtime/)",
     "runtime/world.hpp:2: runtime must not include physics/vehicle.hpp (runtime/ may include only"
     " engine/, runtime/)",
     "sdk/services.cpp:1: sdk must not take runtime::Runtime (a back end gets runtime::World and"
     " registers through runtime::Systems)",
-    "truck/player.hpp:2: truck must not include ../render/window.hpp (truck/ may include only"
+    "truck/player.hpp:2: truck must not include ../render/platform/window.hpp (truck/ may include only"
     " ads/, engine/, gameplay/, truck/)",
     "truck/player.hpp:4: truck must not include environment/gate.hpp (truck/ may include only"
     " ads/, engine/, gameplay/, truck/)",

@@ -7,8 +7,8 @@
 namespace engine {
 
 const std::vector<std::string>& Animator::motionNames() {
-    // fade is drawn by the UI and walk by the 3D view (render/motion_pose.hpp); the others show
-    // their object at rest while its waypoint follower moves it.
+    // fade is drawn by the UI and walk by the 3D view (render/scene/motion_pose.hpp); the others
+    // show their object at rest while its waypoint follower moves it.
     static const std::vector<std::string> names = {"idle", "walk", "graze", "wave", "talk",
                                                    "gate", "lift", "slide", "fade"};
     return names;

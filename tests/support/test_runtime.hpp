@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "render/player_input.hpp"
+#include "render/input/player_input.hpp"
 #include "runtime/runtime.hpp"
 
 namespace testing_support {

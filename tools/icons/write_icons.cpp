@@ -10,8 +10,8 @@
 #include <filesystem>
 #include <string>
 
-#include "render/picture_painter.hpp"
-#include "render/raster.hpp"
+#include "render/ui/picture_painter.hpp"
+#include "render/ui/raster.hpp"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Writes every texture the game draws into a textures folder, ahead of the game: each material
 // of content/materials.json that has a texture, at the size the renderer draws it at every
 // quality level, the sky's clouds and the painted pictures; then the folder's manifest
-// (render/texture_manifest.hpp), last, so that the game reads a folder the writer finished.
+// (render/scene/texture_manifest.hpp), last, so that the game reads a folder the writer finished.
 //
 //   build/wildcargo_textures CONTENT_DIR OUTPUT_DIR
 //
@@ -17,12 +17,12 @@
 #include <thread>
 #include <vector>
 
-#include "render/material_library.hpp"
-#include "render/texture_file.hpp"
-#include "render/texture_folder.hpp"
-#include "render/texture_manifest.hpp"
-#include "render/texture_recipes.hpp"
-#include "render/ui_fonts.hpp"
+#include "render/scene/material_library.hpp"
+#include "render/scene/texture_file.hpp"
+#include "render/scene/texture_folder.hpp"
+#include "render/scene/texture_manifest.hpp"
+#include "render/scene/texture_recipes.hpp"
+#include "render/ui/ui_fonts.hpp"
 
 namespace {
 

@@ -1,0 +1,367 @@
+#include "render/input/player_input.hpp"
+
+#include <SDL_scancode.h>
+
+#include <algorithm>
+
+#include "engine/parts/vehicle_controller.hpp"
+#include "render/platform/window.hpp"
+#include "render/ui/ad_banner_layout.hpp"
+#include "render/ui/ad_hud_clearance.hpp"
+#include "render/ui/ad_panel_clearance.hpp"
+#include "render/ui/hud_widgets.hpp"
+#include "runtime/session_player.hpp"
+#include "runtime/session_recorder.hpp"
+
+namespace render {
+
+namespace {
+// What a window opens at, in the units pointer events use.
+const WindowOptions kDefaultWindow;
+}  // namespace
+
+void PlayerInput::installCommands(runtime::Systems& systems) {
+    using Kind = runtime::ScriptCommand::Kind;
+    systems.setCommandHandler(Kind::Key,
+                              [this](const runtime::ScriptCommand& c) { m_script.key(c); });
+    systems.setCommandHandler(Kind::Hold,
+                              [this](const runtime::ScriptCommand& c) { m_script.hold(m_rt, c); });
+    systems.setCommandHandler(Kind::Release,
+                              [this](const runtime::ScriptCommand& c) { m_script.release(c); });
+}
+
+engine::ControlScheme PlayerInput::scheme() const {
+    return engine::VehicleController::controlScheme();
+}
+
+void PlayerInput::layOut(float width, float height) {
+    m_viewDraws = true;
+    layOutAt(width, height);
+}
+
+void PlayerInput::layOutAt(float width, float height) {
+    m_screenW = std::max(width, 1.0f);
+    m_screenH = std::max(height, 1.0f);
+    UiLayout::layout(m_rt.tree(), m_screenW, m_screenH, m_layout);
+    AdBannerLayout::boxes(m_rt.engine().adDisplay.banners, m_screenW, m_screenH, m_bannerBoxes);
+    AdHudClearance::makeRoom(m_layout, m_bannerBoxes, scheme(), m_screenW, m_screenH);
+    AdPanelClearance::makeRoom(m_layout, m_bannerBoxes, scheme(), m_screenW, m_screenH);
+    m_layoutStale = false;
+}
+
+void PlayerInput::layOutForEvent() {
+    if (!m_viewDraws) {
+        layOutAt(static_cast<float>(kDefaultWindow.width),
+                 static_cast<float>(kDefaultWindow.height));
+    } else if (m_layoutStale) {
+        layOutAt(m_screenW, m_screenH);
+    }
+}
+
+void PlayerInput::forgetLayout() {
+    m_layout.clear();
+    m_layoutStale = true;
+}
+
+std::optional<UiBox> PlayerInput::boxOf(const engine::Object& obj) {
+    layOutForEvent();
+    const UiElement* element = UiLayout::find(m_layout, &obj);
+    if (element == nullptr) {
+        return std::nullopt;
+    }
+    HudRole role = HudWidgets::roleOf(obj);
+    DriveControl control = HudWidgets::controlIn(role, scheme());
+    if (HudWidgets::isDriveControl(role) && control == DriveControl::None) {
+        return std::nullopt;  // another scheme's control, not drawn
+    }
+    // The tilt level takes presses only on its bar.
+    if (control == DriveControl::Calibrate) {
+        return HudWidgets::tiltLevelBox(element->box);
+    }
+    return element->box;
+}
+
+bool PlayerInput::adModal() const {
+    return AdOverlayLayout::modal(m_rt.engine().adDisplay);
+}
+
+std::vector<AdButton> PlayerInput::adButtons() const {
+    return AdOverlayLayout::buttons(m_rt.engine().adDisplay, m_screenW, m_screenH);
+}
+
+void PlayerInput::pointerTilt(float x) {
+    if (scheme() == engine::ControlScheme::Tilt) {
+        m_drive.setTilt(std::clamp(x / m_screenW * 2 - 1, -1.0f, 1.0f));
+    }
+}
+
+void PlayerInput::pointerMove(int id, float x, float y) {
+    if (adModal()) {
+        return;
+    }
+    layOutForEvent();
+    m_ui.pointerMove(x, y, m_layout);
+    m_drive.pointerMove(id, x, y, HudWidgets::driveBoxes(m_layout, scheme()));
+    if (!m_drive.held(DriveControl::Accelerator) && !m_drive.held(DriveControl::Brake)) {
+        pointerTilt(x);
+    }
+}
+
+void PlayerInput::pointerDown(int id, float x, float y) {
+    layOutForEvent();
+    const engine::AdDisplay& ads = m_rt.engine().adDisplay;
+    if (m_adInput.pointerDown(id, x, y, adButtons()) || adModal() ||
+        AdOverlayLayout::onBanner(ads, x, y, m_screenW, m_screenH)) {
+        return;
+    }
+    if (m_drive.pointerDown(id, x, y, HudWidgets::driveBoxes(m_layout, scheme()))) {
+        return;
+    }
+    m_ui.pointerDown(id, x, y, m_layout);
+}
+
+void PlayerInput::pointerUp(int id, float x, float y) {
+    layOutForEvent();
+    m_adInput.pointerUp(id, x, y, adButtons());
+    m_drive.pointerUp(id);
+    // A button held since before the overlay came up is let go without a press.
+    m_ui.pointerUp(id, x, y, adModal() ? std::vector<UiElement>{} : m_layout);
+}
+
+void PlayerInput::pressPause() {
+    if (adModal()) {
+        return;
+    }
+    layOutForEvent();
+    m_ui.pressFirst(m_layout, [](const engine::Object& obj) {
+        HudRole role = HudWidgets::roleOf(obj);
+        return role == HudRole::Pause || role == HudRole::Resume;
+    });
+}
+
+void PlayerInput::keyDown(int scancode, bool repeat) {
+    layOutForEvent();
+    if (typing()) {
+        if (scancode == SDL_SCANCODE_BACKSPACE) {
+            backspace();
+        } else if (scancode == SDL_SCANCODE_RETURN || scancode == SDL_SCANCODE_ESCAPE) {
+            stopTyping();
+        }
+    } else if (scancode == SDL_SCANCODE_ESCAPE && !repeat) {
+        pressPause();
+    }
+}
+
+void PlayerInput::scriptKey(int scancode, bool down) {
+    if (scancode <= 0 || scancode >= kScancodes) {
+        return;
+    }
+    bool wasDown = m_scriptKeys[scancode] != 0;
+    m_scriptKeys[scancode] = down ? 1 : 0;
+    if (down && !wasDown) {
+        keyDown(scancode, false);
+    }
+}
+
+void PlayerInput::typeText(const std::string& utf8) {
+    m_ui.typeText(utf8);
+    recordTyping();
+}
+
+void PlayerInput::backspace() {
+    m_ui.backspace();
+    recordTyping();
+}
+
+void PlayerInput::record(const runtime::SessionInput& input) {
+    if (m_recorder != nullptr) {
+        m_recorder->input(input);
+    }
+}
+
+// Typing reaches a field as its new text, which is what a replay sets.
+void PlayerInput::recordTyping() {
+    if (m_recorder == nullptr) {
+        return;
+    }
+    if (engine::InputField* field = m_ui.focused()) {
+        runtime::SessionInput typed;
+        typed.kind = runtime::SessionInput::Kind::Text;
+        typed.path = field->object().path();
+        typed.text = field->text;
+        record(typed);
+    }
+}
+
+void PlayerInput::setBackground(runtime::World& rt, bool background) {
+    runtime::SessionInput input;
+    input.kind = runtime::SessionInput::Kind::Background;
+    input.number = background ? 1 : 0;
+    record(input);
+    rt.setBackground(background);
+}
+
+void PlayerInput::windowSized(int width, int height) {
+    if (width == m_recordedWidth && height == m_recordedHeight) {
+        return;
+    }
+    m_recordedWidth = width;
+    m_recordedHeight = height;
+    runtime::SessionInput input;
+    input.kind = runtime::SessionInput::Kind::WindowSize;
+    input.number = width;
+    input.height = height;
+    record(input);
+}
+
+void PlayerInput::replayBeforeStep(runtime::World& rt) {
+    using Kind = runtime::SessionInput::Kind;
+    for (const runtime::SessionInput& input : m_replay->inputsOf(rt.engine().clock.frame())) {
+        if (input.kind == Kind::Text) {
+            engine::Object* obj = rt.tree().find(input.path);
+            auto* field = obj != nullptr ? obj->get<engine::InputField>() : nullptr;
+            if (field == nullptr) {
+                rt.engine().log.error("replay: no input field at " + input.path);
+            } else {
+                field->setText(input.text);
+            }
+        } else if (input.kind == Kind::Background) {
+            rt.setBackground(input.number != 0);
+        } else if (input.kind == Kind::Network) {
+            rt.engine().device.setNetworkReachable(input.number != 0);
+        } else if (input.kind == Kind::Memory) {
+            rt.engine().device.setMemoryMB(input.number);
+        }
+    }
+}
+
+void PlayerInput::SessionTap::tap(DriveSample& sample) {
+    if (m_input.m_replay != nullptr) {
+        sample = recorded;
+        return;
+    }
+    if (m_input.m_recorder == nullptr ||
+        (sample.controls == recorded.controls && sample.engaged == recorded.engaged)) {
+        return;
+    }
+    recorded = sample;
+    runtime::SessionInput input;
+    input.kind = runtime::SessionInput::Kind::Drive;
+    input.throttle = sample.controls.throttle;
+    input.brake = sample.controls.brake;
+    input.steer = sample.controls.steering;
+    input.handbrake = sample.controls.handbrake;
+    input.engaged = sample.engaged;
+    m_input.record(input);
+}
+
+bool PlayerInput::keyHeld(int scancode) const {
+    return m_scriptKeys[scancode] != 0 || (m_keyboard != nullptr && m_keyboard[scancode] != 0);
+}
+
+void PlayerInput::readKeys() {
+    if (typing()) {
+        m_drive.setKeys(false, false, false, false, false);
+        return;
+    }
+    m_drive.setKeys(keyHeld(SDL_SCANCODE_UP) || keyHeld(SDL_SCANCODE_W),
+                    keyHeld(SDL_SCANCODE_DOWN) || keyHeld(SDL_SCANCODE_S),
+                    keyHeld(SDL_SCANCODE_LEFT) || keyHeld(SDL_SCANCODE_A),
+                    keyHeld(SDL_SCANCODE_RIGHT) || keyHeld(SDL_SCANCODE_D),
+                    keyHeld(SDL_SCANCODE_SPACE));
+}
+
+// The devices' presses of this frame, written down when recording.
+void PlayerInput::runFrameInputs(runtime::World& rt) {
+    std::vector<AdButton> adPresses = m_adInput.takePresses();
+    for (const AdButton& press : adPresses) {
+        runtime::SessionInput input;
+        input.kind = press.kind == AdButtonKind::CloseFullScreen
+                         ? runtime::SessionInput::Kind::AdClose
+                         : runtime::SessionInput::Kind::Consent;
+        input.number = press.kind == AdButtonKind::CloseFullScreen
+                           ? press.handle
+                           : (press.kind == AdButtonKind::AcceptConsent ? 1 : 0);
+        record(input);
+    }
+    AdOverlayInput::run(rt.engine().adDisplay, adPresses);
+    // Presses made before an overlay came up still count.
+    for (engine::Button* button : m_ui.takePresses()) {
+        if (m_recorder != nullptr) {
+            runtime::SessionInput input;
+            input.kind = runtime::SessionInput::Kind::Press;
+            input.path = button->object().path();
+            record(input);
+        }
+        button->press();
+    }
+}
+
+// The record's presses of this frame in place of the devices' (those a run script's keys make
+// are in the record already).
+void PlayerInput::replayFrameInputs(runtime::World& rt) {
+    using Kind = runtime::SessionInput::Kind;
+    m_adInput.takePresses();
+    m_ui.takePresses();
+    std::vector<AdButton> adPresses;
+    const auto& inputs = m_replay->inputsOf(rt.engine().clock.frame());
+    for (const runtime::SessionInput& input : inputs) {
+        if (input.kind == Kind::AdClose) {
+            adPresses.push_back({AdButtonKind::CloseFullScreen, {}, input.number});
+        } else if (input.kind == Kind::Consent) {
+            adPresses.push_back(
+                {input.number != 0 ? AdButtonKind::AcceptConsent : AdButtonKind::DeclineConsent,
+                 {},
+                 0});
+        }
+    }
+    AdOverlayInput::run(rt.engine().adDisplay, adPresses);
+    for (const runtime::SessionInput& input : inputs) {
+        if (input.kind == Kind::Press) {
+            engine::Object* obj = rt.tree().find(input.path);
+            auto* button = obj != nullptr ? obj->get<engine::Button>() : nullptr;
+            if (button == nullptr) {
+                rt.engine().log.error("replay: no button at " + input.path);
+            } else {
+                button->press();
+            }
+        } else if (input.kind == Kind::Drive) {
+            m_tap.recorded = {{input.throttle, input.brake, input.steer, input.handbrake},
+                              input.engaged};
+        }
+    }
+}
+
+void PlayerInput::input(runtime::World& rt) {
+    if (m_replay != nullptr) {
+        replayFrameInputs(rt);
+    } else {
+        runFrameInputs(rt);
+    }
+    readKeys();
+    m_drive.update(static_cast<float>(engine::toSeconds(rt.engine().clock.unscaledDelta())));
+    if (adModal()) {
+        // Keys and held pedals stop driving the truck while the overlay covers the game.
+        m_drive.releaseAll();
+        m_ui.unfocus();
+    }
+    m_driver.apply(rt, m_drive, scheme(), &m_tap);
+}
+
+void PlayerInput::sceneUnloading(runtime::World&) {
+    forgetLayout();
+}
+
+void PlayerInput::sceneLoaded(runtime::World&, runtime::Scene&) {
+    // The old scene's objects are gone: nothing laid out before may be touched.
+    forgetLayout();
+    m_drive.releaseAll();
+    m_ui.unfocus();
+}
+
+void PlayerInput::objectDestroyed(engine::Object&) {
+    // The layout points at objects; the next drawn frame or event lays it out again.
+    forgetLayout();
+}
+
+}  // namespace render

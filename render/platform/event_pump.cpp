@@ -1,0 +1,206 @@
+#include "render/platform/event_pump.hpp"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace render {
+
+namespace {
+
+constexpr float kStickDeadZone = 0.15f;
+
+float axis(SDL_GameController* pad, SDL_GameControllerAxis a) {
+    return static_cast<float>(SDL_GameControllerGetAxis(pad, a)) / 32767.0f;
+}
+
+float deadZone(float v) {
+    float m = std::fabs(v);
+    return m < kStickDeadZone ? 0 : std::copysign((m - kStickDeadZone) / (1 - kStickDeadZone), v);
+}
+
+}  // namespace
+
+EventPump::EventPump(PlayerInput& input) : m_input(input) {
+    // SDL keeps this array current as events are pumped; the input reads it every frame.
+    m_input.setKeyboard(SDL_GetKeyboardState(nullptr));
+    SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_SENSOR);
+    for (int i = 0; i < SDL_NumJoysticks() && m_pad == nullptr; ++i) {
+        openGamepad(i);
+    }
+    for (int i = 0; i < SDL_NumSensors() && m_accelerometer == nullptr; ++i) {
+        if (SDL_SensorGetDeviceType(i) == SDL_SENSOR_ACCEL) {
+            m_accelerometer = SDL_SensorOpen(i);
+        }
+    }
+}
+
+EventPump::~EventPump() {
+    if (m_pad != nullptr) {
+        SDL_GameControllerClose(m_pad);
+    }
+    if (m_accelerometer != nullptr) {
+        SDL_SensorClose(m_accelerometer);
+    }
+    if (m_textInput) {
+        SDL_StopTextInput();
+    }
+    SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_SENSOR);
+    m_input.setKeyboard(nullptr);
+}
+
+void EventPump::openGamepad(int index) {
+    if (m_pad == nullptr && SDL_IsGameController(index)) {
+        m_pad = SDL_GameControllerOpen(index);
+    }
+}
+
+bool EventPump::pump(Window& window, runtime::World& rt) {
+    SDL_Event e;
+    bool open = true;
+    while (SDL_PollEvent(&e) != 0) {
+        switch (e.type) {
+            case SDL_QUIT:
+                open = false;
+                break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                    window.keepLandscape();
+                }
+                windowEvent(e.window.event, rt);
+                break;
+            case SDL_KEYDOWN:
+                keyDown(e, window);
+                break;
+            case SDL_TEXTINPUT:
+                m_input.typeText(e.text.text);
+                break;
+            case SDL_MOUSEMOTION:
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP:
+                mouseEvent(e);
+                break;
+            case SDL_FINGERDOWN:
+            case SDL_FINGERUP:
+            case SDL_FINGERMOTION:
+                fingerEvent(e, window);
+                break;
+            case SDL_CONTROLLERDEVICEADDED:
+            case SDL_CONTROLLERDEVICEREMOVED:
+            case SDL_CONTROLLERBUTTONDOWN:
+                gamepadEvent(e);
+                break;
+            default:
+                break;
+        }
+    }
+    if (m_input.typing() != m_textInput) {
+        m_textInput = m_input.typing();
+        if (m_textInput) {
+            SDL_StartTextInput();
+        } else {
+            SDL_StopTextInput();
+        }
+    }
+    readGamepad();
+    return open;
+}
+
+void EventPump::keyDown(const SDL_Event& e, Window& window) {
+    if (e.key.keysym.sym == SDLK_F11) {
+        window.toggleFullscreen();
+    } else {
+        m_input.keyDown(e.key.keysym.scancode, e.key.repeat != 0);
+    }
+}
+
+void EventPump::mouseEvent(const SDL_Event& e) {
+    // Touches reach the game as fingers; SDL's copies of them as mouse events are dropped.
+    if (e.type == SDL_MOUSEMOTION) {
+        if (e.motion.which != SDL_TOUCH_MOUSEID) {
+            m_input.pointerMove(0, static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+        }
+        return;
+    }
+    if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) {
+        return;
+    }
+    float x = static_cast<float>(e.button.x), y = static_cast<float>(e.button.y);
+    if (e.type == SDL_MOUSEBUTTONDOWN) {
+        m_input.pointerDown(0, x, y);
+    } else {
+        m_input.pointerUp(0, x, y);
+    }
+}
+
+void EventPump::fingerEvent(const SDL_Event& e, Window& window) {
+    int winW = 1, winH = 1;
+    window.windowSize(winW, winH);
+    int id = 1 + static_cast<int>(e.tfinger.fingerId & 0xffff);
+    float x = e.tfinger.x * static_cast<float>(winW), y = e.tfinger.y * static_cast<float>(winH);
+    if (e.type == SDL_FINGERDOWN) {
+        m_input.pointerDown(id, x, y);
+    } else if (e.type == SDL_FINGERUP) {
+        m_input.pointerUp(id, x, y);
+    } else {
+        m_input.pointerMove(id, x, y);
+    }
+}
+
+void EventPump::gamepadEvent(const SDL_Event& e) {
+    if (e.type == SDL_CONTROLLERDEVICEADDED) {
+        openGamepad(e.cdevice.which);
+    } else if (e.type == SDL_CONTROLLERDEVICEREMOVED) {
+        if (m_pad != nullptr &&
+            SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(m_pad)) == e.cdevice.which) {
+            SDL_GameControllerClose(m_pad);
+            m_pad = nullptr;
+        }
+    } else if (e.cbutton.button == SDL_CONTROLLER_BUTTON_START ||
+               e.cbutton.button == SDL_CONTROLLER_BUTTON_BACK) {
+        m_input.pressPause();
+    }
+}
+
+void EventPump::windowEvent(uint8_t event, runtime::World& rt) {
+    bool away = event == SDL_WINDOWEVENT_MINIMIZED || event == SDL_WINDOWEVENT_FOCUS_LOST;
+    bool back = event == SDL_WINDOWEVENT_RESTORED || event == SDL_WINDOWEVENT_FOCUS_GAINED;
+    if (event == SDL_WINDOWEVENT_MINIMIZED || back) {
+        m_minimised = event == SDL_WINDOWEVENT_MINIMIZED;
+    }
+    if (away) {
+        m_input.drive().releaseAll();
+    }
+    // Only a change reaches the game: a window that gains focus when it opens is no return
+    // from the background.
+    if ((away || back) && away != rt.engine().app.inBackground()) {
+        m_input.setBackground(rt, away);
+    }
+}
+
+void EventPump::readGamepad() {
+    if (m_accelerometer != nullptr) {
+        float data[3] = {0, 0, 0};
+        if (SDL_SensorGetData(m_accelerometer, data, 3) == 0) {
+            // Held in landscape, rolling the device puts gravity on its x axis.
+            m_input.drive().setTilt(std::clamp(data[0] / SDL_STANDARD_GRAVITY, -1.0f, 1.0f));
+        }
+    }
+    if (m_pad == nullptr) {
+        return;
+    }
+    float steer = deadZone(axis(m_pad, SDL_CONTROLLER_AXIS_LEFTX));
+    float throttle = axis(m_pad, SDL_CONTROLLER_AXIS_TRIGGERRIGHT);
+    float brake = axis(m_pad, SDL_CONTROLLER_AXIS_TRIGGERLEFT);
+    if (SDL_GameControllerGetButton(m_pad, SDL_CONTROLLER_BUTTON_DPAD_UP) != 0) {
+        throttle = 1;
+    }
+    if (SDL_GameControllerGetButton(m_pad, SDL_CONTROLLER_BUTTON_DPAD_DOWN) != 0) {
+        brake = 1;
+    }
+    bool handbrake = SDL_GameControllerGetButton(m_pad, SDL_CONTROLLER_BUTTON_A) != 0;
+    m_input.drive().setGamepad(steer, throttle, brake, handbrake);
+}
+
+}  // namespace render
