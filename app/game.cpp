@@ -316,6 +316,7 @@ int play(runtime::Runtime& rt, const Options& options, WindowRun* window, runtim
     input.setReplay(session.replay);
     if (session.replay != nullptr) {
         rt.setFrameLengths(session.replay);
+        rt.quitWhen(input.replayQuit());
     }
     if (window != nullptr) {
         window->attach(rt, systems, input);

@@ -93,6 +93,9 @@ class ScriptWriter {
                 break;
             case Kind::WindowSize:
                 break;  // the UI is laid out anew; presses name their buttons
+            case Kind::Quit:
+                m_out << when << "quit\n";
+                break;
         }
     }
     const std::string& notes() const { return m_notes; }

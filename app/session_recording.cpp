@@ -173,6 +173,18 @@ std::unique_ptr<runtime::SessionRecorder> startRecording(const Options& options,
     return recorder;
 }
 
+// A quit is kept in the frame the game was asked to quit in: a signal's quit has no input of its
+// own that a replay could give again.
+void FrameRecorder::render(runtime::World&) {
+    if (!m_quitRecorded && m_rt.engine().app.quitRequested()) {
+        m_quitRecorded = true;
+        runtime::SessionInput quit;
+        quit.kind = runtime::SessionInput::Kind::Quit;
+        m_recorder.input(quit);
+    }
+    m_recorder.endFrame(m_rt.frameLength());
+}
+
 void keepRecordOnCrash(runtime::SessionRecorder* recorder) {
     if (recorder == nullptr) {
         g_crashRecorder = nullptr;

@@ -41,11 +41,12 @@ class FrameRecorder : public runtime::System {
   public:
     FrameRecorder(runtime::Runtime& rt, runtime::SessionRecorder& recorder)
         : m_rt(rt), m_recorder(recorder) {}
-    void render(runtime::World&) override { m_recorder.endFrame(m_rt.frameLength()); }
+    void render(runtime::World&) override;
 
   private:
     runtime::Runtime& m_rt;
     runtime::SessionRecorder& m_recorder;
+    bool m_quitRecorded = false;
 };
 
 // While set, a crash report keeps this record beside it; null to let go before it closes.

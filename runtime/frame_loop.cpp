@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <stdexcept>
 
 #include "engine/preference_store.hpp"
 
@@ -26,6 +27,25 @@ void FrameLoop::addSystem(std::unique_ptr<System> system, int inputPriority) {
     m_systems.push_back(std::move(system));
 }
 
+void FrameLoop::quitWhen(const std::atomic<bool>& flag) {
+    for (auto& slot : m_quitFlags) {
+        if (slot == nullptr || slot == &flag) {
+            slot = &flag;
+            return;
+        }
+    }
+    throw std::logic_error("FrameLoop::quitWhen: more quit flags than the loop holds");
+}
+
+bool FrameLoop::quitFlagRaised() const {
+    for (const std::atomic<bool>* flag : m_quitFlags) {
+        if (flag != nullptr && flag->load()) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void FrameLoop::step() {
     engine::Engine& eng = m_.engine;
     engine::Micros delta = eng.clock.delta();
@@ -47,11 +67,11 @@ void FrameLoop::step() {
     }
     eng.mainThread.runDue(eng.clock.now());
     m_.scenes.endOfFrame();
+    if (quitFlagRaised() && !eng.app.quitRequested()) {
+        eng.app.quit();
+    }
     for (auto& s : m_systems) {
         s->render(m_.world);
-    }
-    if (m_quitFlag != nullptr && m_quitFlag->load() && !eng.app.quitRequested()) {
-        eng.app.quit();
     }
     if (eng.prefs != nullptr) {
         eng.prefs->beginFlush();

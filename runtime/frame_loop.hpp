@@ -5,6 +5,7 @@
 // service workers), (7) destruction and the scene change, (8) render, preferences and trace
 // flushed. Then game time advances by one frame.
 
+#include <array>
 #include <atomic>
 #include <memory>
 #include <vector>
@@ -42,9 +43,10 @@ class FrameLoop {
     // Systems run in the order they are added, except in the input phase: there a source with
     // a higher `inputPriority` runs later, so that its controls win (ties in add order).
     void addSystem(std::unique_ptr<System> system, int inputPriority = 0);
-    // A flag set from outside the loop (a signal handler): once it is up, the frame that sees it
-    // finishes and the game quits as on a quit command.
-    void quitWhen(const std::atomic<bool>& flag) { m_quitFlag = &flag; }
+    // A flag set from outside the loop (a signal handler, a replay's recorded quit): once one is
+    // up, the frame that sees it quits as on a quit command, before its render hooks run, so
+    // that a session recorder sees the quit in the frame it happened.
+    void quitWhen(const std::atomic<bool>& flag);
     const std::vector<std::unique_ptr<System>>& systems() const { return m_systems; }
 
     void step();
@@ -59,11 +61,13 @@ class FrameLoop {
     void setFrameLengths(const FrameLengths* lengths) { m_lengths = lengths; }
 
   private:
+    bool quitFlagRaised() const;
+
     Parts m_;
     int m_fps;
     const FrameLengths* m_lengths = nullptr;
     std::vector<std::unique_ptr<System>> m_systems;
-    const std::atomic<bool>* m_quitFlag = nullptr;
+    std::array<const std::atomic<bool>*, 2> m_quitFlags{};
     struct InputSource {
         int priority;
         System* system;

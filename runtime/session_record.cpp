@@ -228,6 +228,9 @@ SessionInput parseInput(char kind, LineReader& in) {
         case Kind::Memory:
             input.number = in.number<int>(0, 1 << 30);
             break;
+        case Kind::Quit:
+            input.number = in.number<int>(0, 0);
+            break;
         case Kind::WindowSize:
             input.number = in.number<int>(1, 1 << 16);
             input.height = in.number<int>(1, 1 << 16);

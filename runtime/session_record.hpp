@@ -35,6 +35,7 @@ struct SessionInput {
         WindowSize = 's',  // the window's size in pointer units: `number` × `height`
         Network = 'n',     // network reachability: `number` 1 or 0
         Memory = 'm',      // the device's memory: `number` megabytes
+        Quit = 'q',        // the game was asked to quit (a signal, a quit button)
     };
     Kind kind = Kind::Press;
     std::string path;

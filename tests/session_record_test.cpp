@@ -79,6 +79,7 @@ std::vector<SessionInput> everyKind() {
     SessionInput memory = input(Kind::Memory);
     memory.number = 2048;
     all.push_back(memory);
+    all.push_back(input(Kind::Quit));
     return all;
 }
 
@@ -148,7 +149,7 @@ TEST(SessionRecordFormat, DamageNamesTheLineAndForeignFormatsAreTold) {
         {"frame count", replace("end finished 2", "end finished 3"), E::Damaged, "says it has 3"},
         {"bad drive value", replace("f 16667\nf", "d 2 0 0 0 1\nf 16667\nf"), E::Damaged,
          "expected a number from 0"},
-        {"unknown kind", replace("f 16667\nf", "q 1\nf 16667\nf"), E::Damaged, "unknown"},
+        {"unknown kind", replace("f 16667\nf", "x 1\nf 16667\nf"), E::Damaged, "unknown"},
         {"open quote", replace("\"Canvas/Start\"", "\"Canvas/Start"), E::Damaged, "not closed"},
         {"not a record", "hello\n", E::Damaged, "not a session record"},
         {"later format", replace("wildcargo-session 1", "wildcargo-session 2"), E::Foreign,

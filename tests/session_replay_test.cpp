@@ -222,4 +222,23 @@ TEST(SessionReplay, AWindowSessionWithRealInputReplaysHeadlessToTheSameTrace) {
     fs::remove_all(dir);
 }
 
+// A run stopped by SIGTERM quits in the frame that saw the signal; the record keeps that quit,
+// so the replay ends with the same quit line in the same frame.
+TEST(SessionReplay, ARunStoppedByASignalReplaysToTheSameQuit) {
+    fs::path dir = testing_support::freshDirectory("replay-signal");
+    const fs::path record = dir / "run.session";
+    const fs::path trace = dir / "run.jsonl";
+    auto run = runCommand("(" + game() + " --headless --scene GamePlayed --level 0 --until 100000" +
+                          " --data-dir " + (dir / "data").string() + " --record " +
+                          record.string() + " --trace " + trace.string() +
+                          " >/dev/null 2>&1 & pid=$!; sleep 1; kill -TERM $pid; wait $pid)");
+    ASSERT_EQ(run.status, 0) << run.out;
+    const std::string recorded = readFile(trace);
+    ASSERT_NE(recorded.find("\"ev\":\"quit\""), std::string::npos) << "the signal quits the run";
+    auto replayed = replay(record, " --trace " + (dir / "replay.jsonl").string());
+    ASSERT_EQ(replayed.status, 0) << replayed.out;
+    EXPECT_EQ(firstDifference(dir / "replay.jsonl", trace), "");
+    fs::remove_all(dir);
+}
+
 }  // namespace

@@ -328,6 +328,8 @@ void PlayerInput::replayFrameInputs(runtime::World& rt) {
         } else if (input.kind == Kind::Drive) {
             m_tap.recorded = {{input.throttle, input.brake, input.steer, input.handbrake},
                               input.engaged};
+        } else if (input.kind == Kind::Quit) {
+            m_replayQuit.store(true);
         }
     }
 }

@@ -7,6 +7,7 @@
 // does, the UI is laid out at the window's default size whenever an event needs it.
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -77,6 +78,8 @@ class PlayerInput : public runtime::System {
     void setReplay(const runtime::SessionPlayer* replay) { m_replay = replay; }
     // A replay's inputs that the window's events gave before this frame's step.
     void replayBeforeStep(runtime::World& rt);
+    // Raised in the frame a replayed record quits in; the frame loop quits on it (quitWhen).
+    const std::atomic<bool>& replayQuit() const { return m_replayQuit; }
     // The window's size in pointer units, recorded when it changes.
     void windowSized(int width, int height);
 
@@ -134,6 +137,7 @@ class PlayerInput : public runtime::System {
     std::array<uint8_t, kScancodes> m_scriptKeys{};
     runtime::SessionRecorder* m_recorder = nullptr;
     const runtime::SessionPlayer* m_replay = nullptr;
+    std::atomic<bool> m_replayQuit{false};
     SessionTap m_tap{*this};
     int m_recordedWidth = 0, m_recordedHeight = 0;
 };
