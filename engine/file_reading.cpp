@@ -184,6 +184,8 @@ class CheckedSax {
         return true;
     }
 
+    static constexpr std::size_t kPointerTokenChars = 60;
+
     std::string pointer() const {
         std::string out;
         for (const Frame& f : m_frames) {
@@ -191,8 +193,11 @@ class CheckedSax {
                 out += '/';
                 out += std::to_string(f.index - 1);
             } else if (!f.array && f.key != nullptr) {
+                // Shown in a one-line message: control bytes escaped, a long key cut.
                 out += '/';
-                out += escapePointerToken(*f.key);
+                if (escapeInto(out, escapePointerToken(*f.key), kPointerTokenChars)) {
+                    out += "…";
+                }
             }
         }
         return out;

@@ -167,9 +167,11 @@ std::string writeFileAtomically(const std::filesystem::path& path, std::string_v
 std::filesystem::path moveAsideUnique(const std::filesystem::path& from,
                                       const std::filesystem::path& base, std::string& error) {
     for (int n = 1; n <= 1000; ++n) {
+        // Appended piece by piece: GCC 12's -Wrestrict misreads "-" + to_string(n) when inlined.
         std::filesystem::path to = base;
         if (n > 1) {
-            to += "-" + std::to_string(n);
+            to += '-';
+            to += std::to_string(n);
         }
         if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
             return to;

@@ -500,7 +500,8 @@ size_t formatSessionFrame(engine::Micros length, char* out, size_t room) {
 std::string formatSessionEnd(SessionEnd end, uint64_t frames) {
     std::string out = std::string("end ") + endName(end);
     if (end != SessionEnd::Crashed) {
-        out += " " + std::to_string(frames);
+        out += ' ';
+        out += std::to_string(frames);
     }
     return out + "\n";
 }
