@@ -7,10 +7,13 @@ docs/gameplay-scene.md.
     python3 tools/content/build.py --check  exit 1 if any written file would change
 
 The class facts it needs come from the game binary (`--describe-classes`): build/wildcargo,
-or the one named by --binary PATH or by WILDCARGO_BINARY.
+or the one named by --binary PATH or by WILDCARGO_BINARY. Afterwards the same binary loads what
+was written (`--check-content`), so the loader's own include rules judge it; exit 3 if it refuses.
 """
 
+import os
 import pathlib
+import subprocess
 import sys
 
 HERE = pathlib.Path(__file__).resolve().parent
@@ -61,6 +64,14 @@ def outputs():
     return files
 
 
+def loader_problems():
+    """What `--check-content` of the game binary says of content/ as it now stands."""
+    env = dict(os.environ, WILDCARGO_CONTENT=str(ROOT / "content"))
+    run = subprocess.run([str(classes.binary()), "--check-content"], env=env,
+                         capture_output=True, text=True)
+    return "" if run.returncode == 0 else (run.stderr or run.stdout).strip()
+
+
 def main(argv):
     check = "--check" in argv
     if "--binary" in argv:
@@ -87,6 +98,11 @@ def main(argv):
     if check and stale:
         print("out of date: " + ", ".join(stale))
         return 1
+    # The include rules, names and paths are the loader's own: it loads what was written.
+    problems = loader_problems()
+    if problems:
+        print("build.py: the game refuses the content:\n" + problems, file=sys.stderr)
+        return 3
     if not check:
         print(f"wrote {len(stale)} file(s)" if stale else "up to date")
     return 0
