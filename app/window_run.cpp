@@ -122,51 +122,34 @@ int WindowRun::run(runtime::Runtime& rt, std::ostream& out, std::ostream& err) {
         m_until = engine::toMicros(*m_settings.until);
     }
     if (m_settings.replay != nullptr) {
-        return runReplay(rt, out, err);
+        render::ReplayControls controls;
+        return runFrames(rt, out, err,
+                         {[&] { return controls.pump(*m_window); }, [&] { return controls.pace(); },
+                          [&] { return controls.minimised(); }});
     }
     render::EventPump events(*m_input);
-    render::FrameStats stats;
-    int status = 0;
-    m_screenSleep.follow(rt.engine().device.sleepTimeout());
-    auto last = Clock::now();
-    while (events.pump(*m_window, rt) && !rt.quitRequested()) {
-        auto frameStart = Clock::now();
-        double real = secondsBetween(last, frameStart);
-        if (m_steppedOnce) {
-            stats.add(real * 1000);
-        }
-        last = frameStart;
-        bool done = advance(rt, std::min(real, 0.25), kMaxStepsPerFrame);
-        finishFrame(rt, done, events.minimised(), real);
-        if (done) {
-            status = writeScreenshot(err) ? 0 : 2;
-            break;
-        }
-        m_window->swap();
-        pace(rt, frameStart);
-    }
-    if (m_settings.frameStats) {
-        out << stats.summary() << "\n";
-    }
-    return status;
+    return runFrames(rt, out, err,
+                     {[&] { return events.pump(*m_window, rt); }, [] { return 1.0; },
+                      [&] { return events.minimised(); }});
 }
 
-int WindowRun::runReplay(runtime::Runtime& rt, std::ostream& out, std::ostream& err) {
-    render::ReplayControls controls;
+int WindowRun::runFrames(runtime::Runtime& rt, std::ostream& out, std::ostream& err,
+                         const FrameSource& source) {
     render::FrameStats stats;
     int status = 0;
     m_screenSleep.follow(rt.engine().device.sleepTimeout());
     auto last = Clock::now();
-    while (controls.pump(*m_window) && !rt.quitRequested()) {
+    while (source.pump() && !rt.quitRequested()) {
         auto frameStart = Clock::now();
         double real = secondsBetween(last, frameStart);
         if (m_steppedOnce) {
             stats.add(real * 1000);
         }
         last = frameStart;
-        int maxSteps = static_cast<int>(kMaxStepsPerFrame * controls.pace());
-        bool done = advance(rt, std::min(real, 0.25) * controls.pace(), maxSteps);
-        finishFrame(rt, done, controls.minimised(), real);
+        const double speed = source.pace();
+        bool done =
+            advance(rt, std::min(real, 0.25) * speed, static_cast<int>(kMaxStepsPerFrame * speed));
+        finishFrame(rt, done, source.minimised(), real);
         if (done) {
             status = writeScreenshot(err) ? 0 : 2;
             break;

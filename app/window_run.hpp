@@ -5,6 +5,7 @@
 // `--screenshot` picture at `--until` and prints `--frame-stats`.
 
 #include <chrono>
+#include <functional>
 #include <iosfwd>
 #include <memory>
 #include <optional>
@@ -54,8 +55,16 @@ class WindowRun {
     // Runs the game steps that real time asks for, at most `maxSteps`; true once the run should
     // end.
     bool advance(runtime::Runtime& rt, double realSeconds, int maxSteps);
-    // The frame loop while showing a replay: its frames, at its pace or faster.
-    int runReplay(runtime::Runtime& rt, std::ostream& out, std::ostream& err);
+    // Where a window's frames come from: the player's events, or a replay's controls (its
+    // recorded pace, or faster).
+    struct FrameSource {
+        std::function<bool()> pump;       // false once the window closes
+        std::function<double()> pace;     // game seconds per real second
+        std::function<bool()> minimised;  // the window is hidden
+    };
+    // The frame loop of a window run, whichever source drives it.
+    int runFrames(runtime::Runtime& rt, std::ostream& out, std::ostream& err,
+                  const FrameSource& source);
     void finishFrame(runtime::Runtime& rt, bool done, bool minimised, double real);
     bool writeScreenshot(std::ostream& err);
     void pace(runtime::Runtime& rt, Clock::time_point frameStart) const;
