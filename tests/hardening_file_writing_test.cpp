@@ -186,7 +186,7 @@ TEST(FileWriting, AnAppendedFileIsOnlyARegularFileOfOurOwn) {
     EXPECT_TRUE(contains(out.append("line\n"), "No space left on device"));
 }
 
-TEST(FileWriting, TheLogIsRotatedAtItsSizeAndNeverFollowsALink) {
+TEST(FileWriting, TheLogIsRotatedAtItsSizeAndNeverFollowsALinkOrWaitsOnAFifo) {
     {
         Scratch s;
         fs::path file = s.data / "log.txt";
@@ -203,7 +203,7 @@ TEST(FileWriting, TheLogIsRotatedAtItsSizeAndNeverFollowsALink) {
                   std::uintmax_t(engine::Log::kRotateBytes) / 2);
         EXPECT_EQ(std::distance(fs::directory_iterator(s.data), fs::directory_iterator()), 2);
     }
-    for (const Plant& plant : {kLinkToVictim, kDanglingLink}) {
+    for (const Plant& plant : {kLinkToVictim, kDanglingLink, kFifo}) {
         Scratch s;
         plant(s, s.data / "log.txt");
         engine::Log log;

@@ -1,5 +1,5 @@
-// The save file against hostile neighbours: every bad prefs.json is moved aside with the .bak
-// used, no save ever follows a planted link, a backup that cannot be kept never blocks the save,
+// The save file against hostile neighbours: a backup that is a FIFO is never waited on, no save
+// ever follows a planted link, a backup that cannot be kept never blocks the save,
 // and a save that cannot be written is shown to the player and ends a run with its own status.
 
 #include <gtest/gtest.h>
@@ -11,7 +11,6 @@
 #include <functional>
 #include <iterator>
 
-#include "engine/log.hpp"
 #include "engine/preference_store.hpp"
 #include "render/ui/save_notice.hpp"
 #include "support/test_runtime.hpp"
@@ -43,69 +42,6 @@ struct Errors {
 };
 
 }  // namespace
-
-TEST(HardeningSaves, AnUnreadablePrefsFileIsMovedAsideAndTheBackupUsed) {
-    struct Case {
-        const char* name;
-        std::function<void(const fs::path&)> plant;  // writes prefs.json
-        const char* problem;
-    };
-    std::vector<Case> cases = {
-        {"version nested 100000 deep",
-         [](const fs::path& p) {
-             write(p,
-                   R"({"version": )" + std::string(100000, '[') + std::string(100000, ']') + "}");
-         },
-         "at most 16 levels"},
-        {"a FIFO", [](const fs::path& p) { makeFifo(p); }, "not a regular file"},
-        {"a directory", [](const fs::path& p) { fs::create_directory(p); }, "a directory"},
-        {"a link out of the data directory",
-         [](const fs::path& p) {
-             write(p.parent_path() / "victim.json", kGood);
-             fs::create_symlink(p.parent_path() / "victim.json", p);
-         },
-         "a symbolic link, not followed"},
-        {"a 3 MB version string",
-         [](const fs::path& p) {
-             write(p, R"({"version": ")" + std::string(3 << 20, 'v') + R"("})");
-         },
-         "unsupported version \"vvvv"},
-        {"a 50 MB version string",
-         [](const fs::path& p) {
-             write(p, R"({"version": ")" + std::string(50 << 20, 'v') + R"("})");
-         },
-         "larger than 4194304 bytes"},
-        {"a number too large for a double",
-         [](const fs::path& p) { write(p, R"({"version": 1, "ints": {"coins": 1e400}})"); },
-         "number overflow"},
-    };
-    for (const Case& c : cases) {
-        fs::path dir = testing_support::freshDirectory("saves");
-        fs::path file = dir / "prefs.json";
-        c.plant(file);
-        write(dir / "prefs.json.bak", kGood);
-        Errors errors;
-        {
-            engine::PreferenceStore store(file, errors.hook());
-            EXPECT_EQ(store.getInt("coins"), 2000) << c.name;
-            store.setInt("coins", 2001);
-            EXPECT_TRUE(store.flush()) << c.name;
-        }
-        ASSERT_EQ(errors.lines.size(), 1u) << c.name;
-        const std::string& line = errors.lines[0];
-        EXPECT_NE(line.find(file.string()), std::string::npos) << line;
-        EXPECT_NE(line.find(c.problem), std::string::npos) << c.name << ": " << line;
-        EXPECT_NE(line.find("moved to prefs.json.corrupt, using prefs.json.bak"), std::string::npos)
-            << line;
-        EXPECT_LT(line.size(), 400u) << c.name;
-        EXPECT_TRUE(fs::is_regular_file(file)) << c.name;
-        EXPECT_NE(read(file).find("2001"), std::string::npos) << c.name;
-        if (fs::exists(dir / "victim.json")) {
-            EXPECT_EQ(read(dir / "victim.json"), kGood) << c.name;
-        }
-        fs::remove_all(dir);
-    }
-}
 
 TEST(HardeningSaves, ABackupThatIsAFifoIsNeverWaitedOn) {
     fs::path dir = testing_support::freshDirectory("saves");
@@ -192,15 +128,5 @@ TEST(HardeningSaves, ASaveThatCannotBeWrittenIsShownAndEndsTheRunWithStatus4) {
         (dir / "not-a-folder" / "data").string() + " 2>&1");
     EXPECT_EQ(run.status, 4) << run.out;
     EXPECT_NE(run.out.find("progress could not be saved"), std::string::npos) << run.out;
-    fs::remove_all(dir);
-}
-
-TEST(HardeningSaves, ALogThatIsAFifoIsNeverWaitedOn) {
-    fs::path dir = testing_support::freshDirectory("saves");
-    makeFifo(dir / "log.txt");
-    engine::Log log;
-    log.openFile((dir / "log.txt").string());
-    log.error("still running");
-    EXPECT_EQ(log.errorCount(), 1);
     fs::remove_all(dir);
 }

@@ -350,56 +350,119 @@ TEST_F(PreferenceStoreTest, SavesReplacePrefsJsonAtomically) {
     EXPECT_EQ(PreferenceStore(file).getInt("coins"), 20);
 }
 
-TEST_F(PreferenceStoreTest, CorruptFileIsMovedAsideAndBackupUsed) {
-    const std::vector<std::pair<const char*, std::string>> cases = {
-        {"truncated", R"({"version": 1, "ints": {"coins": 20)"},
-        {"empty", ""},
-        {"trailing garbage", R"({"version": 1, "ints": {}, "strings": {}} x)"},
-        {"not an object", "[1, 2, 3]"},
-        {"no version", R"({"ints": {}, "strings": {}})"},
-        {"future version", R"({"version": 2, "ints": {}, "strings": {}})"},
-        {"ints not an object", R"({"version": 1, "ints": [1], "strings": {}})"},
-        {"int is a string", R"({"version": 1, "ints": {"coins": "lots"}, "strings": {}})"},
-        {"int is a float", R"({"version": 1, "ints": {"coins": 1.5}, "strings": {}})"},
-        {"int is a bool", R"({"version": 1, "ints": {"coins": true}, "strings": {}})"},
-        {"int above range", R"({"version": 1, "ints": {"coins": 2147483648}, "strings": {}})"},
-        {"int below range", R"({"version": 1, "ints": {"coins": -2147483649}, "strings": {}})"},
-        {"int far above range", R"({"version": 1, "ints": {"c": 18446744073709551616}})"},
-        {"string is a number", R"({"version": 1, "ints": {}, "strings": {"UserName": 5}})"},
-        {"key in both", R"({"version": 1, "ints": {"a": 1}, "strings": {"a": "x"}})"},
-        {"invalid utf-8", "{\"version\": 1, \"strings\": {\"UserName\": \"\xff\"}}"},
+// Every bad prefs.json, whether bad text or something that is not a file of ours at all, is moved
+// aside with the backup used, and the first save after that restores a good prefs.json.
+TEST_F(PreferenceStoreTest, ABadPrefsFileIsMovedAsideAndTheBackupUsed) {
+    struct Case {
+        const char* name;
+        std::string contents;  // written as prefs.json unless `plant` puts something else there
+        std::function<void(const fs::path& file)> plant;
+        const char* problem;
+        // An older incident's .corrupt file already sits there, so this one goes to .corrupt-2.
+        bool earlierIncident;
+    };
+    const auto nothingPlanted = std::function<void(const fs::path&)>();
+    const std::vector<Case> cases = {
+        {"truncated", R"({"version": 1, "ints": {"coins": 20)", nothingPlanted, "", true},
+        {"empty", "", nothingPlanted, "", true},
+        {"trailing garbage", R"({"version": 1, "ints": {}, "strings": {}} x)", nothingPlanted, "",
+         true},
+        {"not an object", "[1, 2, 3]", nothingPlanted, "", true},
+        {"no version", R"({"ints": {}, "strings": {}})", nothingPlanted, "", true},
+        {"future version", R"({"version": 2, "ints": {}, "strings": {}})", nothingPlanted, "",
+         true},
+        {"ints not an object", R"({"version": 1, "ints": [1], "strings": {}})", nothingPlanted, "",
+         true},
+        {"int is a string", R"({"version": 1, "ints": {"coins": "lots"}, "strings": {}})",
+         nothingPlanted, "", true},
+        {"int is a float", R"({"version": 1, "ints": {"coins": 1.5}, "strings": {}})",
+         nothingPlanted, "", true},
+        {"int is a bool", R"({"version": 1, "ints": {"coins": true}, "strings": {}})",
+         nothingPlanted, "", true},
+        {"int above range", R"({"version": 1, "ints": {"coins": 2147483648}, "strings": {}})",
+         nothingPlanted, "", true},
+        {"int below range", R"({"version": 1, "ints": {"coins": -2147483649}, "strings": {}})",
+         nothingPlanted, "", true},
+        {"int far above range", R"({"version": 1, "ints": {"c": 18446744073709551616}})",
+         nothingPlanted, "", true},
+        {"string is a number", R"({"version": 1, "ints": {}, "strings": {"UserName": 5}})",
+         nothingPlanted, "", true},
+        {"key in both", R"({"version": 1, "ints": {"a": 1}, "strings": {"a": "x"}})",
+         nothingPlanted, "", true},
+        {"invalid utf-8", "{\"version\": 1, \"strings\": {\"UserName\": \"\xff\"}}", nothingPlanted,
+         "", true},
+        {"version nested 100000 deep",
+         R"({"version": )" + std::string(100000, '[') + std::string(100000, ']') + "}",
+         nothingPlanted, "at most 16 levels", false},
+        {"a 3 MB version string", R"({"version": ")" + std::string(3 << 20, 'v') + R"("})",
+         nothingPlanted, "unsupported version \"vvvv", false},
+        {"a 50 MB version string", R"({"version": ")" + std::string(50 << 20, 'v') + R"("})",
+         nothingPlanted, "larger than 4194304 bytes", false},
+        {"a number too large for a double", R"({"version": 1, "ints": {"coins": 1e400}})",
+         nothingPlanted, "number overflow", false},
+        {"a FIFO", "", [](const fs::path& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0644), 0) << f; },
+         "not a regular file", false},
+        {"a directory", "", [](const fs::path& f) { fs::create_directory(f); }, "a directory",
+         false},
+        {"a link out of the data directory", "",
+         [](const fs::path& f) {
+             writeFile(f.parent_path() / "victim.json", kGoodFile);
+             fs::create_symlink(f.parent_path() / "victim.json", f);
+         },
+         "a symbolic link, not followed", false},
     };
     for (std::size_t i = 0; i < cases.size(); ++i) {
-        const auto& [name, contents] = cases[i];
-        SCOPED_TRACE(name);
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.name);
         m_errors.clear();
-        const fs::path file = m_dir / std::to_string(i) / "prefs.json";
-        const fs::path corrupt = withSuffix(file, ".corrupt");
-        fs::create_directories(file.parent_path());
-        writeFile(file, contents);
+        const fs::path dir = m_dir / std::to_string(i);
+        const fs::path file = dir / "prefs.json";
+        const fs::path olderCorrupt = withSuffix(file, ".corrupt");
+        const fs::path movedTo = withSuffix(file, c.earlierIncident ? ".corrupt-2" : ".corrupt");
+        fs::create_directories(dir);
+        if (c.plant) {
+            c.plant(file);
+        } else {
+            writeFile(file, c.contents);
+        }
         writeFile(withSuffix(file, ".bak"), kGoodFile);
-        writeFile(corrupt, "an older corrupt file");
+        if (c.earlierIncident) {
+            writeFile(olderCorrupt, "an older corrupt file");
+        }
 
         PreferenceStore store(file, collect());
         ASSERT_EQ(m_errors.size(), 1u);
-        EXPECT_NE(m_errors[0].find(file.string()), std::string::npos) << m_errors[0];
-        EXPECT_NE(m_errors[0].find("corrupt"), std::string::npos) << m_errors[0];
+        const std::string& line = m_errors[0];
+        EXPECT_NE(line.find(file.string()), std::string::npos) << line;
+        EXPECT_NE(line.find("corrupt"), std::string::npos) << line;
+        EXPECT_NE(line.find(c.problem), std::string::npos) << line;
+        EXPECT_NE(line.find("moved to " + movedTo.filename().string() + ", using prefs.json.bak"),
+                  std::string::npos)
+            << line;
+        EXPECT_LT(line.size(), 400u) << line;
         EXPECT_EQ(store.getInt("coins"), 2000);
         EXPECT_EQ(store.getString("UserName"), "Ann");
-        // An earlier incident's file is evidence too: never overwritten.
-        EXPECT_EQ(readFile(corrupt), "an older corrupt file");
-        EXPECT_EQ(readFile(withSuffix(file, ".corrupt-2")), contents);
-        EXPECT_NE(m_errors[0].find("moved to prefs.json.corrupt-2"), std::string::npos)
-            << m_errors[0];
+        if (c.earlierIncident) {
+            // An earlier incident's file is evidence too: never overwritten.
+            EXPECT_EQ(readFile(olderCorrupt), "an older corrupt file");
+        }
+        if (!c.plant) {
+            EXPECT_EQ(readFile(movedTo), c.contents);
+        }
 
         // The first save after recovery restores prefs.json and must not rotate the bad file, or
         // nothing, into the backup.
         store.setInt("coins", 2001);
         ASSERT_TRUE(store.flush());
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(file)));
+        EXPECT_NE(readFile(file).find("2001"), std::string::npos);
         PreferenceStore reopened(file, collect());
         EXPECT_EQ(m_errors.size(), 1u);
         EXPECT_EQ(reopened.getInt("coins"), 2001);
         EXPECT_EQ(PreferenceStore(withSuffix(file, ".bak")).getInt("coins"), 2000);
+        if (fs::exists(dir / "victim.json")) {
+            EXPECT_EQ(readFile(dir / "victim.json"), kGoodFile);
+        }
     }
 }
 
