@@ -13,6 +13,7 @@
 #include "app/autoplay.hpp"
 #include "app/game_classes.hpp"
 #include "app/systems.hpp"
+#include "bench/bench_config.hpp"
 #include "bench/frame_probe.hpp"
 #include "engine/parts/box_collider.hpp"
 #include "frontend/level_selection.hpp"
@@ -31,11 +32,7 @@ class LevelDrive {
         m_data =
             fs::temp_directory_path() / ("wildcargo-level-bench-" + std::to_string(::getpid()));
         app::registerGameClasses(m_registry);
-        runtime::RuntimeConfig config;
-        config.contentDir = fs::path(WILDCARGO_SOURCE_DIR) / "content";
-        config.dataDir = m_data;
-        config.echoLog = false;
-        config.playerTag = "Player";
+        runtime::RuntimeConfig config = bench::runtimeConfig(bench::gameContent(), m_data);
         m_rt = std::make_unique<runtime::Runtime>(m_registry, config);
         probe.install(*m_rt, app::installSystems);
         LevelSelection::Level_No = level;

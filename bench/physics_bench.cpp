@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/game_classes.hpp"
+#include "bench/bench_config.hpp"
 #include "engine/parts/vehicle_controller.hpp"
 #include "physics/mover_system.hpp"
 #include "physics/physics_system.hpp"
@@ -85,11 +86,7 @@ void runLevel(benchmark::State& state, int zones, int activeEvery) {
     BenchContent content(zones, activeEvery);
     engine::ClassRegistry registry;
     app::registerGameClasses(registry);
-    runtime::RuntimeConfig config;
-    config.contentDir = content.dir;
-    config.dataDir = content.dir / "data";
-    config.playerTag = "Player";
-    config.echoLog = false;
+    runtime::RuntimeConfig config = bench::runtimeConfig(content.dir, content.dir / "data");
     runtime::Runtime rt(registry, config);
     auto owned = std::make_unique<physics::PhysicsSystem>(
         std::vector<fs::path>{fs::path(WILDCARGO_SOURCE_DIR) / "content"});

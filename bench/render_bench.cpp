@@ -12,6 +12,7 @@
 #include "app/game_classes.hpp"
 #include "app/systems.hpp"
 #include "bench/alloc_counter.hpp"
+#include "bench/bench_config.hpp"
 #include "engine/parts/light.hpp"
 #include "frontend/level_selection.hpp"
 #include "render/game_view.hpp"
@@ -40,11 +41,7 @@ class LevelFixture {
             return;
         }
         app::registerGameClasses(m_registry);
-        runtime::RuntimeConfig config;
-        config.contentDir = fs::path(WILDCARGO_SOURCE_DIR) / "content";
-        config.dataDir = m_data;
-        config.playerTag = "Player";
-        config.echoLog = false;
+        runtime::RuntimeConfig config = bench::runtimeConfig(bench::gameContent(), m_data);
         m_rt = std::make_unique<runtime::Runtime>(m_registry, config);
         render::PlayerInput& input = app::installPlayerInput(*m_rt);
         app::installSystems(*m_rt);

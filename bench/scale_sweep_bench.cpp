@@ -14,6 +14,7 @@
 
 #include "app/game_classes.hpp"
 #include "app/systems.hpp"
+#include "bench/bench_config.hpp"
 #include "bench/frame_probe.hpp"
 #include "engine/parts/vehicle_controller.hpp"
 #include "runtime/runtime.hpp"
@@ -115,11 +116,7 @@ class SweepWorld {
   public:
     explicit SweepWorld(int staticObjects) : m_content(staticObjects), m_size(staticObjects) {
         app::registerGameClasses(m_registry);
-        runtime::RuntimeConfig config;
-        config.contentDir = m_content.dir;
-        config.dataDir = m_content.dir / "data";
-        config.echoLog = false;
-        config.playerTag = "Player";
+        runtime::RuntimeConfig config = bench::runtimeConfig(m_content.dir, m_content.dir / "data");
         m_rt = std::make_unique<runtime::Runtime>(m_registry, config);
         probe.install(*m_rt, app::installSystems);
         m_rt->start("Sweep");

@@ -15,6 +15,7 @@
 #include "app/session_recording.hpp"
 #include "app/systems.hpp"
 #include "bench/alloc_counter.hpp"
+#include "bench/bench_config.hpp"
 #include "frontend/level_selection.hpp"
 #include "render/game_view.hpp"
 #include "render/platform/gl.hpp"
@@ -51,11 +52,7 @@ void BM_WindowFrameRecording(benchmark::State& state) {
     }
     engine::ClassRegistry registry;
     app::registerGameClasses(registry);
-    runtime::RuntimeConfig config;
-    config.contentDir = fs::path(WILDCARGO_SOURCE_DIR) / "content";
-    config.dataDir = data;
-    config.playerTag = "Player";
-    config.echoLog = false;
+    runtime::RuntimeConfig config = bench::runtimeConfig(bench::gameContent(), data);
     auto rt = std::make_unique<runtime::Runtime>(registry, config);
     render::PlayerInput& input = app::installPlayerInput(*rt);
     app::installSystems(*rt);

@@ -12,6 +12,7 @@
 
 #include "app/game_classes.hpp"
 #include "bench/alloc_counter.hpp"
+#include "bench/bench_config.hpp"
 #include "frontend/level_selection.hpp"
 #include "render/ui/ad_banner_layout.hpp"
 #include "render/ui/ad_hud_clearance.hpp"
@@ -39,11 +40,7 @@ class SceneCanvas {
     explicit SceneCanvas(const Screen& screen) {
         m_data = fs::temp_directory_path() / ("wildcargo-ui-bench-" + std::to_string(::getpid()));
         app::registerGameClasses(m_registry);
-        runtime::RuntimeConfig config;
-        config.contentDir = fs::path(WILDCARGO_SOURCE_DIR) / "content";
-        config.dataDir = m_data;
-        config.playerTag = "Player";
-        config.echoLog = false;
+        runtime::RuntimeConfig config = bench::runtimeConfig(bench::gameContent(), m_data);
         m_rt = std::make_unique<runtime::Runtime>(m_registry, config);
         LevelSelection::Level_No = 0;
         m_rt->start(screen.scene);

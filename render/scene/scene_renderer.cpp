@@ -101,8 +101,8 @@ float skyHaze(const engine::RenderSettings& settings, float farClip) {
 }  // namespace
 
 SceneRenderer::SceneRenderer(const MaterialLibrary& materials, engine::Log& log,
-                             const std::filesystem::path& textureCacheDir)
-    : m_materials(materials), m_log(log), m_textures(kMaterialTextureSize, textureCacheDir) {
+                             const std::filesystem::path& texturesDir)
+    : m_materials(materials), m_log(log), m_textures(kMaterialTextureSize, texturesDir) {
     m_depth.build("shadow depth", SceneShaders::depthVertex(), SceneShaders::depthFragment());
     m_sky.build("sky", SceneShaders::skyVertex(), SceneShaders::skyFragment());
     glGenVertexArrays(1, &m_emptyVao);

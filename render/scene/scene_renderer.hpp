@@ -66,9 +66,9 @@ class SceneRenderer {
     // Its near clip: nothing of the horizon comes this close, and the depth stays fine at 1 km.
     static constexpr float kHorizonNearClip = 2;
 
-    // `textureCacheDir`: where procedural textures are kept between runs (empty: nowhere).
+    // `texturesDir`: the build's textures folder (empty: every texture is made in memory).
     SceneRenderer(const MaterialLibrary& materials, engine::Log& log,
-                  const std::filesystem::path& textureCacheDir = {});
+                  const std::filesystem::path& texturesDir = {});
     ~SceneRenderer();
 
     // Draws the frame into a `width` × `height` framebuffer; `time` drifts the clouds. Returns
