@@ -35,6 +35,7 @@ struct Options {
     std::string toScript;          // with --replay: write the record as a run script instead
     bool describeClasses = false;  // print the registered classes as JSON, then exit
     bool checkContent = false;     // load all the content, print its problems, then exit
+    std::string dumpScene;         // print this scene with its includes expanded, then exit
     bool help = false;
     bool version = false;
 };

@@ -235,6 +235,24 @@ int checkAllContent() {
     return problems.empty() ? kExitDone : kExitContent;
 }
 
+// Prints a scene with its includes expanded as JSON, for the content tools; nothing else opens.
+int dumpScene(const std::string& name) {
+    engine::ClassRegistry registry;
+    registerGameClasses(registry);
+    try {
+        nlohmann::json tree = runtime::expandedScene(
+            registry, contentDirectory(),
+            {std::begin(kSurvivorPrefabs), std::end(kSurvivorPrefabs)}, name);
+        std::cout << tree.dump(1) << "\n";
+        return kExitDone;
+    } catch (const runtime::SceneError& e) {
+        for (const std::string& problem : e.problems()) {
+            std::cerr << problem << "\n";
+        }
+        return kExitContent;
+    }
+}
+
 // Steps the game to `until` as Runtime::stepUntil does, timing each frame when asked to.
 void runHeadless(runtime::Runtime& rt, engine::Micros until, bool frameStats) {
     if (!frameStats) {
@@ -413,6 +431,9 @@ int runGameChecked(const std::vector<std::string>& args,
     }
     if (options.checkContent) {
         return checkAllContent();
+    }
+    if (!options.dumpScene.empty()) {
+        return dumpScene(options.dumpScene);
     }
     Replay replay;
     if (!options.replay.empty()) {

@@ -104,4 +104,23 @@ std::vector<std::string> checkContent(const engine::ClassRegistry& registry,
     return problems;
 }
 
+nlohmann::json expandedScene(const engine::ClassRegistry& registry,
+                             const std::filesystem::path& contentDir,
+                             const std::vector<std::string>& survivorPrefabs,
+                             const std::string& name) {
+    SceneLoader loader(registry, contentDir);
+    std::vector<std::shared_ptr<engine::Object>> survivors;
+    for (const std::string& prefab : survivorPrefabs) {
+        survivors.push_back(loader.instantiate(prefab, survivors));
+    }
+    loading::DefinitionEcho echo;
+    loader.echoDefinitions(&echo);
+    std::unique_ptr<Scene> scene = loader.load(name, survivors);
+    nlohmann::json objects = nlohmann::json::array();
+    for (const auto& root : scene->roots) {
+        objects.push_back(echo.tree(*root));
+    }
+    return {{"scene", name}, {"objects", std::move(objects)}};
+}
+
 }  // namespace runtime

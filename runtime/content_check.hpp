@@ -4,6 +4,7 @@
 // rules, unknown names, dangling paths) from the loader itself.
 
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -18,5 +19,15 @@ namespace runtime {
 std::vector<std::string> checkContent(const engine::ClassRegistry& registry,
                                       const std::filesystem::path& contentDir,
                                       const std::vector<std::string>& survivorPrefabs);
+
+// Scene `name` as the loader builds it, written back as {"scene": NAME, "objects": [...]}: every
+// include resolved and its overrides applied, each object with its name, the tag, active,
+// position, rotation and scale its definitions gave, its parts as written and its children. The
+// content tools run their geometry checks on this instead of re-deriving the include rules.
+// Throws SceneError with the load's problems.
+nlohmann::json expandedScene(const engine::ClassRegistry& registry,
+                             const std::filesystem::path& contentDir,
+                             const std::vector<std::string>& survivorPrefabs,
+                             const std::string& name);
 
 }  // namespace runtime

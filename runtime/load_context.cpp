@@ -40,4 +40,37 @@ std::optional<json> readJson(LoadContext& ctx, const std::filesystem::path& path
     return acceptJson(ctx, loadJson(path), shownName);
 }
 
+void DefinitionEcho::record(const engine::Object& obj, const json& def) {
+    json& out = members[&obj];
+    if (!out.is_object()) {
+        out = json::object();
+    }
+    for (const char* key : {"tag", "active", "position", "rotation", "scale"}) {
+        if (auto it = def.find(key); it != def.end()) {
+            out[key] = *it;
+        }
+    }
+}
+
+void DefinitionEcho::addPart(const engine::Object& obj, const json& part) {
+    json& parts = members[&obj]["parts"];
+    parts.push_back(part);
+}
+
+json DefinitionEcho::tree(const engine::Object& obj) const {
+    json out = json::object();
+    if (auto it = members.find(&obj); it != members.end()) {
+        out = it->second;
+    }
+    out["name"] = obj.name();
+    if (!out.contains("parts")) {
+        out["parts"] = json::array();
+    }
+    json& children = out["children"] = json::array();
+    for (const auto& child : obj.children()) {
+        children.push_back(tree(*child));
+    }
+    return out;
+}
+
 }  // namespace runtime::loading

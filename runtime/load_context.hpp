@@ -8,6 +8,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/behaviour.hpp"
@@ -39,6 +40,19 @@ inline bool isFloat(const json& value) {
 using engine::escapePointerToken;
 
 class IncludePrefetch;
+
+// What the definitions gave each object, in the order the loader applied them: an included
+// file's members first, then the including entry's, which override or add to them. Kept only
+// when a load is asked to write its expanded tree back (SceneLoader::echoDefinitions).
+struct DefinitionEcho {
+    std::unordered_map<const engine::Object*, json> members;
+
+    // tag, active, position, rotation and scale as written; later ones replace earlier ones.
+    void record(const engine::Object& obj, const json& def);
+    void addPart(const engine::Object& obj, const json& part);
+    // The object and its children as one definition with no includes left in it.
+    json tree(const engine::Object& obj) const;
+};
 
 // An include names a file inside the content folder: no "..", not absolute.
 bool insideContent(const std::string& include);
@@ -76,6 +90,8 @@ struct LoadContext {
     IncludePrefetch* prefetch = nullptr;
     // Part kinds this run builds nowhere (the ads services under --no-ads).
     const std::set<std::string>* leftOutKinds = nullptr;
+    // Where the definitions are echoed, if anywhere.
+    DefinitionEcho* echo = nullptr;
 
     // Each problem is one line: control bytes in keys and values are escaped, and a line built
     // from a huge key or pointer is cut.

@@ -197,6 +197,9 @@ class ObjectBuilder {
 
     void applyProperties(engine::Object& obj, const json& def, const std::string& file,
                          const std::string& pointer) {
+        if (m_ctx.echo != nullptr) {
+            m_ctx.echo->record(obj, def);
+        }
         ObjectMembers members(def);
         if (members.unknown) {
             reportUnknownKeys(def, file, pointer);
@@ -312,6 +315,9 @@ class ObjectBuilder {
             const std::string& kind = kindValue->get_ref<const std::string&>();
             if (m_ctx.leftOutKinds != nullptr && m_ctx.leftOutKinds->count(kind) != 0) {
                 continue;
+            }
+            if (m_ctx.echo != nullptr) {
+                m_ctx.echo->addPart(obj, def);
             }
             const engine::ClassInfo* info = m_ctx.registry.find(kind);
             if (info == nullptr) {
@@ -486,6 +492,7 @@ std::unique_ptr<Scene> SceneLoader::build(
     int buildIndex, const std::vector<std::shared_ptr<engine::Object>>& survivors) {
     LoadContext ctx{m_registry, m_contentDir, m_materials, survivors, {}, {}, {}, {}, {}};
     ctx.leftOutKinds = &m_leftOutKinds;
+    ctx.echo = m_echo;
     auto scene = std::make_unique<Scene>();
     scene->name = name;
     scene->buildIndex = buildIndex;

@@ -54,6 +54,8 @@ class SceneLoader {
 
     // Parts of these kinds are skipped in every later load, wherever a scene or prefab puts them.
     void leaveOutParts(std::set<std::string> kinds) { m_leftOutKinds = std::move(kinds); }
+    // Later scene loads also echo their definitions into `echo` (null: stop echoing).
+    void echoDefinitions(loading::DefinitionEcho* echo) { m_echo = echo; }
 
     const std::filesystem::path& contentDir() const { return m_contentDir; }
     const std::set<std::string>& materials() const { return m_materials; }
@@ -81,6 +83,7 @@ class SceneLoader {
     std::set<std::string> m_materials;
     std::optional<nlohmann::json> m_materialsTable;
     std::set<std::string> m_leftOutKinds;
+    loading::DefinitionEcho* m_echo = nullptr;
     // What is wrong with the index or the materials table; every load reports it.
     std::vector<std::string> m_contentProblems;
     std::future<void> m_disposal;

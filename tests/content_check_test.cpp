@@ -1,5 +1,6 @@
-// The whole content folder checked by the loader itself: the game's content loads clean, and a
-// fault anywhere (a prefab no scene includes yet) is reported as the loader words it.
+// The whole content folder checked by the loader itself: the game's content loads clean, a
+// fault anywhere (a prefab no scene includes yet) is reported as the loader words it, and a
+// scene is written back with its includes expanded as the loader built it.
 
 #include <gtest/gtest.h>
 
@@ -7,6 +8,8 @@
 
 #include "app/game_classes.hpp"
 #include "runtime/content_check.hpp"
+#include "runtime/scene_loader.hpp"
+#include "support/scratch_content.hpp"
 #include "support/test_runtime.hpp"
 
 namespace {
@@ -43,6 +46,43 @@ TEST(ContentCheck, ReportsFaultsInFilesNoSceneIncludes) {
         << problems[0];
     EXPECT_NE(problems[1].find("prefabs/loop.json"), std::string::npos) << problems[1];
     fs::remove_all(dir);
+}
+
+// The including entry renames the object, replaces what it gives (tag, position), keeps what
+// it leaves out (rotation), and adds its parts and children after the included file's own.
+TEST(ContentCheck, AnExpandedSceneIsWrittenBackAsTheLoaderBuiltIt) {
+    testing_support::ScratchContent content;
+    content.write("prefabs/cart.json", R"({"name": "Cart", "tag": "Old", "position": [9, 9, 9],
+        "rotation": [0, 90, 0], "parts": [{"kind": "Camera", "depth": 5}],
+        "children": [{"name": "Wheel", "include": "prefabs/wheel.json"}]})");
+    content.write("prefabs/wheel.json", R"({"name": "W", "scale": 0.5})");
+    content.addScene("Test", R"({"objects": [{"name": "Outer", "include": "prefabs/cart.json",
+        "tag": "New", "position": [1, 2, 3], "comment": "not kept",
+        "parts": [{"kind": "PlaneCollider"}], "children": [{"name": "Extra"}]}]})");
+    engine::ClassRegistry registry;
+    app::registerGameClasses(registry);
+
+    nlohmann::json tree = runtime::expandedScene(registry, content.dir(), {}, "Test");
+
+    EXPECT_EQ(tree, nlohmann::json::parse(R"({"scene": "Test", "objects": [{"name": "Outer",
+        "tag": "New", "position": [1, 2, 3], "rotation": [0, 90, 0],
+        "parts": [{"kind": "Camera", "depth": 5}, {"kind": "PlaneCollider"}],
+        "children": [{"name": "Wheel", "scale": 0.5, "parts": [], "children": []},
+                     {"name": "Extra", "parts": [], "children": []}]}]})"));
+}
+
+TEST(ContentCheck, AnExpandedSceneThatDoesNotLoadThrowsItsProblems) {
+    testing_support::ScratchContent content;
+    content.addScene("Test", R"({"objects": [{"name": "A", "include": "prefabs/none.json"}]})");
+    engine::ClassRegistry registry;
+    app::registerGameClasses(registry);
+    try {
+        runtime::expandedScene(registry, content.dir(), {}, "Test");
+        FAIL() << "expected a SceneError";
+    } catch (const runtime::SceneError& e) {
+        ASSERT_EQ(e.problems().size(), 1u);
+        EXPECT_NE(e.problems()[0].find("prefabs/none.json"), std::string::npos) << e.problems()[0];
+    }
 }
 
 }  // namespace

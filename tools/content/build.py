@@ -7,14 +7,16 @@ docs/gameplay-scene.md.
     python3 tools/content/build.py --check  exit 1 if any written file would change
 
 The class facts it needs come from the game binary (`--describe-classes`): build/wildcargo,
-or the one named by --binary PATH or by WILDCARGO_BINARY. Afterwards the same binary loads what
-was written (`--check-content`), so the loader's own include rules judge it; exit 3 if it refuses.
+or the one named by --binary PATH or by WILDCARGO_BINARY. Nothing is written until the same
+binary has loaded the new content from a staging copy of content/: it must load all of it
+(`--check-content`), and the generator's geometry checks run on the gameplay scene as the
+loader builds it (`--dump-scene`). Exit 3, writing nothing, if either refuses it.
 """
 
-import os
 import pathlib
-import subprocess
+import shutil
 import sys
+import tempfile
 
 HERE = pathlib.Path(__file__).resolve().parent
 sys.path.insert(0, str(HERE))
@@ -25,6 +27,7 @@ import classes       # noqa: E402
 import docgen        # noqa: E402
 import jsonfmt       # noqa: E402
 import levels        # noqa: E402
+import loader        # noqa: E402
 import main_menu     # noqa: E402
 import materials     # noqa: E402
 import prefabs_animals  # noqa: E402
@@ -58,18 +61,28 @@ def outputs():
     files["content/scenes/Splash.json"] = jsonfmt.dumps(splash.scene())
     files["content/scenes/MainMenued.json"] = jsonfmt.dumps(main_menu.scene())
     files["content/scenes/GamePlayed.json"] = jsonfmt.dumps(gameplay)
-    checks.check_all(gameplay, prefabs, world, roots, sites_files)
-    files["docs/gameplay-scene.md"] = docgen.document(gameplay, prefabs, world, roots,
-                                                        sites_files)
+    paths = checked_by_loader(files)
+    files["docs/gameplay-scene.md"] = docgen.document(gameplay, paths)
     return files
 
 
-def loader_problems():
-    """What `--check-content` of the game binary says of content/ as it now stands."""
-    env = dict(os.environ, WILDCARGO_CONTENT=str(ROOT / "content"))
-    run = subprocess.run([str(classes.binary()), "--check-content"], env=env,
-                         capture_output=True, text=True)
-    return "" if run.returncode == 0 else (run.stderr or run.stdout).strip()
+def checked_by_loader(files):
+    """Loads content/ with `files` in place of their current text, in a staging copy, and runs
+    the geometry checks on the gameplay scene as the loader builds it; returns its objects by
+    path. Raises loader.LoaderError or checks.ContentError."""
+    with tempfile.TemporaryDirectory(prefix="wildcargo-content-") as scratch:
+        staged = pathlib.Path(scratch) / "content"
+        shutil.copytree(ROOT / "content", staged, symlinks=True)
+        for rel, text in files.items():
+            if not rel.startswith("content/"):
+                continue
+            path = staged / pathlib.Path(rel).relative_to("content")
+            path.parent.mkdir(parents=True, exist_ok=True)
+            path.write_text(text, encoding="utf-8")
+        problems = loader.problems(staged)
+        if problems:
+            raise loader.LoaderError(problems)
+        return checks.check_all(loader.expanded_scene(staged, "GamePlayed"))
 
 
 def main(argv):
@@ -85,6 +98,12 @@ def main(argv):
     except classes.BinaryError as e:
         print(f"build.py: {e}", file=sys.stderr)
         return 2
+    except loader.LoaderError as e:
+        print(f"build.py: the game refuses the content; nothing written:\n{e}", file=sys.stderr)
+        return 3
+    except checks.ContentError as e:
+        print(f"build.py: the content fails a check; nothing written: {e}", file=sys.stderr)
+        return 3
     stale = []
     for rel, text in files.items():
         path = ROOT / rel
@@ -98,11 +117,6 @@ def main(argv):
     if check and stale:
         print("out of date: " + ", ".join(stale))
         return 1
-    # The include rules, names and paths are the loader's own: it loads what was written.
-    problems = loader_problems()
-    if problems:
-        print("build.py: the game refuses the content:\n" + problems, file=sys.stderr)
-        return 3
     if not check:
         print(f"wrote {len(stale)} file(s)" if stale else "up to date")
     return 0

@@ -1,12 +1,10 @@
-"""Checks on the generated content before it is written: every path that a field, a click or
-a cut-scene names exists, names are unique among siblings, sizes never depend on inherited
-scale, materials exist, and the levels keep the distances the game relies on."""
-
-import copy
-import math
+"""Checks on the generated content before it is written, run on the gameplay scene as the
+game's loader builds it (loader.expanded_scene), which has already refused unknown names,
+materials, fields, sibling names and paths that name no object: sizes never depend on
+inherited scale, animals walk, encounters leave room before the
+drop zone and no scene camera passes through a solid."""
 
 import clearance
-import materials
 from layout import LEVELS
 
 WALK_LIMIT = 4.5        # m/s, fastest a walking animal or farm hand may go
@@ -17,82 +15,25 @@ class ContentError(Exception):
     pass
 
 
-def expand(obj, files, depth=0):
-    """The object as the loader builds it: includes resolved, overrides applied."""
-    if depth > 16:
-        raise ContentError("includes nest too deep")
-    if "include" in obj:
-        base = copy.deepcopy(files[obj["include"]])
-        if "name" in obj:
-            base["name"] = obj["name"]
-        base = expand(base, files, depth + 1)
-        for key in ("tag", "active", "position", "rotation", "scale"):
-            if key in obj:
-                base[key] = obj[key]
-        base["parts"] = base.get("parts", []) + obj.get("parts", [])
-        base["children"] = base.get("children", []) + [expand(c, files, depth + 1)
-                                                       for c in obj.get("children", [])]
-        return base
-    out = dict(obj)
-    out["children"] = [expand(c, files, depth + 1) for c in obj.get("children", [])]
-    return out
-
-
 def index(roots):
+    """Every object under `roots` by its path; refuses a scale that children or a collider
+    would inherit."""
     paths = {}
 
     def visit(obj, prefix):
         path = f"{prefix}/{obj['name']}" if prefix else obj["name"]
-        names = [c["name"] for c in obj.get("children", [])]
-        dupes = {n for n in names if names.count(n) > 1}
-        if dupes:
-            raise ContentError(f"{path}: children share names {sorted(dupes)}")
         if obj.get("children") and "scale" in obj:
             raise ContentError(f"{path}: a scaled object may not have children")
         for part in obj.get("parts", []):
             if part["kind"] == "BoxCollider" and "scale" in obj:
                 raise ContentError(f"{path}: a collider on a scaled object")
-            for m in part.get("materials", []):
-                if m not in materials.MATERIALS:
-                    raise ContentError(f"{path}: unknown material {m}")
         paths[path] = obj
         for child in obj.get("children", []):
             visit(child, path)
 
-    names = [r["name"] for r in roots]
-    if len(set(names)) != len(names):
-        raise ContentError("scene roots share names")
     for root in roots:
         visit(root, "")
     return paths
-
-
-def references(paths):
-    """Every (where, path) that the scene names."""
-    refs = []
-    for where, obj in paths.items():
-        for part in obj.get("parts", []):
-            kind = part["kind"]
-            if kind == "GamePlayVorn":
-                for field, value in part.items():
-                    if field == "kind":
-                        continue
-                    for p in value if isinstance(value, list) else [value]:
-                        refs.append((f"GamePlayVorn.{field}", p))
-            elif kind == "PlayerVORN":
-                refs += [(f"{where}: GameVorn", part["GameVorn"]), (f"{where}: plyer", part["plyer"])]
-            elif kind == "VehicleController" and "drivingControls" in part:
-                refs.append((f"{where}: drivingControls", part["drivingControls"]))
-            elif kind == "Button":
-                for action in part.get("onClick", []):
-                    for key in ("activate", "deactivate"):
-                        if key in action:
-                            refs.append((f"{where}: onClick", action[key]))
-            elif kind == "Timeline":
-                if "camera" in part:
-                    refs.append((f"{where}: camera", part["camera"]))
-                refs += [(f"{where}: activation", a["target"]) for a in part["activations"]]
-    return refs
 
 
 def walk_speeds(paths):
@@ -172,17 +113,10 @@ def level_cameras(expanded, truck):
         raise ContentError("; ".join(problems))
 
 
-def check_all(gameplay, prefabs, world, roots, more=None):
-    files = {f"prefabs/{k}.json": v for k, v in prefabs.items()}
-    files.update(more or {})
-    files["levels/world.json"] = world
-    for r in roots:
-        files[f"levels/{r['name'].lower()}.json"] = r
-    expanded = [expand(o, files) for o in gameplay["objects"]]
+def check_all(expanded):
+    """Checks the gameplay scene's root objects as the loader built them; returns every
+    object by path."""
     paths = index(expanded)
-    missing = [(w, p) for w, p in references(paths) if p not in paths]
-    if missing:
-        raise ContentError("dangling paths: " + "; ".join(f"{w} -> {p}" for w, p in missing[:20]))
     walk_speeds(paths)
     level_distances()
     by_name = {o["name"]: o for o in expanded}
