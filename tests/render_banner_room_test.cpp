@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/parts/image.hpp"
 #include "engine/parts/text_label.hpp"
 #include "frontend/level_selection.hpp"
 #include "render/ui/ad_banner_layout.hpp"
@@ -98,6 +99,21 @@ bool pressable(const UiElement& e) {
            e.object->get<engine::InputField>() != nullptr;
 }
 
+// Where the topmost backdrop lies in a layout: what is drawn before it lies under it, where
+// no press reaches and little shows, so banners may cover it.
+size_t topLayerStart(const std::vector<UiElement>& layout, const Shape& shape) {
+    size_t start = 0;
+    for (size_t i = 0; i < layout.size(); ++i) {
+        const auto* image = layout[i].object->get<engine::Image>();
+        bool screenSized =
+            layout[i].box.w >= shape.width * 0.95f && layout[i].box.h >= shape.height * 0.95f;
+        if (image != nullptr && image->shownAlpha() > 0 && screenSized) {
+            start = i + 1;
+        }
+    }
+    return start;
+}
+
 // Buttons, fields and texts; of the HUD's own controls those that the scheme shows.
 bool keptClear(const UiElement& e) {
     render::HudRole role = render::HudWidgets::roleOf(*e.object);
@@ -137,9 +153,14 @@ void checkScreen(runtime::Runtime& rt, const std::string& what) {
             const auto banners = render::AdBannerLayout::boxes(set, shape.width, shape.height);
             const auto layout = layoutWith(tree, shape, banners);
             const std::string where = what + " at " + shape.name + " with" + describe(set);
-            for (const UiElement& e : layout) {
+            const size_t topLayer = topLayerStart(layout, shape);
+            for (size_t i = 0; i < layout.size(); ++i) {
+                const UiElement& e = layout[i];
                 if (!keptClear(e)) {
                     continue;
+                }
+                if (i < topLayer) {
+                    continue;  // BannerRoom.WhatLiesUnderADialogStaysPut
                 }
                 for (const UiBox& b : banners) {
                     EXPECT_FALSE(e.box.overlaps(b))
@@ -248,6 +269,33 @@ TEST(BannerRoom, ADialogMovesAsOne) {
         EXPECT_NEAR(after.w, before.w * scale, 0.5f) << child->path();
     }
     EXPECT_FLOAT_EQ(UiLayout::find(moved, panel)->box.w, shape.width) << "the backdrop stays";
+}
+
+// The HUD under the fail panel's backdrop keeps its place below a top-left banner: moved, the
+// coin counter and the weather button (with the paint button, its block) would only peek out
+// round the dialog.
+TEST(BannerRoom, WhatLiesUnderADialogStaysPut) {
+    testing_support::TestRuntime t;
+    LevelSelection::Level_No = 0;
+    t.start("GamePlayed");
+    t.rt().find("Canvas/FailPanel")->setActiveSilently(true);
+    const Shape shape = kShapes[0];
+    const auto banners = render::AdBannerLayout::boxes(
+        {bannerOf(AdBannerSize::Standard320x50, AdScreenPosition::TopLeft),
+         bannerOf(AdBannerSize::MediumRectangle300x250, AdScreenPosition::BottomLeft)},
+        shape.width, shape.height);
+    const auto plain = UiLayout::layout(t.rt().tree(), shape.width, shape.height);
+    const auto moved = layoutWith(t.rt().tree(), shape, banners);
+    for (const char* path : {"Canvas/Coins", "Canvas/WeatherBtn", "Canvas/PaintBtn"}) {
+        const engine::Object* obj = t.rt().find(path);
+        ASSERT_NE(obj, nullptr) << path;
+        const UiBox before = UiLayout::find(plain, obj)->box;
+        const UiBox after = UiLayout::find(moved, obj)->box;
+        EXPECT_TRUE(before.overlaps(banners[0]) || std::string(path) == "Canvas/PaintBtn")
+            << path << " is not under the banner";
+        EXPECT_FLOAT_EQ(after.x, before.x) << path;
+        EXPECT_FLOAT_EQ(after.y, before.y) << path;
+    }
 }
 
 struct TopTextCase {

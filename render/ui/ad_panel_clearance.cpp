@@ -119,8 +119,11 @@ void PanelMover::run(std::vector<UiElement>& layout, const std::vector<UiBox>& b
         }
         collect(i);
     }
+    // Under the topmost backdrop nothing takes a press and little shows: such blocks stay
+    // where they are rather than scatter round the dialog that covers them.
+    const int top = m_layer;
     for (Block& block : m_blocks) {
-        block.settled = !covered(block);
+        block.settled = block.layer < top || !covered(block);
     }
     // Splitting a block adds its two parts at the end, to be placed in turn.
     for (size_t b = 0; b < m_blocks.size(); ++b) {

@@ -7,8 +7,9 @@
 // its title and buttons, a column of buttons, a loading picture with its caption and bar) and
 // everything inside them. Elements as large as the screen (backdrops, plain groups) never move;
 // an opaque or dimmed one starts a new layer, and a block only keeps clear of the blocks and
-// HUD controls drawn in its own layer. Blocks move only while a banner covers them; the layout
-// is rebuilt every frame, so they come back when it goes.
+// HUD controls drawn in its own layer. Only blocks of the topmost layer move: what lies under
+// a backdrop can be neither pressed nor well seen while it is up. Blocks move only while a
+// banner covers them; the layout is rebuilt every frame, so they come back when it goes.
 
 #include <cstddef>
 #include <vector>
