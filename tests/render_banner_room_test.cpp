@@ -237,61 +237,65 @@ TEST(BannerRoom, NoBannerCoversTheGameplayScreens) {
     checkEveryPanel(t.rt(), "GamePlayed");
 }
 
+// The fail panel shown over level 1 at 16:9 under the banners a failure asks for (top left,
+// rectangle at the bottom left): its layout without banners and with them.
+struct FailPanelUnderBanners {
+    FailPanelUnderBanners() {
+        LevelSelection::Level_No = 0;
+        t.start("GamePlayed");
+        panel = t.rt().find("Canvas/FailPanel");
+        panel->setActiveSilently(true);
+        banners = render::AdBannerLayout::boxes(
+            {bannerOf(AdBannerSize::Standard320x50, AdScreenPosition::TopLeft),
+             bannerOf(AdBannerSize::MediumRectangle300x250, AdScreenPosition::BottomLeft)},
+            shape.width, shape.height);
+        plain = UiLayout::layout(t.rt().tree(), shape.width, shape.height);
+        moved = layoutWith(t.rt().tree(), shape, banners);
+    }
+    UiBox before(const engine::Object* obj) const { return UiLayout::find(plain, obj)->box; }
+    UiBox after(const engine::Object* obj) const { return UiLayout::find(moved, obj)->box; }
+
+    testing_support::TestRuntime t;
+    const Shape shape = kShapes[0];
+    engine::Object* panel = nullptr;
+    std::vector<UiBox> banners;
+    std::vector<UiElement> plain, moved;
+};
+
 // A dialog moves as one: every element of the fail panel keeps its place on the frame, at the
 // frame's scale, and the frame lies clear of the rectangle.
 TEST(BannerRoom, ADialogMovesAsOne) {
-    testing_support::TestRuntime t;
-    LevelSelection::Level_No = 0;
-    t.start("GamePlayed");
-    engine::Object* panel = t.rt().find("Canvas/FailPanel");
-    engine::Object* frame = t.rt().find("Canvas/FailPanel/Frame");
+    FailPanelUnderBanners screen;
+    engine::Object* frame = screen.t.rt().find("Canvas/FailPanel/Frame");
     ASSERT_NE(frame, nullptr);
-    panel->setActiveSilently(true);
-    const Shape shape = kShapes[0];
-    const auto banners = render::AdBannerLayout::boxes(
-        {bannerOf(AdBannerSize::Standard320x50, AdScreenPosition::TopLeft),
-         bannerOf(AdBannerSize::MediumRectangle300x250, AdScreenPosition::BottomLeft)},
-        shape.width, shape.height);
-    const auto plain = UiLayout::layout(t.rt().tree(), shape.width, shape.height);
-    const auto moved = layoutWith(t.rt().tree(), shape, banners);
-    const UiBox frameBefore = UiLayout::find(plain, frame)->box;
-    const UiBox frameAfter = UiLayout::find(moved, frame)->box;
-    ASSERT_TRUE(frameBefore.overlaps(banners[1])) << "the rectangle would cover the panel";
-    EXPECT_FALSE(frameAfter.overlaps(banners[1]));
+    const UiBox frameBefore = screen.before(frame);
+    const UiBox frameAfter = screen.after(frame);
+    ASSERT_TRUE(frameBefore.overlaps(screen.banners[1])) << "the rectangle would cover the panel";
+    EXPECT_FALSE(frameAfter.overlaps(screen.banners[1]));
     const float scale = frameAfter.w / frameBefore.w;
-    for (const auto& child : panel->children()) {
-        const UiBox before = UiLayout::find(plain, child.get())->box;
-        const UiBox after = UiLayout::find(moved, child.get())->box;
+    for (const auto& child : screen.panel->children()) {
+        const UiBox before = screen.before(child.get());
+        const UiBox after = screen.after(child.get());
         EXPECT_NEAR(after.x - frameAfter.x, (before.x - frameBefore.x) * scale, 0.5f)
             << child->path();
         EXPECT_NEAR(after.y - frameAfter.y, (before.y - frameBefore.y) * scale, 0.5f)
             << child->path();
         EXPECT_NEAR(after.w, before.w * scale, 0.5f) << child->path();
     }
-    EXPECT_FLOAT_EQ(UiLayout::find(moved, panel)->box.w, shape.width) << "the backdrop stays";
+    EXPECT_FLOAT_EQ(screen.after(screen.panel).w, screen.shape.width) << "the backdrop stays";
 }
 
 // The HUD under the fail panel's backdrop keeps its place below a top-left banner: moved, the
 // coin counter and the weather button (with the paint button, its block) would only peek out
 // round the dialog.
 TEST(BannerRoom, WhatLiesUnderADialogStaysPut) {
-    testing_support::TestRuntime t;
-    LevelSelection::Level_No = 0;
-    t.start("GamePlayed");
-    t.rt().find("Canvas/FailPanel")->setActiveSilently(true);
-    const Shape shape = kShapes[0];
-    const auto banners = render::AdBannerLayout::boxes(
-        {bannerOf(AdBannerSize::Standard320x50, AdScreenPosition::TopLeft),
-         bannerOf(AdBannerSize::MediumRectangle300x250, AdScreenPosition::BottomLeft)},
-        shape.width, shape.height);
-    const auto plain = UiLayout::layout(t.rt().tree(), shape.width, shape.height);
-    const auto moved = layoutWith(t.rt().tree(), shape, banners);
+    FailPanelUnderBanners screen;
     for (const char* path : {"Canvas/Coins", "Canvas/WeatherBtn", "Canvas/PaintBtn"}) {
-        const engine::Object* obj = t.rt().find(path);
+        const engine::Object* obj = screen.t.rt().find(path);
         ASSERT_NE(obj, nullptr) << path;
-        const UiBox before = UiLayout::find(plain, obj)->box;
-        const UiBox after = UiLayout::find(moved, obj)->box;
-        EXPECT_TRUE(before.overlaps(banners[0]) || std::string(path) == "Canvas/PaintBtn")
+        const UiBox before = screen.before(obj);
+        const UiBox after = screen.after(obj);
+        EXPECT_TRUE(before.overlaps(screen.banners[0]) || std::string(path) == "Canvas/PaintBtn")
             << path << " is not under the banner";
         EXPECT_FLOAT_EQ(after.x, before.x) << path;
         EXPECT_FLOAT_EQ(after.y, before.y) << path;
