@@ -308,10 +308,12 @@ def complete_panel():
     ])
 
 
-# The weather and paint choosers stand at the left edge, so the truck in the middle of the
-# view shows each choice as it is made; nothing behind them takes a press meanwhile.
-SIDE_X = 330           # the side panel's centre, from the left edge
-SIDE_SIZE = (540, 760)
+# The weather and paint choosers stand at the left, just right of the buttons that open them
+# (whose column ends 145 from the edge), so the truck in the middle of the view shows each
+# choice as it is made; nothing behind them takes a press meanwhile.
+SIDE_X = 440           # the side panel's centre, from the left edge
+SIDE_Y = -40           # and from the middle of the screen: clear of the steering arrows below
+SIDE_SIZE = (540, 680)
 
 
 def side_panel(name, title, choices):
@@ -320,20 +322,20 @@ def side_panel(name, title, choices):
     p = f"{C}/{name}"
 
     def at(x, y):
-        return (0, 0.5), (SIDE_X + x, y)
+        return (0, 0.5), (SIDE_X + x, SIDE_Y + y)
 
     grid = []
     for i, (button_name, caption, actions, color) in enumerate(choices):
         anchor, offset = at(-120 + 240 * (i % 2), -110 + 170 * (i // 2))
         grid.append(button(p, button_name, caption, anchor, offset, (210, 140), actions,
                            font=30, **({"color": color} if color else {})))
-    anchor, offset = at(0, -280)
+    anchor, offset = at(0, -260)
     heading = label("Title", title, anchor, offset, (500, 80), 50)
-    anchor, offset = at(0, 270)
+    anchor, offset = at(0, 250)
     ok = button(p, "OK", "OK", anchor, offset, (260, 90), [call("WeatherSelection.Ok"), off(p)])
     return node(name, active=False, parts=[rect((0.5, 0.5), (0, 0), (1920, 1080)),
                                            image([0, 0, 0, 0])], children=[
-        node("Frame", parts=[rect((0, 0.5), (SIDE_X, 0), SIDE_SIZE),
+        node("Frame", parts=[rect((0, 0.5), (SIDE_X, SIDE_Y), SIDE_SIZE),
                              {**picture_image(FRAME), "cornerRadius": 28}]),
         heading] + grid + [ok])
 
