@@ -285,12 +285,12 @@ def fail_panel():
 
 
 def victory_panel():
-    stars = [node(f"Star{i}", parts=[rect((0.5, 0.5), (-170 + 170 * i, 40), (130, 130)),
+    stars = [node(f"Star{i}", parts=[rect((0.5, 0.5), (-170 + 170 * i, 55), (140, 140)),
                                      picture_image("icon_star", [1.0, 0.84, 0.1, 1])])
              for i in range(3)]
     return panel("victorypnnl", [
-        label("Title", "Delivered!", (0.5, 0.5), (0, -160), (700, 100), 72, [1, 0.9, 0.3, 1]),
-    ] + stars, size=(800, 480))
+        label("Title", "Delivered!", (0.5, 0.5), (0, -105), (700, 100), 72, [1, 0.9, 0.3, 1]),
+    ] + stars, size=(800, 420))
 
 
 def complete_panel():

@@ -4,7 +4,8 @@ exit dialogs, the profile panel and the two loading panels. Every button's click
 one the scene page (SCENES.md) gives it."""
 
 import classes
-from hud import button, call, image, label, off, on, panel, rect, scheme_highlight, text
+from hud import (button, call, image, label, off, on, panel, picture_image, rect,
+                 scheme_highlight, text)
 from nodes import node
 
 C = "Canvas"
@@ -45,10 +46,11 @@ def schemes(parent, y):
 def player_card():
     opens = [on(PROFILE), off(MENU), on(PROFILE_BACK)]
     return node("PlayerCard", parts=[
-        rect((0, 0), (250, 90), (420, 120)), image([0, 0, 0, 0.55], 30),
+        # A card, not a button face: its picture and name are what it shows.
+        rect((0, 0), (250, 90), (420, 120)), {**picture_image("panel_dark"), "cornerRadius": 30},
         {"kind": "Button", "text": "", "onClick": opens}], children=[
         node("Avatar", parts=picture(AVATARS[0], (0, 0.5), (60, 0), (96, 96))),
-        node("Name", parts=[rect((0, 0.5), (250, 0), (280, 60)), text("", 36, align="left")]),
+        node("Name", parts=[rect((0, 0.5), (270, 0), (260, 60)), text("", 36, align="left")]),
     ])
 
 
@@ -112,7 +114,8 @@ def level_button(index):
                   "onClick": [call("LevelSelection.SelectLevel", index)]})
     return node(name, parts=parts, children=[
         node("Lock", parts=[rect((0.5, 0.5), (0, 0), (240, 240)), image([0, 0, 0, 0.55], 24)],
-             children=[node("Icon", parts=picture("lock", (0.5, 0.5), (0, 0), (120, 120)))])])
+             # Below the level's number, which stays readable through the shade.
+             children=[node("Icon", parts=picture("lock", (0.5, 0.5), (0, 62), (96, 96)))])])
 
 
 def level_panel():
