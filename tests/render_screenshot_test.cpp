@@ -178,8 +178,8 @@ TEST(FrontEndScreenshot, TheLevelPanelShowsLocksAndMarksCompletedLevels) {
     EXPECT_GT(pic.share(0.24f, 0.36f, 0.27f, 0.395f, green), 0.4f) << "level 1's completed mark";
     EXPECT_LT(pic.share(0.39f, 0.36f, 0.415f, 0.395f, green), 0.05f)
         << "level 2, open but not completed, has no mark";
-    EXPECT_GT(pic.share(0.63f, 0.44f, 0.66f, 0.5f, lockYellow), 0.25f) << "level 4's lock";
-    EXPECT_GT(pic.share(0.77f, 0.7f, 0.81f, 0.76f, lockYellow), 0.25f) << "level 10's lock";
+    EXPECT_GT(pic.share(0.635f, 0.515f, 0.66f, 0.55f, lockYellow), 0.25f) << "level 4's lock";
+    EXPECT_GT(pic.share(0.775f, 0.78f, 0.805f, 0.815f, lockYellow), 0.25f) << "level 10's lock";
 }
 
 TEST(FrontEndScreenshot, AFreshStartOpensTheProfilePanelWithItsNameField) {
