@@ -3,6 +3,8 @@
 #include <SDL_scancode.h>
 
 #include <algorithm>
+#include <iterator>
+#include <string_view>
 
 #include "engine/parts/vehicle_controller.hpp"
 #include "render/platform/window.hpp"
@@ -18,6 +20,16 @@ namespace render {
 namespace {
 // What a window opens at, in the units pointer events use.
 const WindowOptions kDefaultWindow;
+
+// The buttons that take a screen back a step, by object name.
+constexpr std::string_view kBackButtons[] = {"Back", "No", "OK", "Save", "Exit"};
+
+bool takesAStepBack(const engine::Object& obj) {
+    HudRole role = HudWidgets::roleOf(obj);
+    return role == HudRole::Pause || role == HudRole::Resume ||
+           std::find(std::begin(kBackButtons), std::end(kBackButtons), obj.name()) !=
+               std::end(kBackButtons);
+}
 }  // namespace
 
 void PlayerInput::installCommands(runtime::Systems& systems) {
@@ -139,6 +151,14 @@ void PlayerInput::pressPause() {
     });
 }
 
+void PlayerInput::pressBack() {
+    if (adModal()) {
+        return;
+    }
+    layOutForEvent();
+    m_ui.pressFirst(m_layout, takesAStepBack);
+}
+
 void PlayerInput::keyDown(int scancode, bool repeat) {
     layOutForEvent();
     if (typing()) {
@@ -148,7 +168,7 @@ void PlayerInput::keyDown(int scancode, bool repeat) {
             stopTyping();
         }
     } else if (scancode == SDL_SCANCODE_ESCAPE && !repeat) {
-        pressPause();
+        pressBack();
     }
 }
 

@@ -54,11 +54,15 @@ class PlayerInput : public runtime::System {
     void pointerDown(int id, float x, float y);
     void pointerUp(int id, float x, float y);
 
-    // A key went down (SDL scancode): Esc is the pause button, or resume while paused; while a
-    // field has focus, Backspace deletes and Return or Esc ends the typing.
+    // A key went down (SDL scancode): Esc is the back key (pressBack); while a field has focus,
+    // Backspace deletes and Return or Esc ends the typing.
     void keyDown(int scancode, bool repeat);
-    // The pause button, or resume while paused (Esc, or a gamepad's Start).
+    // The pause button, or resume while paused (a gamepad's Start).
     void pressPause();
+    // The back key of a phone (Esc, or a gamepad's Back): pause or resume a drive, dismiss the
+    // dialog on top (its Back, No, OK or Save), or on the main menu ask to exit. Presses
+    // nothing where none of these can be tapped (the first start's profile, a failed level).
+    void pressBack();
     // The window's keyboard state by scancode, read every frame; null for none.
     void setKeyboard(const uint8_t* state) { m_keyboard = state; }
     // A key held or let go by the run script, read every frame beside the keyboard's.

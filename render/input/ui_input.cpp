@@ -72,7 +72,8 @@ bool UiInput::pressFirst(const std::vector<UiElement>& layout,
                          const std::function<bool(const engine::Object&)>& wanted) {
     for (auto it = layout.rbegin(); it != layout.rend(); ++it) {
         engine::Button* button = it->object->get<engine::Button>();
-        if (button != nullptr && button->interactable() && wanted(*it->object)) {
+        if (button != nullptr && button->interactable() && wanted(*it->object) &&
+            UiLayout::hit(layout, it->box.centreX(), it->box.centreY()).button == button) {
             m_presses.push_back(weak(button));
             return true;
         }

@@ -23,8 +23,9 @@ class UiInput {
     void backspace();
     void unfocus() { m_focused.reset(); }
 
-    // Queues a press of the topmost laid-out, interactable button whose object passes `wanted`;
-    // returns whether one was found.
+    // Queues a press of the topmost laid-out, interactable button whose object passes `wanted`
+    // and that a tap at its middle would reach (nothing drawn over it takes the tap); returns
+    // whether one was found.
     bool pressFirst(const std::vector<UiElement>& layout,
                     const std::function<bool(const engine::Object&)>& wanted);
 

@@ -157,9 +157,10 @@ void EventPump::gamepadEvent(const SDL_Event& e) {
             SDL_GameControllerClose(m_pad);
             m_pad = nullptr;
         }
-    } else if (e.cbutton.button == SDL_CONTROLLER_BUTTON_START ||
-               e.cbutton.button == SDL_CONTROLLER_BUTTON_BACK) {
+    } else if (e.cbutton.button == SDL_CONTROLLER_BUTTON_START) {
         m_input.pressPause();
+    } else if (e.cbutton.button == SDL_CONTROLLER_BUTTON_BACK) {
+        m_input.pressBack();
     }
 }
 
