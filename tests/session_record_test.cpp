@@ -93,6 +93,50 @@ runtime::SessionHeader header() {
     return h;
 }
 
+// Records a test run's frames and input into a file as the window does, until finish().
+class Recording {
+  public:
+    Recording(testing_support::TestRuntime& t, const fs::path& path) : m_t(t) {
+        m_recorder = runtime::SessionRecorder::create(path, header(), m_why);
+        if (m_recorder) {
+            t.rt().addSystem(std::make_unique<app::FrameRecorder>(t.rt(), *m_recorder));
+            t.input().setRecorder(m_recorder.get());
+        }
+    }
+    bool ok() const { return m_recorder != nullptr; }
+    const std::string& why() const { return m_why; }
+    void finish() {
+        m_t.input().setRecorder(nullptr);
+        m_recorder->finish();
+    }
+
+  private:
+    testing_support::TestRuntime& m_t;
+    std::string m_why;
+    std::unique_ptr<runtime::SessionRecorder> m_recorder;
+};
+
+// Plays a record back into a fresh test run from `scene`, frame by frame as the window does.
+void replayWhole(testing_support::TestRuntime& t, runtime::SessionPlayer& player,
+                 const std::string& scene) {
+    t.input().setReplay(&player);
+    t.rt().setFrameLengths(&player);
+    t.start(scene);
+    while (t.rt().engine().clock.frame() < player.frames()) {
+        t.input().replayBeforeStep(t.rt());
+        t.rt().step();
+    }
+}
+
+// A tap at the middle of the object's box, as the window's pointer makes it.
+void tapOn(testing_support::TestRuntime& t, const char* path) {
+    engine::Object* obj = t.rt().find(path);
+    auto box = obj != nullptr ? t.input().boxOf(*obj) : std::nullopt;
+    ASSERT_TRUE(box) << path;
+    t.input().pointerDown(0, box->x + box->w / 2, box->y + box->h / 2);
+    t.input().pointerUp(0, box->x + box->w / 2, box->y + box->h / 2);
+}
+
 std::string readFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     std::stringstream bytes;
@@ -331,21 +375,15 @@ TEST(SessionReplayInput, WhatThePlayerInputRecordsIsWhatItsReplayHandsTheGame) {
     Seen recorded;
     {
         testing_support::TestRuntime t;
-        std::string why;
-        auto recorder = runtime::SessionRecorder::create(path, header(), why);
-        ASSERT_TRUE(recorder) << why;
-        t.rt().addSystem(std::make_unique<app::FrameRecorder>(t.rt(), *recorder));
-        t.input().setRecorder(recorder.get());
+        Recording recording(t, path);
+        ASSERT_TRUE(recording.ok()) << recording.why();
         t.start("GamePlayed");
         engine::Object* start = t.rt().find("Canvas/StartBtn");
         ASSERT_NE(start, nullptr);
         while (!start->activeInHierarchy() && t.rt().engine().clock.seconds() < 60) {
             t.rt().step();
         }
-        auto box = t.input().boxOf(*start);
-        ASSERT_TRUE(box);
-        t.input().pointerDown(0, box->x + box->w / 2, box->y + box->h / 2);
-        t.input().pointerUp(0, box->x + box->w / 2, box->y + box->h / 2);
+        tapOn(t, "Canvas/StartBtn");
         t.runUntil(t.rt().engine().clock.seconds() + 1);
         t.input().scriptKey(82, true);  // Up
         t.input().drive().setGamepad(-0.25f, 0, 0, false);
@@ -355,19 +393,12 @@ TEST(SessionReplayInput, WhatThePlayerInputRecordsIsWhatItsReplayHandsTheGame) {
         t.input().setBackground(t.rt(), true);
         t.runUntil(t.rt().engine().clock.seconds() + 0.5);
         recorded = seen(t);
-        t.input().setRecorder(nullptr);
-        recorder->finish();
+        recording.finish();
     }
     runtime::SessionPlayer player(runtime::readSessionRecord(path));
     ASSERT_GT(player.frames(), 60u);
     testing_support::TestRuntime t;
-    t.input().setReplay(&player);
-    t.rt().setFrameLengths(&player);
-    t.start("GamePlayed");
-    while (t.rt().engine().clock.frame() < player.frames()) {
-        t.input().replayBeforeStep(t.rt());
-        t.rt().step();
-    }
+    replayWhole(t, player, "GamePlayed");
     Seen replayed = seen(t);
     EXPECT_EQ(replayed.input, recorded.input);
     EXPECT_EQ(replayed.active, recorded.active);
@@ -455,14 +486,10 @@ TEST(SessionReplayInput, TheConsentAnswerAndTheAdsCloseButtonReplayAtTheirFrames
     std::vector<nlohmann::json> recorded;
     {
         WindowAds run(content);
-        std::string why;
-        auto recorder = runtime::SessionRecorder::create(path, header(), why);
-        ASSERT_TRUE(recorder) << why;
-        run.test.rt().addSystem(std::make_unique<app::FrameRecorder>(run.test.rt(), *recorder));
-        run.test.input().setRecorder(recorder.get());
+        Recording recording(run.test, path);
+        ASSERT_TRUE(recording.ok()) << recording.why();
         session(run, true);
-        run.test.input().setRecorder(nullptr);
-        recorder->finish();
+        recording.finish();
         EXPECT_FALSE(run.test.rt().engine().adDisplay.fullScreen.has_value()) << "closed";
         recorded = adLines(run.test);
     }
@@ -497,13 +524,6 @@ TEST(SessionReplayInput, TypingComesBackAsTheFieldsTextBeforeItsFrame) {
     fs::path path = testing_support::scratchFile("typing.session");
     const char* kField = "Canvas/ProfilePanel/NameField";
     const char* kSave = "Canvas/ProfilePanel/Savebutton";
-    auto tapOn = [](testing_support::TestRuntime& t, const char* at) {
-        engine::Object* obj = t.rt().find(at);
-        auto box = obj != nullptr ? t.input().boxOf(*obj) : std::nullopt;
-        ASSERT_TRUE(box) << at;
-        t.input().pointerDown(0, box->x + box->w / 2, box->y + box->h / 2);
-        t.input().pointerUp(0, box->x + box->w / 2, box->y + box->h / 2);
-    };
     auto shown = [](testing_support::TestRuntime& t) {
         std::vector<nlohmann::json> lines;
         for (const auto& line : t.trace()) {
@@ -516,11 +536,8 @@ TEST(SessionReplayInput, TypingComesBackAsTheFieldsTextBeforeItsFrame) {
     std::vector<nlohmann::json> recorded;
     {
         testing_support::TestRuntime t;
-        std::string why;
-        auto recorder = runtime::SessionRecorder::create(path, header(), why);
-        ASSERT_TRUE(recorder) << why;
-        t.rt().addSystem(std::make_unique<app::FrameRecorder>(t.rt(), *recorder));
-        t.input().setRecorder(recorder.get());
+        Recording recording(t, path);
+        ASSERT_TRUE(recording.ok()) << recording.why();
         t.start("MainMenued");
         t.runUntil(1);
         tapOn(t, kField);
@@ -533,19 +550,12 @@ TEST(SessionReplayInput, TypingComesBackAsTheFieldsTextBeforeItsFrame) {
         t.input().keyDown(40, false);  // Return ends the typing
         tapOn(t, kSave);
         t.runUntil(3);
-        t.input().setRecorder(nullptr);
-        recorder->finish();
+        recording.finish();
         recorded = shown(t);
     }
     runtime::SessionPlayer player(runtime::readSessionRecord(path));
     testing_support::TestRuntime t;
-    t.input().setReplay(&player);
-    t.rt().setFrameLengths(&player);
-    t.start("MainMenued");
-    while (t.rt().engine().clock.frame() < player.frames()) {
-        t.input().replayBeforeStep(t.rt());
-        t.rt().step();
-    }
+    replayWhole(t, player, "MainMenued");
     EXPECT_EQ(shown(t), recorded);
     bool saved = false;
     for (const auto& line : recorded) {

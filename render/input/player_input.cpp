@@ -24,11 +24,14 @@ const WindowOptions kDefaultWindow;
 // The buttons that take a screen back a step, by object name.
 constexpr std::string_view kBackButtons[] = {"Back", "No", "OK", "Save", "Exit"};
 
-bool takesAStepBack(const engine::Object& obj) {
+bool pausesOrResumes(const engine::Object& obj) {
     HudRole role = HudWidgets::roleOf(obj);
-    return role == HudRole::Pause || role == HudRole::Resume ||
-           std::find(std::begin(kBackButtons), std::end(kBackButtons), obj.name()) !=
-               std::end(kBackButtons);
+    return role == HudRole::Pause || role == HudRole::Resume;
+}
+
+bool takesAStepBack(const engine::Object& obj) {
+    return pausesOrResumes(obj) || std::find(std::begin(kBackButtons), std::end(kBackButtons),
+                                             obj.name()) != std::end(kBackButtons);
 }
 }  // namespace
 
@@ -141,22 +144,19 @@ void PlayerInput::pointerUp(int id, float x, float y) {
 }
 
 void PlayerInput::pressPause() {
-    if (adModal()) {
-        return;
-    }
-    layOutForEvent();
-    m_ui.pressFirst(m_layout, [](const engine::Object& obj) {
-        HudRole role = HudWidgets::roleOf(obj);
-        return role == HudRole::Pause || role == HudRole::Resume;
-    });
+    pressTopmost(pausesOrResumes);
 }
 
 void PlayerInput::pressBack() {
+    pressTopmost(takesAStepBack);
+}
+
+void PlayerInput::pressTopmost(bool (*wanted)(const engine::Object&)) {
     if (adModal()) {
         return;
     }
     layOutForEvent();
-    m_ui.pressFirst(m_layout, takesAStepBack);
+    m_ui.pressFirst(m_layout, wanted);
 }
 
 void PlayerInput::keyDown(int scancode, bool repeat) {

@@ -118,6 +118,9 @@ class PlayerInput : public runtime::System {
     // Lays the UI out at the default size while no view draws it, and again at the drawn size
     // when objects it held have gone since the view drew.
     void layOutForEvent();
+    // A key's press of the topmost button a tap could reach that passes `wanted`; none while a
+    // full-screen ad is up.
+    void pressTopmost(bool (*wanted)(const engine::Object&));
     void forgetLayout();
     bool keyHeld(int scancode) const;
     void readKeys();

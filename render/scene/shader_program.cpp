@@ -8,6 +8,16 @@ namespace render {
 
 namespace {
 
+// The compiler's or linker's log of a shader or program, through its own pair of getters.
+template <class GetParameter, class GetLog>
+std::string infoLog(GLuint object, GetParameter getParameter, GetLog getLog) {
+    GLint length = 0;
+    getParameter(object, GL_INFO_LOG_LENGTH, &length);
+    std::vector<char> log(static_cast<size_t>(length) + 1, '\0');
+    getLog(object, length, nullptr, log.data());
+    return log.data();
+}
+
 GLuint compile(const std::string& label, GLenum type, const std::string& source) {
     GLuint shader = glCreateShader(type);
     const char* text = source.c_str();
@@ -16,13 +26,10 @@ GLuint compile(const std::string& label, GLenum type, const std::string& source)
     GLint ok = 0;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
     if (ok == GL_FALSE) {
-        GLint length = 0;
-        glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
-        std::vector<char> log(static_cast<size_t>(length) + 1, '\0');
-        glGetShaderInfoLog(shader, length, nullptr, log.data());
+        std::string log = infoLog(shader, glGetShaderiv, glGetShaderInfoLog);
         glDeleteShader(shader);
         throw std::runtime_error(label + (type == GL_VERTEX_SHADER ? " vertex" : " fragment") +
-                                 " shader: " + log.data());
+                                 " shader: " + log);
     }
     return shader;
 }
@@ -48,11 +55,8 @@ void ShaderProgram::build(const std::string& label, const std::string& vertexSou
     GLint ok = 0;
     glGetProgramiv(m_program, GL_LINK_STATUS, &ok);
     if (ok == GL_FALSE) {
-        GLint length = 0;
-        glGetProgramiv(m_program, GL_INFO_LOG_LENGTH, &length);
-        std::vector<char> log(static_cast<size_t>(length) + 1, '\0');
-        glGetProgramInfoLog(m_program, length, nullptr, log.data());
-        throw std::runtime_error(label + " program: " + log.data());
+        throw std::runtime_error(
+            label + " program: " + infoLog(m_program, glGetProgramiv, glGetProgramInfoLog));
     }
 }
 
