@@ -179,6 +179,7 @@ TEST(AdCloseButton, EscClosesAnInterstitialInTheWindowAfterItsCountdown) {
         "--scene MainMenued --until 10 --trace " + (dir / "trace.jsonl").string(),
         testing_support::ShotSetup()
             .in(dir)
+            .withPrefs(R"({"ints":{"GetInfo":1},"version":1})")
             .withAdsConfig(R"({"simulator": {"display": 2}})")
             .withScript("at 6 call AdsManager.showAdmobInterstitial\n"
                         "at 7" +
