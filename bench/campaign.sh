@@ -33,6 +33,9 @@ if [[ -n $web ]]; then
     # The node build finds its content in share/wildcargo of the folder it runs in.
     binary=$web/wildcargo_node.js
     game=(node --no-experimental-fetch "$binary")
+    # node's binary is node itself: the content is named, as build-web/share/wildcargo links it.
+    WILDCARGO_CONTENT=$(dirname "$(realpath "$web/share/wildcargo/scenes")")
+    export WILDCARGO_CONTENT
     cd "$web"
 elif [[ ! -x $binary ]]; then
     echo "campaign.sh: no wildcargo binary at $binary (build it, or pass -b BUILD_DIR)" >&2

@@ -3,11 +3,6 @@
 #include "environment/animal_follow.hpp"
 
 void CogFollow::update() {
-    // One handle at a time: the order in which a compiler evaluates a call's arguments is its
-    // own, and the trace must not depend on it.
-    engine::Animator& animation = aianimation.part();
-    const engine::Object& followed = player.object();
-    engine::NavAgent& agent = ai.part();
-    environment::followStep(agent, followed, animation,
+    environment::followStep(ai.part(), player.object(), aianimation.part(),
                             [](float r, float s) { return r < s + 0.5f; });
 }

@@ -13,7 +13,7 @@ target_link_options(wildcargo_clips PRIVATE ${wildcargo_web_tool_flags})
 # one clip maker. A start beyond the pool fails at once (EAGAIN) and the caller goes on without.
 set(WILDCARGO_WEB_THREADS 6 CACHE STRING "worker threads made at start in the web build")
 set(wildcargo_web_common_flags -sALLOW_MEMORY_GROWTH=1 -sMAXIMUM_MEMORY=1GB
-    -sPTHREAD_POOL_SIZE_STRICT=2 -sSTACK_SIZE=1MB
+    -sPTHREAD_POOL_SIZE_STRICT=2
     # SDL's audio code calls these library functions (make would mangle the '$' on the line).
     -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${PROJECT_SOURCE_DIR}/web/library_funcs.json)
 
@@ -36,6 +36,8 @@ target_link_libraries(wildcargo_node PRIVATE wc_app wildcargo_warnings)
 set_target_properties(wildcargo_node PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 target_link_options(wildcargo_node PRIVATE ${wildcargo_web_common_flags}
   -sPTHREAD_POOL_SIZE=8 -sNODERAWFS=1 -sPROXY_TO_PTHREAD=1 -sEXIT_RUNTIME=1
+  # Linked like the page's game (never drawn: it runs headless).
+  -sUSE_WEBGL2=1 -sFULL_ES3=1 "SHELL:--js-library ${PROJECT_SOURCE_DIR}/web/library_web.js"
   "SHELL:--pre-js ${PROJECT_SOURCE_DIR}/web/node_environment.js")
 add_dependencies(wildcargo_node wildcargo_texture_files)
 

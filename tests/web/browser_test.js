@@ -21,7 +21,7 @@ if (!fs.existsSync(path.join(webDir, 'wildcargo.wasm'))) {
 }
 
 // Where the controls sit on the 1280×720 page, from the HUD's and the dialog's layout.
-const CONSENT_ACCEPT = { x: 520, y: 470 };
+const CONSENT_ACCEPT = { x: 846, y: 523 };
 const START_BUTTON = { x: 640, y: 600 };
 const GAS_PEDAL = { x: 1140, y: 550 };
 

@@ -17,13 +17,20 @@ import tempfile
 LEVELS = range(10)
 
 
+def content_of(web_dir):
+    """The content folder that build-web/share/wildcargo links (node finds no folder beside
+    its own binary, which is node itself)."""
+    return os.path.dirname(os.path.realpath(os.path.join(web_dir, "share", "wildcargo", "scenes")))
+
+
 def autoplay(command, cwd, level, work):
     data = os.path.join(work, "data")
     os.makedirs(data)
     trace = os.path.join(work, "trace.jsonl")
     args = command + ["--headless", "--scene", "GamePlayed", "--level", str(level), "--autoplay",
                       "--data-dir", data, "--trace", trace]
-    run = subprocess.run(args, cwd=cwd, capture_output=True, text=True, timeout=1500)
+    env = dict(os.environ, WILDCARGO_CONTENT=content_of(cwd))
+    run = subprocess.run(args, cwd=cwd, env=env, capture_output=True, text=True, timeout=1500)
     with open(trace, "rb") as f:
         return run.returncode, run.stdout.strip().splitlines()[-1:], f.read()
 
