@@ -161,7 +161,9 @@
     askMotion();
     if (running) {
       trapBack();
-      askLandscape();
+      // After the event, inside the tap's activation still: a full-screen request made in the
+      // handler holds up the touch's delivery on some browsers.
+      setTimeout(askLandscape, 0);
     }
   }
   for (const type of ['touchend', 'click', 'keydown', 'pointerup']) {
