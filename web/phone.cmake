@@ -1,7 +1,7 @@
 # The phone's side of the web build. The first download stays small: no textures (the game makes
 # each from its recipe when it is first drawn), and the levels' files are left out of the
-# preloaded data, for the page to fetch when a level is chosen (web/phone.js). The page's phone
-# code goes beside the game's files.
+# preloaded data, for the page to fetch when a level is chosen (web/phone.js). web/phone.js and
+# web/phone.css go beside the page with its other scripts (web.cmake).
 #
 # Gives WILDCARGO_PHONE_PRELOAD: the --preload-file option for the game's content.
 set(phone_stage ${CMAKE_BINARY_DIR}/phone-content)
@@ -15,6 +15,3 @@ add_custom_target(wildcargo_phone_content DEPENDS ${phone_stage}/stamp)
 add_dependencies(wildcargo wildcargo_phone_content)
 set_property(TARGET wildcargo APPEND PROPERTY LINK_DEPENDS ${phone_stage}/stamp)
 set(WILDCARGO_PHONE_PRELOAD "SHELL:--preload-file ${phone_stage}/content@/share/wildcargo")
-add_custom_command(TARGET wildcargo POST_BUILD
-  COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/web/phone.js ${PROJECT_SOURCE_DIR}/web/phone.css
-          ${CMAKE_BINARY_DIR}/)
