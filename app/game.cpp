@@ -50,6 +50,9 @@ namespace fs = std::filesystem;
 
 // Where the build (or the install) puts the textures it made.
 fs::path texturesDir() {
+#ifdef __EMSCRIPTEN__
+    return {};  // the page is smaller without them: each is made from its recipe when first drawn
+#endif
     return installedDataRoot() / "textures";
 }
 

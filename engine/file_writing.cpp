@@ -12,6 +12,8 @@
 #include <random>
 #include <system_error>
 
+#include "engine/browser_page.hpp"
+
 namespace engine {
 
 namespace {
@@ -165,6 +167,8 @@ std::string writeFileAtomically(const std::filesystem::path& path, std::string_v
             return failed(path, "syncing its directory", err);
         }
     }
+    // In a browser the file is in memory until the page copies the folder to IndexedDB.
+    browser_page::dataWritten();
     return "";
 }
 

@@ -75,13 +75,12 @@
   }
 
   // The data folder lives in IndexedDB: read before main runs, written when the page is hidden
-  // or left and every few seconds while it plays.
+  // or left, and after each save the game writes (phone.js).
   function mountData() {
     FS.mkdirTree(DATA_DIR);
     FS.mount(IDBFS, {}, DATA_DIR);
     Module.addRunDependency('idbfs');
     syncData(true, () => Module.removeRunDependency('idbfs'));
-    setInterval(() => syncData(false), 2000);
     addEventListener('pagehide', () => syncData(false));
     document.addEventListener('visibilitychange', () => { if (document.hidden) syncData(false); });
   }

@@ -80,6 +80,9 @@ void Window::windowSize(int& width, int& height) const {
 // The UI is laid out for a landscape screen, as a phone build locked to landscape shows it: a
 // window made taller than wide is turned on its side rather than shrinking every label.
 void Window::keepLandscape() {
+#ifdef __EMSCRIPTEN__
+    return;  // a page cannot turn the phone: it asks for landscape and shows why until it is
+#endif
     bool full = (SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
     int width = 0, height = 0;
     SDL_GetWindowSize(m_window, &width, &height);
