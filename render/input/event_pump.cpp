@@ -1,4 +1,4 @@
-#include "render/platform/event_pump.hpp"
+#include "render/input/event_pump.hpp"
 
 #include <SDL.h>
 
