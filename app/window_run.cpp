@@ -9,7 +9,7 @@
 #include "audio/install_audio.hpp"
 #include "render/game_view.hpp"
 #include "render/input/replay_controls.hpp"
-#include "render/platform/event_pump.hpp"
+#include "render/input/event_pump.hpp"
 #include "render/platform/frame_stats.hpp"
 #include "render/platform/screenshot.hpp"
 #include "render/platform/window.hpp"

@@ -1,4 +1,4 @@
-#include "render/platform/event_pump.hpp"
+#include "render/input/event_pump.hpp"
 
 #include <SDL.h>
 
@@ -8,7 +8,7 @@
 
 #include "engine/browser_page.hpp"
 #include "engine/parts/vehicle_controller.hpp"
-#include "render/platform/pointer_events.hpp"
+#include "render/input/pointer_events.hpp"
 
 namespace render {
 

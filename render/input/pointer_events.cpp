@@ -1,4 +1,4 @@
-#include "render/platform/pointer_events.hpp"
+#include "render/input/pointer_events.hpp"
 
 #include <SDL.h>
 
