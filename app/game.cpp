@@ -30,7 +30,6 @@
 #include "engine/analytics_sdk.hpp"
 #include "engine/out_of_memory.hpp"
 #include "engine/preference_store.hpp"
-#include "frontend/level_selection.hpp"
 #include "gameplay/player_tag.hpp"
 #include "physics/vehicle_tuning.hpp"
 #include "render/input/script_input.hpp"
@@ -149,6 +148,7 @@ runtime::RuntimeConfig configFor(const Options& options) {
     config.fps = options.fps;
     config.seed = options.seed;
     config.memoryMB = options.memoryMB;
+    config.levelIndex = options.level.value_or(0);
     config.offline = options.offline;
     config.headless = options.headless;
     config.playerTag = gameplay::kPlayerTag;
@@ -354,9 +354,6 @@ int play(runtime::Runtime& rt, const Options& options, WindowRun* window, runtim
     systems.commit();
     double lastCommand = engine::toSeconds(script.lastMicros());
     rt.setScript(std::move(script));
-    if (options.level) {
-        LevelSelection::Level_No = *options.level;
-    }
     if (auto status = openFirstScene(rt, options)) {
         return *status;
     }
