@@ -10,8 +10,6 @@
 #include "engine/scene_manager.hpp"
 #include "keys/pref_keys.hpp"
 
-int LevelSelection::Level_No = 0;
-
 void LevelSelection::describe(engine::ClassBuilder<LevelSelection>& c) {
     WC_OP(c, SelectLevel);
 }

@@ -47,6 +47,7 @@ Runtime::Runtime(const engine::ClassRegistry& registry, RuntimeConfig config)
     m_engine.app.setHeadless(m_config.headless);
     m_engine.device.setMemoryMB(m_config.memoryMB.value_or(engine::Device::systemMemoryMB()));
     m_engine.device.setNetworkReachable(!m_config.offline);
+    m_engine.session.levelIndex = m_config.levelIndex;
     std::error_code ec;
     std::filesystem::create_directories(m_config.dataDir, ec);
     if (ec) {

@@ -34,12 +34,7 @@ struct SchemeCase {
     const char* expected;
 };
 
-class SchemeHighlight : public testing::TestWithParam<SchemeCase> {
-  protected:
-    void TearDown() override {
-        engine::VehicleController::setControlScheme(engine::ControlScheme::TouchButtons);
-    }
-};
+class SchemeHighlight : public testing::TestWithParam<SchemeCase> {};
 
 TEST_P(SchemeHighlight, MarksTheSchemeInForceAndFollowsAChange) {
     const SchemeCase c = GetParam();
@@ -72,7 +67,6 @@ TEST(SchemeHighlight, ThePausePanelMarksTheSchemeChosenThere) {
     run.runUntil(1.2);
     EXPECT_EQ(selected(run, "Canvas/pausepnl", {"Buttons", "Wheel", "Tilt"}),
               std::vector<std::string>{"Wheel"});
-    engine::VehicleController::setControlScheme(engine::ControlScheme::TouchButtons);
 }
 
 TEST(AvatarHighlight, MarksTheStoredAvatarAndFollowsTheChoice) {

@@ -232,7 +232,6 @@ TEST(BannerRoom, NoBannerCoversTheMainMenu) {
 
 TEST(BannerRoom, NoBannerCoversTheGameplayScreens) {
     testing_support::TestRuntime t;
-    LevelSelection::Level_No = 0;
     t.start("GamePlayed");
     checkEveryPanel(t.rt(), "GamePlayed");
 }
@@ -241,7 +240,6 @@ TEST(BannerRoom, NoBannerCoversTheGameplayScreens) {
 // rectangle at the bottom left): its layout without banners and with them.
 struct FailPanelUnderBanners {
     FailPanelUnderBanners() {
-        LevelSelection::Level_No = 0;
         t.start("GamePlayed");
         panel = t.rt().find("Canvas/FailPanel");
         panel->setActiveSilently(true);
@@ -323,7 +321,6 @@ TEST(BannerRoom, TopTextsStepDownBelowTheTopBanners) {
     };
     for (const TopTextCase& c : cases) {
         testing_support::TestRuntime t;
-        LevelSelection::Level_No = 0;
         t.start(c.scene);
         showEverything(*t.rt().find(c.show));
         const engine::Object* text = t.rt().find(c.text);
