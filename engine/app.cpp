@@ -8,13 +8,36 @@
 
 #include "engine/engine.hpp"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 extern char** environ;
 
 namespace engine {
 
+namespace {
+
+#ifdef __EMSCRIPTEN__
+// The page opens the address in a new tab; the string goes to the page as data, not as code.
+void openInBrowser(const std::string& url) {
+    EM_ASM({ window.open(UTF8ToString($0), "_blank", "noopener"); }, url.c_str());
+}
+#else
+void openInBrowser(const std::string& url) {
+    if (App::spawnReaped("xdg-open", url) < 0) {
+        log().error("could not start xdg-open for " + url);
+    }
+}
+#endif
+
+}  // namespace
+
+App::App() : m_opener(openInBrowser) {}
+
+// Only https: the game's own pages, never a local file, a script or a plain-text address.
 bool App::isWebAddress(const std::string& url) {
-    auto startsWith = [&](const char* prefix) { return url.rfind(prefix, 0) == 0; };
-    if (!startsWith("https://") && !startsWith("http://")) {
+    if (url.rfind("https://", 0) != 0 || url.size() == 8) {
         return false;
     }
     for (char c : url) {
@@ -27,17 +50,25 @@ bool App::isWebAddress(const std::string& url) {
 
 void App::openURL(const std::string& url) {
     if (!isWebAddress(url)) {
-        log().error("refused to open '" + url + "': only http and https addresses are opened");
+        log().error("refused to open '" + url + "': only https addresses are opened");
         return;
     }
     if (tracing()) {
         trace("link", {{"url", url}});
     }
-    if (m_headless) {
-        return;
+    ++m_linksOpened;
+    m_lastLink = url;
+    if (!m_headless && m_opener) {
+        m_opener(url);
     }
-    if (spawnReaped("xdg-open", url) < 0) {
-        log().error("could not start xdg-open for " + url);
+}
+
+void App::copyToClipboard(const std::string& text) {
+    if (tracing()) {
+        trace("clipboard", {{"text", text}});
+    }
+    if (!m_headless && m_clipboard) {
+        m_clipboard(text);
     }
 }
 

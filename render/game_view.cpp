@@ -1,9 +1,11 @@
 #include "render/game_view.hpp"
 
+#include <SDL.h>
 #include <imgui.h>
 
 #include <algorithm>
 
+#include "engine/engine.hpp"
 #include "engine/parts/image.hpp"
 #include "engine/parts/route.hpp"
 #include "engine/parts/vehicle_controller.hpp"
@@ -73,6 +75,11 @@ GameView::GameView(runtime::World& rt, PlayerInput& input, const std::filesystem
     if (!fontProblem.empty()) {
         rt.engine().log.error(fontProblem);
     }
+    rt.engine().app.setClipboardWriter([](const std::string& text) {
+        if (SDL_SetClipboardText(text.c_str()) != 0) {
+            engine::log().error(std::string("could not copy to the clipboard: ") + SDL_GetError());
+        }
+    });
     m_backend = std::make_unique<ImGuiGlBackend>();
     m_scene = std::make_unique<SceneRenderer>(m_materials, rt.engine().log, texturesDir);
     m_pictures = std::make_unique<PictureLibrary>(
@@ -83,6 +90,7 @@ GameView::GameView(runtime::World& rt, PlayerInput& input, const std::filesystem
 }
 
 GameView::~GameView() {
+    m_rt.engine().app.setClipboardWriter(nullptr);
     m_adPainter.reset();
     m_painter.reset();
     m_pictures.reset();
