@@ -139,17 +139,22 @@ int WindowRun::runFrames(runtime::Runtime& rt, std::ostream& out, std::ostream& 
     int status = 0;
     m_screenSleep.follow(rt.engine().device.sleepTimeout());
     auto last = Clock::now();
+    // A frame's time is taken when the next one starts; it counts as a scene load when its
+    // steps put a new scene in place (it also draws that scene for the first time).
+    bool lastFrameLoaded = false;
     while (source.pump() && !rt.quitRequested()) {
         auto frameStart = Clock::now();
         double real = secondsBetween(last, frameStart);
         if (m_steppedOnce) {
-            stats.add(real * 1000);
+            stats.add(real * 1000, engine::toSeconds(rt.engine().clock.now()), lastFrameLoaded);
         }
         last = frameStart;
+        const int loads = rt.scenes().scenesLoaded();
         const double speed = source.pace();
         bool done =
             advance(rt, std::min(real, 0.25) * speed, static_cast<int>(kMaxStepsPerFrame * speed));
         finishFrame(rt, done, source.minimised(), real);
+        lastFrameLoaded = rt.scenes().scenesLoaded() != loads;
         if (done) {
             status = writeScreenshot(err) ? 0 : 2;
             break;

@@ -4,9 +4,11 @@
 #include <imgui.h>
 
 #include <algorithm>
+#include <set>
 
 #include "engine/engine.hpp"
 #include "engine/parts/image.hpp"
+#include "engine/parts/mesh_renderer.hpp"
 #include "engine/parts/route.hpp"
 #include "engine/parts/vehicle_controller.hpp"
 #include "engine/preference_store.hpp"
@@ -18,6 +20,7 @@
 #include "render/ui/picture_library.hpp"
 #include "render/ui/ui_fonts.hpp"
 #include "render/ui/ui_painter.hpp"
+#include "runtime/scene.hpp"
 
 namespace render {
 
@@ -102,6 +105,31 @@ GameView::~GameView() {
 
 void GameView::sceneUnloading(runtime::World&) {
     m_collector.clear();
+}
+
+namespace {
+
+void collectMaterials(const engine::Object& obj, std::set<std::string>& names) {
+    if (const auto* renderer = obj.get<engine::MeshRenderer>()) {
+        for (const engine::Material& m : renderer->materials) {
+            names.insert(m.name);
+        }
+    }
+    for (const auto& child : obj.children()) {
+        collectMaterials(*child, names);
+    }
+}
+
+}  // namespace
+
+// Once per load, inactive objects included: what a level shows later is ready before its
+// first frame, while the previous scene's loading panel is still on screen.
+void GameView::sceneLoaded(runtime::World&, runtime::Scene& scene) {
+    std::set<std::string> names;
+    for (const auto& root : scene.roots) {
+        collectMaterials(*root, names);
+    }
+    m_scene->prepareTextures({names.begin(), names.end()});
 }
 
 void GameView::objectDestroyed(engine::Object& obj) {

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <fstream>
 #include <functional>
 #include <vector>
 
@@ -193,6 +194,33 @@ TEST(FrontEndScreenshot, AFreshStartOpensTheProfilePanelWithItsNameField) {
                         [](Picture::Pixel p) { return p.r < 0.7f && p.r > 0.4f; }),
               0.05f)
         << "its grey placeholder";
+}
+
+}  // namespace
+
+namespace {
+
+// The View button's face at 1280×720: right of centre near the top, beside Tune, below Radio.
+constexpr float kViewX0 = 0.82f, kViewY0 = 0.135f, kViewX1 = 0.86f, kViewY1 = 0.195f;
+
+TEST(Screenshot, TheViewButtonStaysWhereItIsUnderTheDrivesBanner) {
+    const std::filesystem::path dir = testing_support::freshDirectory("view-button-shot");
+    std::filesystem::create_directories(dir / "data");
+    std::ofstream(dir / "data" / "consent.json") << R"({"answer":"accept","revision":1})";
+    const std::string drive = "--scene GamePlayed --level 8 --autoplay --until 24";
+    Shot banner = takeWindowShot(drive, ShotSetup().in(dir));
+    Shot plain = takeWindowShot(drive + " --no-ads");
+    std::filesystem::remove_all(dir);
+    SKIP_WITHOUT_WINDOW(banner);
+    ASSERT_TRUE(banner.picture) << banner.output;
+    ASSERT_TRUE(plain.picture) << plain.output;
+    EXPECT_GT(banner.picture->share(0.42f, 0.03f, 0.58f, 0.1f, white), 0.5f)
+        << "the top banner is up";
+    EXPECT_LT(plain.picture->share(0.42f, 0.03f, 0.58f, 0.1f, white), 0.2f) << "and here not";
+    for (const Shot* shot : {&banner, &plain}) {
+        EXPECT_GT(shot->picture->share(kViewX0, kViewY0, kViewX1, kViewY1, orange), 0.4f)
+            << (shot == &banner ? "with" : "without") << " the banner: the View button";
+    }
 }
 
 }  // namespace
