@@ -140,8 +140,9 @@ int WindowRun::runFrames(runtime::Runtime& rt, std::ostream& out, std::ostream& 
     m_screenSleep.follow(rt.engine().device.sleepTimeout());
     auto last = Clock::now();
     // A frame's time is taken when the next one starts; it counts as a scene load when its
-    // steps put a new scene in place (it also draws that scene for the first time).
-    bool lastFrameLoaded = false;
+    // steps put a new scene in place (it also draws that scene for the first time), as the
+    // first frame does for the scene the run opens with.
+    bool lastFrameLoaded = true;
     while (source.pump() && !rt.quitRequested()) {
         auto frameStart = Clock::now();
         double real = secondsBetween(last, frameStart);
