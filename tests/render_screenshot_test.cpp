@@ -70,7 +70,8 @@ TEST(Screenshot, DrivingALevelShowsTheTruckUnderTheChaseCamera) {
     ASSERT_TRUE(shot.picture) << shot.output;
     const Picture& pic = *shot.picture;
     EXPECT_GT(pic.distinctColours(), 2000u);
-    EXPECT_GT(pic.share(0.3f, 0.12f, 0.45f, 0.25f, overcast), 0.6f) << "sky above the road";
+    // Under the coins and look buttons at the top left, above the far fields.
+    EXPECT_GT(pic.share(0.02f, 0.25f, 0.18f, 0.31f, overcast), 0.6f) << "sky above the road";
     EXPECT_GT(
         pic.share(0.46f, 0.45f, 0.54f, 0.65f,
                   [](Picture::Pixel p) { return p.r > p.g && p.g > p.b && p.r - p.b > 0.1f; }),

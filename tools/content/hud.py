@@ -171,13 +171,18 @@ OBJECTIVES = [
 
 
 OBJECTIVE_COVERS = ["pausepnl", "weatherpnl", "paintpnl", "wifipnl"]
+# The objective and the intro captions run below the top banner, between the coins row at the
+# left (which ends 605 from the edge) and the View button's column at the right.
+TOP_LINE_X = 120
+TOP_LINE_W = 880
 
 
 def objectives():
     out = []
     for name, line in OBJECTIVES:
         out.append(node(name, active=False, parts=[
-            rect((0.5, 0), (0, 195), (1000, 70)), image([0, 0, 0, 0.6], 20), text(line, 34),
+            rect((0.5, 0), (TOP_LINE_X, 195), (TOP_LINE_W, 70)), image([0, 0, 0, 0.6], 20),
+            text(line, 34),
             {"kind": "Timeline", "cameraKeys": [],
              "activations": [{"t": 8, "target": f"{C}/Objectives/{name}", "on": False}],
              "holdWhile": [f"{C}/{p}" for p in OBJECTIVE_COVERS], "holdUnderAds": True}]))
@@ -197,7 +202,7 @@ def dialog_box(name, speaker, lines):
 
 def captions(titles):
     return node("Captions", children=[
-        node(name, active=False, parts=[rect((0.5, 0), (0, 210), (1000, 100)),
+        node(name, active=False, parts=[rect((0.5, 0), (TOP_LINE_X, 210), (TOP_LINE_W, 100)),
                                         image([0, 0, 0, 0.55], 20), text(title, 44)])
         for name, title in titles])
 
@@ -348,7 +353,7 @@ def side_panel(name, title, choices):
     anchor, offset = at(0, -212)
     heading = label("Title", title, anchor, offset, (500, 70), 46)
     anchor, offset = at(0, 190)
-    ok = button(p, "OK", "OK", anchor, offset, (260, 84), [call("WeatherSelection.Ok"), off(p)])
+    ok = button(p, "OK", "OK", anchor, offset, (260, 90), [call("WeatherSelection.Ok"), off(p)])
     return node(name, active=False, parts=[rect((0.5, 0.5), (0, 0), (1920, 1080)),
                                            image([0, 0, 0, 0])], children=[
         node("Frame", parts=[rect((0, 0.5), (SIDE_X, SIDE_Y), SIDE_SIZE),
