@@ -8,20 +8,20 @@
 
 #include "engine/engine.hpp"
 
-#ifdef __EMSCRIPTEN__
-#include <emscripten.h>
-#endif
-
 extern char** environ;
+
+#ifdef __EMSCRIPTEN__
+// The page opens links in a new tab (web/library_web.js).
+extern "C" void wildcargo_open_url(const char* url);
+#endif
 
 namespace engine {
 
 namespace {
 
 #ifdef __EMSCRIPTEN__
-// The page opens the address in a new tab; the string goes to the page as data, not as code.
 void openInBrowser(const std::string& url) {
-    EM_ASM({ window.open(UTF8ToString($0), "_blank", "noopener"); }, url.c_str());
+    wildcargo_open_url(url.c_str());
 }
 #else
 void openInBrowser(const std::string& url) {
@@ -73,6 +73,11 @@ void App::copyToClipboard(const std::string& text) {
 }
 
 int App::spawnReaped(const std::string& program, const std::string& argument) {
+#ifdef __EMSCRIPTEN__
+    (void)program;
+    (void)argument;
+    return -1;  // a page starts no processes
+#else
     // No shell: the argument is passed as it is, whatever it contains.
     pid_t pid = 0;
     std::string name = program;
@@ -89,6 +94,7 @@ int App::spawnReaped(const std::string& program, const std::string& argument) {
         } while (waited < 0 && errno == EINTR);
     }).detach();
     return pid;
+#endif
 }
 
 void App::quit() {
