@@ -1,6 +1,5 @@
 #include "render/game_view.hpp"
 
-#include <SDL.h>
 #include <imgui.h>
 
 #include <algorithm>
@@ -12,6 +11,7 @@
 #include "engine/parts/route.hpp"
 #include "engine/parts/vehicle_controller.hpp"
 #include "engine/preference_store.hpp"
+#include "render/platform/clipboard.hpp"
 #include "render/platform/imgui_gl_backend.hpp"
 #include "render/scene/scene_collector.hpp"
 #include "render/scene/scene_renderer.hpp"
@@ -78,11 +78,7 @@ GameView::GameView(runtime::World& rt, PlayerInput& input, const std::filesystem
     if (!fontProblem.empty()) {
         rt.engine().log.error(fontProblem);
     }
-    rt.engine().app.setClipboardWriter([](const std::string& text) {
-        if (SDL_SetClipboardText(text.c_str()) != 0) {
-            engine::log().error(std::string("could not copy to the clipboard: ") + SDL_GetError());
-        }
-    });
+    rt.engine().app.setClipboardWriter(writeClipboard);
     m_backend = std::make_unique<ImGuiGlBackend>();
     m_scene = std::make_unique<SceneRenderer>(m_materials, rt.engine().log, texturesDir);
     m_pictures = std::make_unique<PictureLibrary>(
