@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "render/input/player_input.hpp"
-#include "render/platform/pointer_events.hpp"
+#include "render/input/pointer_events.hpp"
 #include "render/ui/hud_widgets.hpp"
 #include "support/test_runtime.hpp"
 
