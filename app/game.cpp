@@ -270,8 +270,10 @@ void runHeadless(runtime::Runtime& rt, engine::Micros until, bool frameStats) {
     render::FrameStats stats;
     while (rt.runsOn(until)) {
         auto begin = Clock::now();
+        const int loads = rt.scenes().scenesLoaded();
         rt.step();
-        stats.add(std::chrono::duration<double, std::milli>(Clock::now() - begin).count());
+        stats.add(std::chrono::duration<double, std::milli>(Clock::now() - begin).count(),
+                  engine::toSeconds(rt.engine().clock.now()), rt.scenes().scenesLoaded() != loads);
     }
     std::cout << stats.summary() << "\n";
 }

@@ -22,6 +22,21 @@ void LevelSelection::start() {
             LevelButton[p].child(0).setActive(false);
         }
     }
+    openCompletedLevels();
+}
+
+// A level completed out of order (started with --level, or before an earlier flag was lost)
+// would stay locked although it shows as done: entry p also opens when its own level, index
+// p + 1, is completed, so a completed level can always be played again.
+void LevelSelection::openCompletedLevels() {
+    for (size_t p = 0; p < LevelButton.size(); ++p) {
+        auto button = LevelButton[p].get<engine::Button>();
+        if (!button->interactable() &&
+            engine::prefs().getInt(pref_keys::levelFlag(static_cast<int>(p) + 1)) == 1) {
+            button->setInteractable(true);
+            LevelButton[p].child(0).setActive(false);
+        }
+    }
 }
 
 // The gameplay scene indexes its per-level lists with the index, so one outside them is

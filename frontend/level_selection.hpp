@@ -30,5 +30,6 @@ class LevelSelection : public engine::Behaviour {
     void SelectLevel(int VornStudio);
 
   private:
+    void openCompletedLevels();
     engine::TimedSequence LoadingEP();
 };

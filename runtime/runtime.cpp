@@ -113,9 +113,12 @@ bool Runtime::click(const std::string& path) {
     return true;
 }
 
+// The save starts at once but is not waited for: every full-screen ad sends the app to the
+// background, and waiting for the disk there stalled the frame the ad came up in. The writer
+// thread makes it durable in the background, and quitting still waits for it.
 void Runtime::setBackground(bool background) {
     m_engine.app.setInBackground(background);
-    m_prefs->flush();
+    m_prefs->beginFlush();
     m_behaviours.applicationPaused(background);
 }
 

@@ -69,6 +69,22 @@ TEST(SchemeHighlight, ThePausePanelMarksTheSchemeChosenThere) {
               std::vector<std::string>{"Wheel"});
 }
 
+// UI fit and UI fill: the menu starts fitted (expand); the mark follows the scaling chosen.
+TEST(ScalingHighlight, MarksFitOrFillAsTheCanvasScales) {
+    FrontendRun run;
+    run.returning();
+    run.start("MainMenued",
+              "at 0.5 click Canvas/menupnl/Settings\nat 1 click Canvas/SettingsDialog/UiFill\n"
+              "at 2 click Canvas/SettingsDialog/UiFit\n");
+    const std::vector<std::string> names = {"UiFit", "UiFill"};
+    run.runUntil(0.8);
+    EXPECT_EQ(selected(run, "Canvas/SettingsDialog", names), std::vector<std::string>{"UiFit"});
+    run.runUntil(1.2);
+    EXPECT_EQ(selected(run, "Canvas/SettingsDialog", names), std::vector<std::string>{"UiFill"});
+    run.runUntil(2.2);
+    EXPECT_EQ(selected(run, "Canvas/SettingsDialog", names), std::vector<std::string>{"UiFit"});
+}
+
 TEST(AvatarHighlight, MarksTheStoredAvatarAndFollowsTheChoice) {
     const std::vector<std::string> names = {"Avatar0", "Avatar1", "Avatar2",
                                             "Avatar3", "Avatar4", "Avatar5"};
