@@ -48,7 +48,11 @@ void HudPainter::paint(ImDrawList& dl, HudRole role, const UiElement& e, const H
             arrowButton(dl, e.box, true, held(DriveControl::Right));
             break;
         case DriveControl::Wheel:
-            steeringWheel(dl, e.box, drive != nullptr ? drive->wheelAngle() : 0,
+            // Held, it follows the finger; else it shows the truck's own steering, from keys,
+            // a gamepad or the wheel springing back.
+            steeringWheel(dl, e.box,
+                          held(DriveControl::Wheel) ? drive->wheelAngle()
+                                                    : hud.steering * DriveInput::kWheelTurn,
                           held(DriveControl::Wheel));
             break;
         case DriveControl::Handbrake:

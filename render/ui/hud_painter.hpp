@@ -19,6 +19,7 @@ struct HudState {
     engine::ControlScheme scheme = engine::ControlScheme::TouchButtons;
     const DriveInput* drive = nullptr;
     float speedKmh = 0;
+    float steering = 0;  // the truck's steering wheel, -1..1, however it is steered
     RouteGuidance route;
 };
 
