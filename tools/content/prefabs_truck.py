@@ -152,7 +152,7 @@ def _cab_inside():
     dash_back = 3.86
     dash = (DASH_TOP + 1.55) / 2
     pillar_y = (GLASS_BOTTOM + GLASS_TOP) / 2
-    pillar = (0.38, GLASS_TOP - GLASS_BOTTOM + 0.1, 0.1)
+    pillar = (0.26, GLASS_TOP - GLASS_BOTTOM + 0.1, 0.1)
     return node("CabInside", children=[
         prim("Dashboard", "box", "cab_dash", (0, dash, (dash_back + 4.38) / 2),
              (2.4, DASH_TOP - 1.55, 4.38 - dash_back)),
@@ -173,8 +173,8 @@ def _cab_inside():
         _steering_wheel(),
         # The A-pillars, wide enough that the one on the far side still shows at the view's
         # edge.
-        prim("PillarL", "box", "truck_frame", (-1.01, pillar_y, 4.32), pillar),
-        prim("PillarR", "box", "truck_frame", (1.01, pillar_y, 4.32), pillar),
+        prim("PillarL", "box", "truck_frame", (-0.98, pillar_y, 4.32), pillar),
+        prim("PillarR", "box", "truck_frame", (0.98, pillar_y, 4.32), pillar),
         prim("Header", "box", "truck_frame", (0, GLASS_TOP + 0.01, 4.3), (2.4, 0.08, 0.14)),
         prim("Mirror", "box", "metal_dark", (0.15, GLASS_TOP - 0.1, 4.22), (0.24, 0.07, 0.03)),
         prim("DoorTrimL", "box", "cab_dash", (-1.2, 1.75, 3.6), (0.06, 0.9, 1.5)),
