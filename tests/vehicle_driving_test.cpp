@@ -178,7 +178,9 @@ TEST(VehicleDriving, ATapTurnsTheHeadingByASimilarModestAmountAtEverySpeed) {
     struct Case {
         float kmh, minDegrees, maxDegrees;
     };
-    for (const Case& c : {Case{0, 0.3f, 4}, Case{20, 2, 6}, Case{50, 2, 6}, Case{80, 2, 6}}) {
+    // The tuning this replaced turned 4.4 degrees at 20 km/h and 1.1 at 80.
+    for (const Case& c :
+         {Case{0, 0.1f, 3.5f}, Case{20, 1.2f, 3.5f}, Case{50, 1.2f, 3.5f}, Case{80, 1.2f, 3.5f}}) {
         SCOPED_TRACE(std::to_string(c.kmh) + " km/h");
         Road road;
         road.test.runUntil(1);
@@ -195,7 +197,6 @@ TEST(VehicleDriving, ATapTurnsTheHeadingByASimilarModestAmountAtEverySpeed) {
         road.vc->controls.steering = 0;
         road.runWhile([] { return true; }, 2.5);
         float turned = heading() - before;
-        std::printf("%.0f km/h: %.2f deg\n", c.kmh, turned);
         EXPECT_GT(turned, c.minDegrees);
         EXPECT_LT(turned, c.maxDegrees);
     }

@@ -181,7 +181,7 @@ def street_lights(L):
                 s += 45
                 continue
             yaw = L.road.heading(s)
-            p = L.road.point(s, WIDTH / 2 + 2.0)
+            p = L.road.point(s, WIDTH / 2 + 3.0)  # clear of a truck with its wheels on the verge
             post_yaw = yaw - 90
             posts.append(include("prefabs/street_light.json", name=f"Post{k:02d}", pos=p,
                                  rot=yaw_rot(post_yaw)))

@@ -129,7 +129,7 @@ def junction_signs(L, levels, avoid):
     spots = [L.start_s + 14.0] + _parting(L, others)
     out = []
     for s in spots:
-        p = L.road.point(s, WIDTH / 2 + 2.2)
+        p = L.road.point(s, WIDTH / 2 + 3.5)  # its board clear of a truck on the verge
         if not _clear(p, avoid[1:]):
             continue
         turn = L.road.heading(min(L.road.length, s + 60)) - L.road.heading(s)
