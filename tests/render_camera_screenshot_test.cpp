@@ -81,7 +81,7 @@ WindowShot chaseViewOnLevel2(int memoryMB) {
 
 // Ahead and left of the road, the hills some 1 km off stand over the fog line: the overcast's fog
 // is grey with a touch of blue, the hills in it keep a touch of green.
-constexpr float kHillsAhead[] = {0.3f, 0.3f, 0.42f, 0.33f};
+constexpr float kHillsAhead[] = {0.41f, 0.32f, 0.48f, 0.345f};
 bool hazedLand(Pixel p) {
     return p.g > p.b + 0.01f && p.g > p.r + 0.005f;
 }
