@@ -310,6 +310,7 @@ void Vehicle::finishStep(float dt) {
     }
     float speed = m_body->inWorld() ? forwardSpeedKmh(chassis) : 0;
     m_controller->speedKmh = speed;
+    m_controller->steering = m_steer;
     reportWheels();
     m_rpm += (targetRpm(speed) - m_rpm) * std::min(1.0f, dt / m_tuning.engine.rpmResponse);
     m_controller->engineRpm = m_rpm;

@@ -65,9 +65,9 @@ struct VehicleTuning {
 
     struct Steering {
         engine::Curve turnRadiusBySpeed{{{0, 10}, {20, 15}, {50, 45}, {80, 90}, {110, 150}}};
-        float secondsToFullLock = 0.2f;  // at a standstill
+        float secondsToFullLock = 0.2f;  // at the full rate
         // Share of the standstill steering rate, by speed.
-        engine::Curve steeringRateBySpeed{{{0, 1}, {20, 0.7f}, {50, 0.4f}, {80, 0.3f}}};
+        engine::Curve steeringRateBySpeed{{{0, 0.4f}, {50, 0.4f}, {80, 0.5f}, {110, 0.55f}}};
         float secondsToCentre = 0.1f;
     } steering;
 

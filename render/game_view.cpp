@@ -153,6 +153,7 @@ void GameView::draw(int pixelW, int pixelH, float screenW, float screenH, float 
     if (engine::Object* truck = m_rt.player()) {
         if (auto* vc = truck->get<engine::VehicleController>()) {
             hud.speedKmh = vc->speedKmh;
+            hud.steering = vc->steering;
         }
         if (const engine::Route* route = activeRoute(m_rt)) {
             hud.route = RouteGuide::guide(route->points, truck->position(), truck->forward());

@@ -48,7 +48,8 @@ TEST(CameraScreenshot, AFailedTruckSinkingThroughTheGroundLeavesTheViewAboveIt) 
     EXPECT_GT(pic.share(0.45f, 0.8f, 0.55f, 1, asphalt), 0.8f) << "the road where the truck was";
 }
 
-// Level 2 under the autopilot, a second after the view button.
+// Level 2 under the autopilot, a second after the view button: both A-pillars, the dashboard
+// and the wheel, and the lit dials behind it.
 TEST(CameraScreenshot, TheCabViewShowsTheDashboardWheelAndPillarsRoundTheRoad) {
     WindowShot shot = testing_support::takeWindowShot(
         "--scene GamePlayed --level 1 --no-ads --until 45.5",
@@ -61,7 +62,11 @@ TEST(CameraScreenshot, TheCabViewShowsTheDashboardWheelAndPillarsRoundTheRoad) {
         << "the road ahead, through untinted glass";
     EXPECT_GT(pic.share(0.3f, 0.88f, 0.7f, 1, cabPlastic), 0.7f)
         << "dashboard and wheel across the bottom";
-    EXPECT_GT(pic.share(0.17f, 0.3f, 0.21f, 0.6f, cabPlastic), 0.7f) << "the left A-pillar";
+    EXPECT_GT(pic.share(0.22f, 0.3f, 0.29f, 0.6f, cabPlastic), 0.7f) << "the left A-pillar";
+    EXPECT_GT(pic.share(0.965f, 0.36f, 0.99f, 0.5f, cabPlastic), 0.7f) << "the right A-pillar";
+    auto litDial = [](Pixel p) { return neutral(p) && p.r > 0.6f; };
+    EXPECT_GT(pic.share(0.40f, 0.84f, 0.43f, 0.88f, litDial), 0.5f) << "the left dial's face";
+    EXPECT_GT(pic.share(0.57f, 0.84f, 0.60f, 0.88f, litDial), 0.5f) << "the right dial's face";
     EXPECT_GT(pic.share(0.25f, 0.125f, 0.45f, 0.155f, cabPlastic), 0.7f)
         << "the header over the windscreen";
 }
@@ -76,7 +81,7 @@ WindowShot chaseViewOnLevel2(int memoryMB) {
 
 // Ahead and left of the road, the hills some 1 km off stand over the fog line: the overcast's fog
 // is grey with a touch of blue, the hills in it keep a touch of green.
-constexpr float kHillsAhead[] = {0.3f, 0.3f, 0.42f, 0.33f};
+constexpr float kHillsAhead[] = {0.41f, 0.32f, 0.48f, 0.345f};
 bool hazedLand(Pixel p) {
     return p.g > p.b + 0.01f && p.g > p.r + 0.005f;
 }

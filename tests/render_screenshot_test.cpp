@@ -73,10 +73,10 @@ TEST(Screenshot, DrivingALevelShowsTheTruckUnderTheChaseCamera) {
     // Under the coins and look buttons at the top left, above the far fields.
     EXPECT_GT(pic.share(0.02f, 0.25f, 0.18f, 0.31f, overcast), 0.6f) << "sky above the road";
     EXPECT_GT(
-        pic.share(0.46f, 0.45f, 0.54f, 0.65f,
+        pic.share(0.51f, 0.64f, 0.57f, 0.74f,
                   [](Picture::Pixel p) { return p.r > p.g && p.g > p.b && p.r - p.b > 0.1f; }),
         0.7f)
-        << "the truck's cargo box in the middle of the chase view";
+        << "the back of the truck's cargo box below the middle of the chase view";
 }
 
 // A picture that cannot be written is an error naming the file, not an empty PNG and status 0.

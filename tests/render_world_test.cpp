@@ -60,11 +60,11 @@ TEST(WorldScreenshot, TheChaseViewShowsTheCabAndTheZebraInTheBed) {
     ASSERT_TRUE(shot.picture) << shot.output;
     const Picture& pic = *shot.picture;
     // The cab's left side, ahead of the cargo box and left of it from the camera's side.
-    EXPECT_GT(pic.share(0.46f, 0.46f, 0.5f, 0.58f, cabRed), 0.08f) << "the cab's red paint";
+    EXPECT_GT(pic.share(0.483f, 0.55f, 0.497f, 0.72f, cabRed), 0.08f) << "the cab's red paint";
     // The bed, seen from above: the zebra's white and black stripes between the side rails.
     // The rounded zebra is slimmer than the boxy one was: its white rings fill less of the box.
-    EXPECT_GT(pic.share(0.5f, 0.48f, 0.56f, 0.6f, white), 0.01f) << "the zebra's white";
-    EXPECT_GT(pic.share(0.5f, 0.48f, 0.56f, 0.6f, black), 0.02f) << "the zebra's stripes";
+    EXPECT_GT(pic.share(0.51f, 0.55f, 0.54f, 0.64f, white), 0.01f) << "the zebra's white";
+    EXPECT_GT(pic.share(0.51f, 0.55f, 0.54f, 0.64f, black), 0.02f) << "the zebra's stripes";
 }
 
 TEST(WorldScreenshot, TheCageIntroKeepsItsCameraOutOfTheBarn) {

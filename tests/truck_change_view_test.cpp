@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/object.hpp"
@@ -66,3 +67,32 @@ TEST(ChangeView, TheViewButtonSwitchesBetweenChaseAndCabCameras) {
 }
 
 }  // namespace
+
+// The cab's wheel turns with the truck's steering, whatever steers it: a right key held turns it
+// clockwise to the driver (about its axis, which points up and back at the driver), and it
+// comes back to where it rests once the key is let go.
+TEST(ChangeView, TheCabsWheelTurnsWithTheSteering) {
+    LevelSelection::Level_No = 1;
+    testing_support::TestRuntime test;
+    test.runScript(
+        "at 42 click Canvas/StartBtn\n"
+        "at 43 key Right down\n"
+        "at 44 key Right up\n");
+    test.start("GamePlayed");
+    const engine::Object& wheel = *test.rt().find("Truck/CabInside/SteeringWheel");
+    auto axisOf = [&] { return wheel.rotation().rotate({0, 1, 0}); };
+    auto spokeOf = [&] { return wheel.rotation().rotate({1, 0, 0}); };
+    test.runUntil(42.9);
+    engine::Vec3 axis = axisOf(), rest = spokeOf();
+    test.runUntil(43.9);
+    engine::Vec3 turned = spokeOf();
+    // Turned about its own axis: the axis stays, the spoke swings round it by some 135 degrees.
+    EXPECT_LT(engine::distance(axisOf(), axis), 0.01f);
+    float degrees = std::acos(std::clamp(rest.dot(turned), -1.0f, 1.0f)) * 57.3f;
+    EXPECT_GT(degrees, 90);
+    // Clockwise to a driver looking down the axis: rest × turned points away from the driver.
+    EXPECT_LT(rest.cross(turned).dot(axis), 0);
+    test.runUntil(45);
+    EXPECT_LT(engine::distance(spokeOf(), rest), 0.01f);
+    LevelSelection::Level_No = 0;
+}

@@ -126,14 +126,14 @@ TEST(VehicleDriving, FullLockRadiusFollowsTheTuningTable) {
     }
 }
 
-// truck.json: full lock in 0.2 s at a standstill, at 0.4 of that rate at 50 km/h and 0.3 at
-// 80; back to straight in 0.1 s from full lock at any speed. A 0.25 s press at speed turns the
-// wheels only part of the way, and letting go straightens them at once.
-TEST(VehicleDriving, WheelTurnsMoreSlowlyAtSpeedAndStraightensAtOnce) {
+// truck.json: full lock in 0.2 s at the full rate, at 0.4 of it up to 50 km/h and 0.5 at 80;
+// back to straight in 0.1 s from full lock at any speed. A 0.25 s press turns the wheels only
+// part of the way, and letting go straightens them at once.
+TEST(VehicleDriving, WheelTurnsAtTheTunedRateAndStraightensAtOnce) {
     struct Case {
         float kmh, share;  // of full lock after 0.25 s
     };
-    for (const Case& c : {Case{5, 1}, Case{50, 0.5f}, Case{80, 0.375f}}) {
+    for (const Case& c : {Case{5, 0.5f}, Case{50, 0.5f}, Case{80, 0.625f}}) {
         SCOPED_TRACE(std::to_string(c.kmh) + " km/h");
         Road road;
         road.vc->controls.throttle = 1;
@@ -169,4 +169,35 @@ TEST(VehicleDriving, DroppedTruckLandsOnItsWheels) {
     EXPECT_GT(road.truck->rotation().rotate({0, 1, 0}).y, 0.999f);
     EXPECT_NEAR(road.truck->position().y, 0, 0.05);
     EXPECT_LT(std::fabs(road.vc->speedKmh), 0.5f);
+}
+
+// A 0.3 s tap of a steering key turns the truck by a similar, modest amount at every speed:
+// enough to change lanes at walking pace, not enough to leave the road at 80 km/h. From a
+// standstill the throttle is held through the tap, as a player pulling away does.
+TEST(VehicleDriving, ATapTurnsTheHeadingByASimilarModestAmountAtEverySpeed) {
+    struct Case {
+        float kmh, minDegrees, maxDegrees;
+    };
+    // The tuning this replaced turned 4.4 degrees at 20 km/h and 1.1 at 80.
+    for (const Case& c :
+         {Case{0, 0.1f, 3.5f}, Case{20, 1.2f, 3.5f}, Case{50, 1.2f, 3.5f}, Case{80, 1.2f, 3.5f}}) {
+        SCOPED_TRACE(std::to_string(c.kmh) + " km/h");
+        Road road;
+        road.test.runUntil(1);
+        road.vc->controls.throttle = 1;
+        if (c.kmh > 0) {
+            ASSERT_TRUE(road.runWhile([&] { return road.vc->speedKmh < c.kmh; }, 40));
+        }
+        auto heading = [&] {
+            return std::atan2(road.truck->forward().x, road.truck->forward().z) * 57.29578f;
+        };
+        float before = heading();
+        road.vc->controls = {c.kmh > 0 ? 0.0f : 1.0f, 0, 1, false};
+        road.test.runUntil(road.now() + 0.3);
+        road.vc->controls.steering = 0;
+        road.runWhile([] { return true; }, 2.5);
+        float turned = heading() - before;
+        EXPECT_GT(turned, c.minDegrees);
+        EXPECT_LT(turned, c.maxDegrees);
+    }
 }

@@ -185,3 +185,25 @@ TEST(VehicleLevelRoad, WheelsOnTheVergeAtDrivingSpeedDoNotTipTheTruck) {
         EXPECT_FALSE(road.failed());
     }
 }
+
+// Level 1's telegraph poles stand on the left verge, 10 m left of the road's middle (the first
+// at z = 120); the truck is lined up on them past the farm's fence and driven on at full
+// throttle: it stops at the pole instead of driving through it.
+TEST(VehicleLevelRoad, ATruckDrivenIntoATelegraphPoleStopsThere) {
+    LevelRoad road(0);
+    road.driveUpTo(30, 40);
+    road.driveUpTo(30, 90, -13);  // the lane's line is 3 m right of the middle
+    ASSERT_NEAR(road.truck->position().x, -10, 1) << "lined up on the poles";
+    ASSERT_LT(road.truck->position().z, 110);
+    double start = road.now();
+    float fastest = 0;
+    while (road.now() < start + 8) {
+        road.step(200, 0);  // full throttle, straight on
+        fastest = std::max(fastest, road.vc->speedKmh);
+    }
+    EXPECT_GT(fastest, 30) << "it hit the pole at speed";
+    EXPECT_LT(std::fabs(road.vc->speedKmh), 2) << "and stands against it";
+    // The truck's nose is 4.5 m ahead of its middle; the pole is 0.3 m thick.
+    EXPECT_LT(road.truck->position().z, 120 - 4.5 + 0.5);
+    EXPECT_GT(road.upright(), 0.95f);
+}

@@ -83,7 +83,8 @@ void ChaseCamera::update() {
         m_turn = heading;
     }
     Vec3 base = truck->position();
-    Vec3 aim = base + m_turn.rotate(lookAt);
+    Quat lead = Quat::axisAngle({0, 1, 0}, leadInto(heading, following));
+    Vec3 aim = base + (heading * lead).rotate(lookAt);
     // The rig hangs under the truck, so holding still means placing it again.
     if (!m_placed || !buried(aim)) {
         m_eye = clearEye(aim, base + m_turn.rotate(offset), following);
@@ -98,6 +99,23 @@ void ChaseCamera::update() {
     }
     m_lastFrame = engine::time().frame();
     m_placed = true;
+}
+
+// The angle the aim swings ahead of the truck's heading: its rate of turn, smoothed over the
+// rig's own time, times the lead; none in the cab view or on the first frame of a follow.
+float ChaseCamera::leadInto(const Quat& heading, bool following) {
+    Vec3 nose = heading.rotate({0, 0, 1});
+    float yaw = std::atan2(nose.x, nose.z);
+    float dt = static_cast<float>(engine::time().deltaSeconds());
+    if (!following || cabViewOn() || dt <= 0) {
+        m_turnRate = 0;
+    } else {
+        float rate = engine::wrapAngle(yaw - m_lastYaw) / dt;
+        m_turnRate += (rate - m_turnRate) * (1.0f - std::exp(-dt / smoothing));
+    }
+    m_lastYaw = yaw;
+    float most = maxLeadDegrees * engine::kPi / 180.0f;
+    return std::clamp(m_turnRate * leadSeconds, -most, most);
 }
 
 // A point on the truck lies in or just above the ground: the truck has sunk through it.

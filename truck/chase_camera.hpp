@@ -10,6 +10,10 @@
 // is clear, and it always keeps above the ground. When the truck itself has gone into the
 // ground (a failed truck without its collider falls through), the camera holds its last pose.
 //
+// In a bend the view looks into it: the point it looks at swings round the truck toward the
+// turn, by the truck's rate of turn times `leadSeconds` (at most `maxLeadDegrees`), so that the
+// road the truck is turning onto comes into the frame before the truck points there.
+//
 // `rigidWhile` is the cab view inside the rig: while it is on, the axes are the truck's heading
 // at once (as on the first frame after the rig was off), and the cab view sits where it was
 // placed in the truck, turning with the truck's heading but taking only part of its pitch and
@@ -29,6 +33,8 @@ class ChaseCamera : public engine::Behaviour {
     WC_FIELD(engine::Vec3, lookAt){0, 2.4f, 2.5f};
     WC_FIELD(float, smoothing) = 0.3f;
     WC_FIELD(engine::SceneRef, rigidWhile);
+    WC_FIELD(float, leadSeconds) = 0;
+    WC_FIELD(float, maxLeadDegrees) = 25;
 
     void start() override;
     void update() override;
@@ -39,11 +45,14 @@ class ChaseCamera : public engine::Behaviour {
     bool buried(const engine::Vec3& point) const;
     engine::Vec3 clearEye(const engine::Vec3& aim, const engine::Vec3& mark, bool easing);
     void placeCabView(const engine::Object& truck);
+    float leadInto(const engine::Quat& heading, bool following);
 
     engine::Quat m_turn;
     engine::Vec3 m_eye;
     engine::Quat m_look;
-    float m_reach = 1;  // the share of the way from the aim to the mark the camera may go
+    float m_reach = 1;     // the share of the way from the aim to the mark the camera may go
+    float m_lastYaw = 0;   // radians, the truck's heading in the frame before
+    float m_turnRate = 0;  // radians a second, smoothed
     uint64_t m_lastFrame = 0;
     bool m_placed = false;
     // The cab view's pose in the truck's frame, as the scene places it.

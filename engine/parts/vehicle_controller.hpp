@@ -55,7 +55,10 @@ class VehicleController : public Part {
 
     DriveControls controls;  // filled by input sources each frame
     float speedKmh = 0;      // written by physics
-    float engineRpm = 800;   // written by physics
+    // Written by physics: how far the steering wheel is turned, -1 (full lock left) .. 1, as
+    // the truck's ramp lets it follow the controls, for drawing the wheel.
+    float steering = 0;
+    float engineRpm = 800;  // written by physics
     // Written by physics: left then right wheel of each axle, front to back.
     std::vector<WheelState> wheels;
 

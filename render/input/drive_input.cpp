@@ -83,6 +83,7 @@ DriveState DriveInput::state() const {
         s.heldControls[i] = held(static_cast<DriveControl>(i));
     }
     s.wheelAngle = m_wheelAngle;
+    s.wheelAtFullLock = kWheelTurn;
     s.tiltSteering = tiltSteering();
     s.tiltDeadZone = kTiltDeadZone / kTiltFullLock;
     return s;

@@ -24,9 +24,10 @@ struct DriveState {
     static constexpr std::size_t kControls = static_cast<std::size_t>(DriveControl::Calibrate) + 1;
 
     std::array<bool, kControls> heldControls{};
-    float wheelAngle = 0;    // the on-screen wheel's angle, radians, clockwise positive
-    float tiltSteering = 0;  // -1 (left) … 1 (right)
-    float tiltDeadZone = 0;  // the dead zone as a fraction of full lock
+    float wheelAngle = 0;       // the on-screen wheel's angle, radians, clockwise positive
+    float wheelAtFullLock = 0;  // the wheel's angle, radians, that steers to full lock
+    float tiltSteering = 0;     // -1 (left) … 1 (right)
+    float tiltDeadZone = 0;     // the dead zone as a fraction of full lock
 
     bool held(DriveControl c) const { return heldControls[static_cast<std::size_t>(c)]; }
 };

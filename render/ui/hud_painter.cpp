@@ -48,7 +48,13 @@ void HudPainter::paint(ImDrawList& dl, HudRole role, const UiElement& e, const H
             arrowButton(dl, e.box, true, held(DriveControl::Right));
             break;
         case DriveControl::Wheel:
-            steeringWheel(dl, e.box, drive ? drive->wheelAngle : 0, held(DriveControl::Wheel));
+            // Held, it follows the finger; else it shows the truck's own steering, from keys,
+            // a gamepad or the wheel springing back.
+            steeringWheel(dl, e.box,
+                          !drive                      ? 0
+                          : held(DriveControl::Wheel) ? drive->wheelAngle
+                                                      : hud.steering * drive->wheelAtFullLock,
+                          held(DriveControl::Wheel));
             break;
         case DriveControl::Handbrake:
             roundButton(dl, e.box, "P", held(DriveControl::Handbrake), UiColors::rgb(226, 78, 60));

@@ -21,6 +21,7 @@ struct HudState {
     engine::ControlScheme scheme = engine::ControlScheme::TouchButtons;
     std::optional<DriveState> drive;  // none: no driving input to show
     float speedKmh = 0;
+    float steering = 0;  // the truck's steering wheel, -1..1, however it is steered
     RouteGuidance route;
 };
 

@@ -82,7 +82,7 @@ def checked_by_loader(files):
         problems = loader.problems(staged)
         if problems:
             raise loader.LoaderError(problems)
-        return checks.check_all(loader.expanded_scene(staged, "GamePlayed"))
+        return checks.check_all(loader.expanded_scene(staged, "GamePlayed"), levels.road_from)
 
 
 def main(argv):

@@ -2,9 +2,11 @@
 game's loader builds it (loader.expanded_scene), which has already refused unknown names,
 materials, fields, sibling names and paths that name no object: sizes never depend on
 inherited scale, animals walk, encounters leave room before the
-drop zone and no scene camera passes through a solid."""
+drop zone, no scene camera passes through a solid, every prop rests on something and every
+road end runs onto a road, a yard or a drop zone."""
 
 import clearance
+import grounding
 from layout import LEVELS
 
 WALK_LIMIT = 4.5        # m/s, fastest a walking animal or farm hand may go
@@ -113,7 +115,21 @@ def level_cameras(expanded, truck):
         raise ContentError("; ".join(problems))
 
 
-def check_all(expanded):
+def standing(by_name, road_from):
+    """Every prop of the world and of each level rests on the ground or on a solid, and each
+    level's road ends where there is somewhere to drive on. `road_from(L)` is where L's own
+    road slabs begin."""
+    shared = [by_name[name] for name in ("World", "Environment") if name in by_name]
+    problems = grounding.props_grounded(shared)
+    for L in LEVELS:
+        level = next(c for c in by_name["Levels"]["children"] if c["name"] == L.name)
+        problems += [f"{L.name}: {p}" for p in grounding.props_grounded([level])]
+        problems += grounding.road_ends(shared, level, L.road, road_from(L))
+    if problems:
+        raise ContentError("; ".join(problems))
+
+
+def check_all(expanded, road_from=lambda L: 0.0):
     """Checks the gameplay scene's root objects as the loader built them; returns every
     object by path."""
     paths = index(expanded)
@@ -122,4 +138,5 @@ def check_all(expanded):
     by_name = {o["name"]: o for o in expanded}
     truck = {k: v for k, v in by_name["Truck"].items() if k not in ("position", "rotation")}
     level_cameras(by_name, truck)
+    standing(by_name, road_from)
     return paths

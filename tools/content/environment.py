@@ -166,7 +166,7 @@ def _flowers(name, centre, spread, count, seed):
         x = centre[0] + rng.uniform(-spread, spread)
         z = centre[2] + rng.uniform(-spread, spread)
         colour = ("flower_red", "flower_yellow", "flower_white")[i % 3]
-        out.append(prim(f"Flower{i:02d}", "sphere", colour, (x, 0.18, z), (0.35, 0.25, 0.35)))
+        out.append(prim(f"Flower{i:02d}", "sphere", colour, (x, 0.14, z), (0.35, 0.25, 0.35)))
     return node(name, children=out)
 
 
@@ -239,6 +239,7 @@ def water_wheel():
     """A mill wheel in the river, east of the bridge, turning about its axle (local x)."""
     where = f"{ROOT}/River/WaterWheel/Wheel"
     paddles = [node(f"Paddle{i}", rot=(45 * i, 0, 0), children=[
+        prim("Spoke", "box", "wood_dark", (0, 0, 0.95), (0.14, 0.12, 1.5)),
         prim("Board", "box", "plank", (0, 0, 2.1), (1.6, 0.08, 0.9))]) for i in range(8)]
     return node("River", children=[
         node("WaterWheel", pos=(40, 0, RIVER_Z - RIVER_WIDTH / 2 + 8), children=[

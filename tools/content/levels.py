@@ -15,7 +15,7 @@ import roadside
 import site_dressing
 from geom import at, dist2d, look
 from layout import CROSSING_S, DROP_MARKER_SLOT, LEVELS, RIVER_Z, SANCTUARY, STATION, FARM
-from nodes import include, node, prim, trigger_zone, yaw_rot
+from nodes import box_collider, include, node, prim, trigger_zone, yaw_rot
 from road import LANE, ONCOMING, RETURNING, WIDTH, ditches, route, slabs, verges
 from sites import DRIVEWAY_END_Z, pen
 
@@ -26,6 +26,16 @@ def drop_tag(index):
 
 # Where a level may not place scenery: shared sites (centre, radius).
 SITES = [(FARM, 75), (STATION, 95), (SANCTUARY, 95), ((0, 0, -1490), 85)]
+
+
+def apron(L):
+    """Hard standing under the start of a road that begins at no site: the road leaves a yard
+    rather than stopping in the open."""
+    if road_from(L) > 0 or any(dist2d(L.road.point(0), c) < r for c, r in SITES):
+        return []
+    pos, yaw = L.road.pose(0)
+    return [prim("Apron", "box", "dirt", at(pos, yaw, fwd=-4, up=-0.04), (26, 0.05, 26),
+                 yaw_rot(yaw))]
 
 
 def start_marker(L):
@@ -51,7 +61,9 @@ def drop_marker(L):
         prim("Column", "cylinder", "marker_drop", (0, 3.0, 0), (10, 6.0, 10)),
         prim("Arrow", "cone", "marker_arrow", (0, 8.0, 0), (1.8, 2.4, 1.8), (180, 0, 0)),
         prim("Sign", "box", "sign_green", (WIDTH / 2 + 2, 2.2, 0), (0.1, 1.4, 2.6)),
-        prim("SignPost", "box", "metal", (WIDTH / 2 + 2, 0.8, 0), (0.12, 1.6, 0.12))])
+        prim("SignPost", "box", "metal", (WIDTH / 2 + 2, 0.8, 0), (0.12, 1.6, 0.12)),
+        node("SignStand", pos=(WIDTH / 2 + 2, 0, 0),
+             parts=[box_collider((0.3, 2.9, 2.6), (0, 1.45, 0))])])
 
 
 def _arch(name, material):
@@ -110,13 +122,14 @@ def zones(L):
             # A warning sign a little before the zone.
             p = L.road.point(s - 60, WIDTH / 2 + 2.5)
             yaw = L.road.heading(s - 60)
-            out.append(node(f"{name}Sign", pos=p, rot=yaw_rot(yaw + 180), children=[
+            out.append(node(f"{name}Sign", pos=p, rot=yaw_rot(yaw + 180),
+                            parts=[box_collider((0.3, 2.2, 0.3), (0, 1.1, -0.06))], children=[
                 prim("Board", "box", "warning_yellow", (0, 2.4, 0), (1.6, 1.6, 0.08), (0, 0, 45)),
                 prim("Post", "box", "metal", (0, 1.0, -0.06), (0.12, 2.0, 0.12))]))
     return node("Zones", children=out)
 
 
-def _road_from(L):
+def road_from(L):
     """Levels 1 and 2 drive out on the farm's driveway; their own road starts at its end."""
     if L.index in (0, 1):
         return DRIVEWAY_END_Z + 30.0 - 0.3   # the farm road starts at z = -30
@@ -168,7 +181,7 @@ def street_lights(L):
                 s += 45
                 continue
             yaw = L.road.heading(s)
-            p = L.road.point(s, WIDTH / 2 + 2.0)
+            p = L.road.point(s, WIDTH / 2 + 3.0)  # clear of a truck with its wheels on the verge
             post_yaw = yaw - 90
             posts.append(include("prefabs/street_light.json", name=f"Post{k:02d}", pos=p,
                                  rot=yaw_rot(post_yaw)))
@@ -281,11 +294,12 @@ def level(L):
     if L.index in (0, 1):
         avoid.append(((0, 0, RIVER_Z), 45))
     children = [
-        node("Road", children=slabs(L.road, _road_from(L))),
+        node("Road", children=slabs(L.road, road_from(L))),
         node("Verge", children=verges(L.road, L.terrain)),
         node("FailZones", children=ditches(L.road, _ditch_rule(L))),
         route(L.road, L.start_s, L.drop_s),
         start_marker(L),
+        *apron(L),
         drop_zone(L),
         drop_marker(L),
         zones(L),

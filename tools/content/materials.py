@@ -109,6 +109,8 @@ MATERIALS = {
     "truck_glass": _m(0.35, 0.50, 0.60, 0.7),
     # Inside the cab.
     "cab_dash": _m(0.21, 0.20, 0.19),
+    "cab_dash_top": _m(0.33, 0.32, 0.30),
+    "cab_dash_dark": _m(0.11, 0.11, 0.11),
     "cab_gauge": _m(0.70, 0.74, 0.68, emission=0.25),
     "tyre": _m(0.08, 0.08, 0.08),
     "rim": _m(0.70, 0.70, 0.72),

@@ -53,8 +53,8 @@ def bush():
 
 
 def fence():
-    """A 4 m section along X, centred on its origin."""
-    return node("Fence", children=[
+    """A 4 m section along X, centred on its origin; solid, so that it pens a truck too."""
+    return node("Fence", parts=[box_collider((4.1, 1.2, 0.14), (0, 0.6, 0))], children=[
         prim("PostL", "box", "wood", (-2.0, 0.6, 0), (0.12, 1.2, 0.12)),
         prim("PostR", "box", "wood", (2.0, 0.6, 0), (0.12, 1.2, 0.12)),
         prim("RailLow", "box", "fence_white", (0, 0.5, 0), (4.0, 0.1, 0.05)),
@@ -134,7 +134,7 @@ def cactus():
 def street_light():
     """A lamp post whose arm reaches toward +Z; the lamp's light is a separate object so
     that the night look can switch the lights of a level on and off together."""
-    return node("StreetLight", children=[
+    return node("StreetLight", parts=[box_collider((0.4, 7.2, 0.4), (0, 3.6, 0))], children=[
         prim("Base", "cylinder", "concrete", (0, 0.25, 0), (0.4, 0.5, 0.4)),
         prim("Pole", "cylinder", "metal", (0, 3.6, 0), (0.16, 7.2, 0.16)),
         prim("Arm", "box", "metal", (0, 7.1, 0.7), (0.1, 0.1, 1.5)),

@@ -15,11 +15,14 @@ RAMP_FOOT = -8.5
 CARGO_MIDDLE = (CARGO_BACK + CARGO_FRONT) / 2
 
 # The chase view: where the camera rides and the point of the truck it looks at (truck space).
-CHASE_EYE = (-3.6, 6.9, -12.5)
-CHASE_TARGET = (0.0, 2.4, 2.5)
+# High and far enough back that the line of sight clears the cargo box's top rails and meets
+# the road some 15 m ahead of the truck, so that the road from there on shows over the box.
+CHASE_EYE = (-2.0, 8.5, -16.0)
+CHASE_TARGET = (0.0, 2.0, 10.0)
 CHASE_ROT = tuple(look(CHASE_EYE, CHASE_TARGET))
-CHASE_FOV = 75.0   # wide enough to keep the sky in view over the high, downward look
+CHASE_FOV = 70.0   # wide enough to keep the sky in view over the high, downward look
 CHASE_SMOOTHING = 0.3  # seconds the eye takes to swing most of the way round after a turn
+CHASE_LEAD = 0.8   # seconds of the truck's turning that the view looks ahead into a bend
 
 
 def _wheels():
@@ -128,7 +131,17 @@ def _steering_wheel():
     parts += [prim("Hub", "cylinder", "metal_dark", (0, 0, 0), (0.09, 0.05, 0.09)),
               prim("Column", "cylinder", "metal_dark", (0, -0.3, 0), (0.06, 0.55, 0.06))]
     x, y, z = CAB_EYE
-    return node("SteeringWheel", pos=(x, 2.16, z + 0.42), rot=(-58, 0, 0), children=parts)
+    return node("SteeringWheel", pos=(x, 2.16, z + 0.42), rot=(-58, 0, 0),
+                parts=[{"kind": "CabSteeringWheel", "degreesAtFullLock": 135}], children=parts)
+
+
+def _gauge(name, x, y, z):
+    """A dial facing the driver: a dark bezel, a lit face and a red needle."""
+    return node(name, pos=(x, y, z), children=[
+        prim("Bezel", "cylinder", "metal_dark", (0, 0, 0.006), (0.14, 0.01, 0.14), (80, 0, 0)),
+        prim("Face", "cylinder", "cab_gauge", (0, 0, 0), (0.12, 0.01, 0.12), (80, 0, 0)),
+        prim("Needle", "box", "taillight", (0.015, 0.015, -0.008), (0.006, 0.05, 0.004),
+             (0, 0, -45))])
 
 
 def _cab_inside():
@@ -138,20 +151,30 @@ def _cab_inside():
     x = CAB_EYE[0]
     dash_back = 3.86
     dash = (DASH_TOP + 1.55) / 2
+    pillar_y = (GLASS_BOTTOM + GLASS_TOP) / 2
+    pillar = (0.26, GLASS_TOP - GLASS_BOTTOM + 0.1, 0.1)
     return node("CabInside", children=[
         prim("Dashboard", "box", "cab_dash", (0, dash, (dash_back + 4.38) / 2),
              (2.4, DASH_TOP - 1.55, 4.38 - dash_back)),
-        prim("InstrumentHood", "box", "cab_dash", (x, DASH_TOP + 0.06, dash_back + 0.17),
+        # The top lightens toward the glass, where the daylight falls on it, and a darker lip
+        # runs along its edge by the driver.
+        prim("DashTop", "box", "cab_dash_top", (0, DASH_TOP + 0.005, 4.24), (2.4, 0.012, 0.28)),
+        prim("DashLip", "box", "cab_dash_dark", (0, DASH_TOP - 0.03, dash_back + 0.02),
+             (2.4, 0.08, 0.06)),
+        prim("InstrumentHood", "box", "cab_dash_dark", (x, DASH_TOP + 0.08, dash_back + 0.17),
              (0.62, 0.12, 0.3)),
-        prim("DialL", "cylinder", "cab_gauge", (x - 0.14, DASH_TOP + 0.06, dash_back + 0.015),
-             (0.08, 0.01, 0.08), (80, 0, 0)),
-        prim("DialR", "cylinder", "cab_gauge", (x + 0.14, DASH_TOP + 0.06, dash_back + 0.015),
-             (0.08, 0.01, 0.08), (80, 0, 0)),
+        _gauge("DialL", x - 0.15, DASH_TOP + 0.06, dash_back + 0.015),
+        _gauge("DialR", x + 0.15, DASH_TOP + 0.06, dash_back + 0.015),
+        prim("Console", "box", "cab_dash_dark", (0.35, DASH_TOP - 0.12, dash_back + 0.1),
+             (0.5, 0.2, 0.2)),
+        *[prim(f"Switch{i}", "box", "warning_yellow" if i == 0 else "rim",
+               (0.2 + 0.1 * i, DASH_TOP - 0.08, dash_back - 0.005), (0.05, 0.03, 0.02))
+          for i in range(4)],
         _steering_wheel(),
-        prim("PillarL", "box", "truck_frame", (-1.14, (GLASS_BOTTOM + GLASS_TOP) / 2, 4.32),
-             (0.14, GLASS_TOP - GLASS_BOTTOM + 0.1, 0.1)),
-        prim("PillarR", "box", "truck_frame", (1.14, (GLASS_BOTTOM + GLASS_TOP) / 2, 4.32),
-             (0.14, GLASS_TOP - GLASS_BOTTOM + 0.1, 0.1)),
+        # The A-pillars, wide enough that the one on the far side still shows at the view's
+        # edge.
+        prim("PillarL", "box", "truck_frame", (-0.98, pillar_y, 4.32), pillar),
+        prim("PillarR", "box", "truck_frame", (0.98, pillar_y, 4.32), pillar),
         prim("Header", "box", "truck_frame", (0, GLASS_TOP + 0.01, 4.3), (2.4, 0.08, 0.14)),
         prim("Mirror", "box", "metal_dark", (0.15, GLASS_TOP - 0.1, 4.22), (0.24, 0.07, 0.03)),
         prim("DoorTrimL", "box", "cab_dash", (-1.2, 1.75, 3.6), (0.06, 0.9, 1.5)),
@@ -256,7 +279,8 @@ def truck():
         node("DriveCamera", active=False, pos=CHASE_EYE, rot=CHASE_ROT,
              parts=[camera(10, fov=CHASE_FOV, far=1200),
                     {"kind": "ChaseCamera", "offset": list(CHASE_EYE), "lookAt": list(CHASE_TARGET),
-                     "smoothing": CHASE_SMOOTHING, "rigidWhile": "Truck/DriveCamera/CabView"}],
+                     "smoothing": CHASE_SMOOTHING, "rigidWhile": "Truck/DriveCamera/CabView",
+                     "leadSeconds": CHASE_LEAD}],
              children=[_cab_view(CHASE_EYE, CHASE_ROT, CAB_EYE, CAB_PITCH)]),
         _headlights(),
         _back_door(),

@@ -1,12 +1,14 @@
 """What lines every road: fence runs beyond the ditches, telegraph poles on the left verge,
 marker posts at the road's edge, bushes and rocks on the verges, and direction signs where
-two roads part. All of it is decoration without colliders, kept off the road and out of the
-ditches, and repeated from a few prefabs so that the renderer can draw it in batches."""
+two roads part. All of it is kept off the road and out of the ditches, and repeated from a few
+prefabs so that the renderer can draw it in batches. Fences, poles and signs are solid: a truck
+that runs into one stops or glances off it, and the chase camera keeps out of it. Marker posts,
+bushes, tufts and stones bend or roll under a truck and have no collider."""
 
 import random
 
 from geom import dist2d
-from nodes import include, node, prim, yaw_rot
+from nodes import box_collider, include, node, prim, yaw_rot
 from road import DITCH_IN, DITCH_WIDTH, WIDTH
 
 FENCE_SIDE = DITCH_IN + DITCH_WIDTH + 1.5    # just beyond the ditch
@@ -43,7 +45,7 @@ def fence_runs(L, avoid, keep):
 
 def rail_fence():
     """An 8 m section along X starting at its origin's post: the next section's post closes it."""
-    return node("RailFence", children=[
+    return node("RailFence", parts=[box_collider((8.0, 1.2, 0.16), (0, 0.6, 0))], children=[
         prim("Post", "box", "pole_wood", (-4.0, 0.6, 0), (0.14, 1.2, 0.14)),
         prim("RailLow", "box", "pole_wood", (0, 0.45, 0), (8.0, 0.09, 0.06)),
         prim("RailHigh", "box", "pole_wood", (0, 0.95, 0), (8.0, 0.09, 0.06))])
@@ -127,7 +129,7 @@ def junction_signs(L, levels, avoid):
     spots = [L.start_s + 14.0] + _parting(L, others)
     out = []
     for s in spots:
-        p = L.road.point(s, WIDTH / 2 + 2.2)
+        p = L.road.point(s, WIDTH / 2 + 3.5)  # its board clear of a truck on the verge
         if not _clear(p, avoid[1:]):
             continue
         turn = L.road.heading(min(L.road.length, s + 60)) - L.road.heading(s)
@@ -156,7 +158,7 @@ def roadside(L, levels, avoid, keep):
 
 
 def telegraph_pole():
-    return node("TelegraphPole", children=[
+    return node("TelegraphPole", parts=[box_collider((0.3, 8.0, 0.3), (0, 4.0, 0))], children=[
         prim("Pole", "cylinder", "pole_wood", (0, 4.0, 0), (0.24, 8.0, 0.24)),
         prim("CrossArm", "box", "pole_wood", (0, 7.5, 0), (1.8, 0.12, 0.12)),
         prim("InsulatorL", "cylinder", "insulator", (-0.75, 7.65, 0), (0.08, 0.18, 0.08)),
@@ -190,7 +192,7 @@ def stone():
 def _sign(direction):
     """A green direction board with a white arrow pointing left (-1) or right (1)."""
     arrow_roll = -90 * direction
-    return node("DirectionSign", children=[
+    return node("DirectionSign", parts=[box_collider((2.0, 2.9, 0.16), (0, 1.45, 0))], children=[
         prim("PostL", "box", "metal", (-0.9, 1.3, 0), (0.1, 2.6, 0.1)),
         prim("PostR", "box", "metal", (0.9, 1.3, 0), (0.1, 2.6, 0.1)),
         prim("Board", "box", "sign_green", (0, 2.35, 0), (2.4, 1.1, 0.06)),

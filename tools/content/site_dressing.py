@@ -5,7 +5,7 @@ of its own (content/levels/sites/NAME.json) that the level includes; its `ViewPo
 the place looks best from (a pose, no parts)."""
 
 from geom import at, look
-from nodes import include, node, prim, yaw_rot
+from nodes import box_collider, include, node, prim, yaw_rot
 from road import WIDTH
 
 SITE_OF_LEVEL = ["market", "farmyard", "dairy", "safari", "forest", "reserve", "ranch",
@@ -41,7 +41,10 @@ def gate(f, name, post, beam, board, fwd=27.0):
 
 
 def sign(f, name, board, fwd, side, post="wood_dark"):
+    """A board on a post, solid as the roadside's signs are."""
     return node(name, children=[
+        node("Stand", pos=f.p(fwd, side), rot=yaw_rot(f.yaw),
+             parts=[box_collider((0.3, 2.6, 1.8), (0, 1.3, 0))]),
         f.box("Post", post, fwd, side, 1.1, (0.14, 2.2, 0.14)),
         f.box("Board", board, fwd, side, 2.1, (1.8, 0.9, 0.08), turn=90)])
 
@@ -92,6 +95,7 @@ def dairy(f):
     return [*tanks, gate(f, "Gate", "dairy_white", "dairy_blue", "dairy_white"),
             sign(f, "Sign", "dairy_blue", -8, 9.5, post="metal"),
             f.box("MilkTank", "metal", -6, 14, 1.3, (2.0, 2.0, 5.0), turn=90, shape="cylinder"),
+            f.box("Plinth", "concrete", -6, 14, 0.15, (1.8, 0.3, 4.6), turn=90),
             *row(f, "Can", lambda n, a, s: f.box(n, "metal", a, s, 0.45, (0.5, 0.9, 0.5),
                                                  shape="cylinder"), -2, 11, 0.7, 0, 5)]
 
@@ -153,7 +157,7 @@ def pasture(f):
     return [gate(f, "Gate", "stone", "stone", "sign_green"),
             sign(f, "Sign", "sign_green", -8, 9.5),
             f.box("Shed", "plaster_blue", 10, -17, 1.5, (6.0, 3.0, 4.0)),
-            f.box("ShedRoof", "roof_grey", 10, -17, 3.2, (6.4, 0.3, 4.4)),
+            f.box("ShedRoof", "roof_grey", 10, -17, 3.15, (6.4, 0.3, 4.4)),
             f.box("WallA", "stone", 6, 13, 0.5, (0.6, 1.0, 14.0), turn=90),
             f.box("WallB", "stone", 13, 19.5, 0.5, (0.6, 1.0, 13.0))]
 
@@ -163,7 +167,7 @@ def zoo(f):
     return [f.box("Pool", "water", 2, -16, 0.02, (8.0, 0.06, 6.0)),
             f.box("PoolRock", "rock", 2, -19, 0.8, (3.0, 1.8, 2.0), shape="sphere"),
             *row(f, "Flag", lambda n, a, s: f.box(n, flags[int(n[-1]) % 4], a, s, 3.5,
-                                                  (0.8, 1.0, 0.05)), -6, 10, 3, 0, 4),
+                                                  (0.8, 1.0, 0.05), turn=90), -6, 10, 3, 0, 4),
             *row(f, "FlagPole", lambda n, a, s: f.box(n, "metal", a, s, 2.0, (0.08, 4.0, 0.08),
                                                       shape="cylinder"), -6.45, 10, 3, 0, 4),
             sign(f, "Sign", "awning_blue", -10, 9.5, post="metal")]

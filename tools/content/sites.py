@@ -154,12 +154,19 @@ def river():
     ])
 
 
+def apron(centre):
+    """The hard standing in front of a site's office where two levels' roads begin, one either
+    way: neither road stops short in the open ground."""
+    return prim("Apron", "box", "concrete", (centre[0], -0.04, centre[2]), (64, 0.05, 24))
+
+
 def forest_station():
     l5, l9 = LEVELS[4], LEVELS[8]
     deer_pen = l5.load_spot
     bear_cage = l9.load_spot
     return node("ForestStation", children=[
-        prim("Yard", "box", "gravel", (STATION[0], -0.07, STATION[2]), (150, 0.1, 90)),
+        prim("Grounds", "box", "gravel", (STATION[0], -0.07, STATION[2]), (150, 0.1, 90)),
+        apron(STATION),
         include("prefabs/house.json", name="Office", pos=(800, 0, -935)),
         include("prefabs/house.json", name="Lodge", pos=(770, 0, -860), rot=yaw_rot(180)),
         pen("DeerPen", deer_pen, 8, "S"),
@@ -181,7 +188,8 @@ def sanctuary():
     enclosure = l6.load_spot
     zebra_cage = l10.load_spot
     return node("Sanctuary", children=[
-        prim("Yard", "box", "sand", (SANCTUARY[0], -0.07, SANCTUARY[2]), (150, 0.1, 90)),
+        prim("Grounds", "box", "sand", (SANCTUARY[0], -0.07, SANCTUARY[2]), (150, 0.1, 90)),
+        apron(SANCTUARY),
         include("prefabs/house.json", name="Office", pos=(-800, 0, -935)),
         pen("ElephantEnclosure", enclosure, 14, "S"),
         include("prefabs/cage_open.json", name="ZebraCage", pos=zebra_cage, rot=yaw_rot(0)),
@@ -206,7 +214,7 @@ def zoo():
         pen("GiraffeYard", (30, 0, z - 30), 20, "N"),
         _people("Keepers", [((-6, 0, z + 6), 180), ((6, 0, z + 6), 180)], active=True),
         node("Welcome", active=False, children=[
-            prim(f"Flag{i}", "box", m, (-7 + 2 * i, 5.2, z + 0.5), (0.8, 1.0, 0.05))
+            prim(f"Flag{i}", "box", m, (-7 + 2 * i, 5.2, z + 0.33), (0.8, 1.0, 0.05))
             for i, m in enumerate(["flower_red", "warning_yellow", "sign_green", "flower_red",
                                    "warning_yellow", "sign_green", "flower_red", "warning_yellow"])]),
     ])
