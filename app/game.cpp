@@ -38,6 +38,10 @@
 #include "runtime/content_check.hpp"
 #include "runtime/runtime.hpp"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 namespace app {
 
 namespace {
@@ -46,6 +50,9 @@ namespace fs = std::filesystem;
 
 // Where the build (or the install) puts the textures it made.
 fs::path texturesDir() {
+#ifdef __EMSCRIPTEN__
+    return {};  // the page is smaller without them: each is made from its recipe when first drawn
+#endif
     return installedDataRoot() / "textures";
 }
 
@@ -318,82 +325,6 @@ void reportReplayEnd(const runtime::SessionPlayer& player, uint64_t frames) {
     }
 }
 
-// What a run records or replays; either may be null.
-struct Session {
-    runtime::SessionRecorder* recorder = nullptr;
-    const runtime::SessionPlayer* replay = nullptr;
-};
-
-// Plays the run on a started runtime; the status it ends with.
-int play(runtime::Runtime& rt, const Options& options, WindowRun* window, runtime::RunScript script,
-         const std::optional<sdk::AdConfig>& adConfig, Session session) {
-    // Every system of the start-up at once; the table says in which order they run.
-    SystemSet systems(rt);
-    render::PlayerInput& input = addPlayerInput(rt, systems);
-    input.setRecorder(session.recorder);
-    input.setReplay(session.replay);
-    if (session.replay != nullptr) {
-        rt.setFrameLengths(session.replay);
-        rt.quitWhen(input.replayQuit());
-    }
-    if (window != nullptr) {
-        window->attach(rt, systems, input);
-    }
-    // Real crashes of the game itself leave a report; test runtimes install no handlers.
-    addGameSystems(rt, systems, {analyticsStatus(options), /*crashHandlers=*/true});
-    if (adConfig) {
-        addAdServices(rt, systems, *adConfig);
-    }
-    if (window == nullptr) {
-        // Headless: the same sound system on the null output, so sources play and end alike.
-        audio::installAudio(rt, systems, /*withDevice=*/false);
-    }
-    if (session.recorder != nullptr) {
-        systems.add("session recorder", std::make_unique<FrameRecorder>(rt, *session.recorder));
-    }
-    systems.commit();
-    double lastCommand = engine::toSeconds(script.lastMicros());
-    rt.setScript(std::move(script));
-    if (options.level) {
-        LevelSelection::Level_No = *options.level;
-    }
-    if (auto status = openFirstScene(rt, options)) {
-        return *status;
-    }
-
-    // One level when a scene was named, else the whole campaign from the splash.
-    std::function<std::optional<int>()> autoplayResult;
-    // Added once the first scene is open, as the table's last row.
-    SystemSet autoplay(rt);
-    if (options.autoplay && !options.scene.empty()) {
-        auto system = std::make_unique<Autoplay>(rt, std::cout);
-        autoplayResult = [played = system.get()] { return played->result(); };
-        autoplay.add("autoplay", std::move(system));
-    } else if (options.autoplay) {
-        auto system = std::make_unique<CampaignAutoplay>(rt, std::cout);
-        autoplayResult = [played = system.get()] { return played->result(); };
-        autoplay.add("autoplay", std::move(system));
-    }
-    autoplay.commit();
-    int status = kExitDone;
-    if (window != nullptr) {
-        status = window->run(rt, std::cout, std::cerr);
-    } else if (session.replay != nullptr) {
-        playReplayHeadless(rt, input, *session.replay);
-    } else {
-        double until = options.until.value_or(autoplayResult ? 1e9 : lastCommand + 1.0);
-        runHeadless(rt, engine::toMicros(until), options.frameStats);
-    }
-    if (session.replay != nullptr && !rt.quitRequested() &&
-        rt.engine().clock.frame() == session.replay->frames()) {
-        input.replayBeforeStep(rt);  // the window's last events, after its last frame
-    }
-    if (autoplayResult && status == kExitDone) {
-        return autoplayResult().value_or(kExitFailed);
-    }
-    return status;
-}
-
 std::string outOfMemoryText(const std::bad_alloc& e) {
     if (dynamic_cast<const engine::OutOfMemory*>(&e) != nullptr) {
         return e.what();
@@ -401,115 +332,281 @@ std::string outOfMemoryText(const std::bad_alloc& e) {
     return "out of memory";
 }
 
-// Plays the run; running out of memory or of threads ends it with one message, and what was
-// played is still saved.
-int playToTheEnd(runtime::Runtime& rt, const Options& options, WindowRun* window,
-                 runtime::RunScript script, const std::optional<sdk::AdConfig>& adConfig,
-                 Session session) {
+// A run from its arguments to its exit status. Everything it plays on lives here, on the heap,
+// so that a browser can call its frames after main has returned; the desktop plays it to the
+// end in one call.
+class GameRun {
+  public:
+    GameRun(std::vector<std::string> args, void (*registerExtra)(engine::ClassRegistry&))
+        : m_args(std::move(args)), m_registerExtra(registerExtra) {}
+
+    // Reads the arguments and opens what the run plays on; a status when the run ends there.
+    std::optional<int> open();
+    bool inWindow() const { return m_window != nullptr && !m_ended; }
+    // Plays to the end on this thread: the window's loop, or headless.
+    void play();
+#ifdef __EMSCRIPTEN__
+    // The window's loop a frame at a time (the browser's): begin, then frame until it returns
+    // false.
+    void beginFrames();
+    bool frame();
+#endif
+    // Saves the progress and closes the record and the trace; the exit status.
+    int close();
+
+  private:
+    std::optional<int> openRuntime();
+    std::optional<int> setUp();
+    int endPlay(int status);
+    // Runs `body`; running out of memory or of threads ends the play with one message, and
+    // what was played is still saved.
+    template <class Body>
+    void guarded(Body&& body);
+
+    std::vector<std::string> m_args;
+    void (*m_registerExtra)(engine::ClassRegistry&);
+    Options m_options;
+    runtime::RunScript m_script;
+    Replay m_replay;
+    const runtime::SessionPlayer* m_replayed = nullptr;
+    std::optional<sdk::AdConfig> m_adConfig;
+    std::optional<InstanceLock> m_lock;
+    std::optional<QuitSignals> m_quitSignals;
+    // Declared before the runtime so that the GL context outlives the renderer it holds.
+    std::unique_ptr<WindowRun> m_window;
+    std::unique_ptr<runtime::SessionRecorder> m_recorder;
+    engine::ClassRegistry m_registry;
+    std::unique_ptr<runtime::Runtime> m_running;
+    std::atomic<bool> m_traceFailed = false;
+    // What play adds to the runtime.
+    std::unique_ptr<SystemSet> m_systems;
+    std::unique_ptr<SystemSet> m_autoplay;
+    render::PlayerInput* m_input = nullptr;
+    // One level when a scene was named, else the whole campaign from the splash.
+    std::function<std::optional<int>()> m_autoplayResult;
+    double m_lastCommand = 0;
+    std::optional<int> m_result;  // set once the play has ended
+    bool m_ended = false;
+};
+
+template <class Body>
+void GameRun::guarded(Body&& body) {
     try {
-        return play(rt, options, window, std::move(script), adConfig, session);
+        body();
     } catch (const std::bad_alloc& e) {
         std::cerr << "wildcargo: " << outOfMemoryText(e) << "; the run ends here\n";
+        m_result = kExitNoResources;
     } catch (const std::system_error& e) {
         std::cerr << "wildcargo: could not go on (" << e.what() << "); the run ends here\n";
+        m_result = kExitNoResources;
     }
-    return kExitNoResources;
 }
 
-int runGameChecked(const std::vector<std::string>& args,
-                   void (*registerExtra)(engine::ClassRegistry&)) {
-    Options options;
-    runtime::RunScript script;
-    if (auto status = readArguments(args, options, script)) {
+std::optional<int> GameRun::open() {
+    if (auto status = readArguments(m_args, m_options, m_script)) {
         return *status;
     }
-    if (options.describeClasses) {
-        return printClasses(registerExtra);
+    if (m_options.describeClasses) {
+        return printClasses(m_registerExtra);
     }
     if (auto status = checkContentFound()) {
         return *status;
     }
-    if (options.checkContent) {
+    if (m_options.checkContent) {
         return checkAllContent();
     }
-    if (!options.dumpScene.empty()) {
-        return dumpScene(options.dumpScene);
+    if (!m_options.dumpScene.empty()) {
+        return dumpScene(m_options.dumpScene);
     }
-    Replay replay;
-    if (!options.replay.empty()) {
-        if (auto status = replay.prepare(args, options, contentDirectory())) {
+    if (!m_options.replay.empty()) {
+        if (auto status = m_replay.prepare(m_args, m_options, contentDirectory())) {
             return *status;
         }
-        if (!options.toScript.empty()) {
-            return writeReplayScript(replay.player().record(), options.toScript, std::cerr);
+        if (!m_options.toScript.empty()) {
+            return writeReplayScript(m_replay.player().record(), m_options.toScript, std::cerr);
         }
-        if (auto status = loadScript(options, script)) {
+        if (auto status = loadScript(m_options, m_script)) {
             return *status;
         }
+        m_replayed = &m_replay.player();
     }
-    const runtime::SessionPlayer* replayed = options.replay.empty() ? nullptr : &replay.player();
-    std::optional<sdk::AdConfig> adConfig;
-    if (auto status = readAdsConfiguration(options, script, adConfig)) {
+    if (auto status = readAdsConfiguration(m_options, m_script, m_adConfig)) {
         return *status;
     }
-    const fs::path data = dataDir(options);
-    InstanceLock lock(data);
-    if (lock.result() == InstanceLock::Result::InUse) {
+    const fs::path data = dataDir(m_options);
+    m_lock.emplace(data);
+    if (m_lock->result() == InstanceLock::Result::InUse) {
         std::cerr << "wildcargo: another Wild Cargo is using the data directory " << data.string()
                   << "\n";
         return kExitInUse;
     }
-    if (lock.result() == InstanceLock::Result::Unusable) {
-        std::cerr << "wildcargo: " << lock.problem() << "; running without the one-game lock\n";
+    if (m_lock->result() == InstanceLock::Result::Unusable) {
+        std::cerr << "wildcargo: " << m_lock->problem() << "; running without the one-game lock\n";
     }
     // Before the window opens, so that the window's own library leaves these signals to us.
-    QuitSignals quitSignals;
-    // Declared before the runtime so that the GL context outlives the renderer it holds.
-    std::unique_ptr<WindowRun> window = openWindow(options, script, replayed);
+    m_quitSignals.emplace();
+    m_window = openWindow(m_options, m_script, m_replayed);
     // Read before the runtime touches the data folder; outlives the runtime's systems.
-    std::unique_ptr<runtime::SessionRecorder> recorder =
-        openSessionRecord(options, args, window != nullptr);
-
-    engine::ClassRegistry registry;
-    registerGameClasses(registry);
-    if (registerExtra != nullptr) {
-        registerExtra(registry);
+    m_recorder = openSessionRecord(m_options, m_args, m_window != nullptr);
+    if (auto status = openRuntime()) {
+        return *status;
     }
-    std::unique_ptr<runtime::Runtime> running;
+    guarded([this] { m_result = setUp(); });
+    return std::nullopt;
+}
+
+std::optional<int> GameRun::openRuntime() {
+    registerGameClasses(m_registry);
+    if (m_registerExtra != nullptr) {
+        m_registerExtra(m_registry);
+    }
     try {
-        runtime::RuntimeConfig config = configFor(options);
-        if (replayed != nullptr) {
+        runtime::RuntimeConfig config = configFor(m_options);
+        if (m_replayed != nullptr) {
             // The services behave as they did in the recorded run, window or headless.
-            config.headless = !replay.header().window;
+            config.headless = !m_replay.header().window;
         }
-        running = std::make_unique<runtime::Runtime>(registry, config);
+        m_running = std::make_unique<runtime::Runtime>(m_registry, config);
     } catch (const runtime::TraceError& e) {
         std::cerr << "wildcargo: --trace: " << e.what() << "\n";
         return kExitUsage;
     }
-    if (replayed != nullptr) {
-        running->engine().app.setHeadless(true);  // a replay opens no browser
+    if (m_replayed != nullptr) {
+        m_running->engine().app.setHeadless(true);  // a replay opens no browser
     }
-    keepRecordOnCrash(recorder.get());
-    std::atomic<bool> traceFailed = false;
-    running->traceWriter().onFailure([&traceFailed](const std::string& message) {
-        traceFailed = true;
+    keepRecordOnCrash(m_recorder.get());
+    m_running->traceWriter().onFailure([this](const std::string& message) {
+        m_traceFailed = true;
         std::cerr << "wildcargo: --trace: " << message << "\n";
     });
-    running->quitWhen(QuitSignals::raised());
-    int status = playToTheEnd(*running, options, window.get(), std::move(script), adConfig,
-                              {recorder.get(), replayed});
+    m_running->quitWhen(QuitSignals::raised());
+    return std::nullopt;
+}
+
+// Adds the systems and opens the first scene; a status when the play ends before it starts.
+std::optional<int> GameRun::setUp() {
+    runtime::Runtime& rt = *m_running;
+    // Every system of the start-up at once; the table says in which order they run.
+    m_systems = std::make_unique<SystemSet>(rt);
+    SystemSet& systems = *m_systems;
+    m_input = &addPlayerInput(rt, systems);
+    m_input->setRecorder(m_recorder.get());
+    m_input->setReplay(m_replayed);
+    if (m_replayed != nullptr) {
+        rt.setFrameLengths(m_replayed);
+        rt.quitWhen(m_input->replayQuit());
+    }
+    if (m_window != nullptr) {
+        m_window->attach(rt, systems, *m_input);
+    }
+    // Real crashes of the game itself leave a report; test runtimes install no handlers.
+    addGameSystems(rt, systems, {analyticsStatus(m_options), /*crashHandlers=*/true});
+    if (m_adConfig) {
+        addAdServices(rt, systems, *m_adConfig);
+    }
+    if (m_window == nullptr) {
+        // Headless: the same sound system on the null output, so sources play and end alike.
+        audio::installAudio(rt, systems, /*withDevice=*/false);
+    }
+    if (m_recorder != nullptr) {
+        systems.add("session recorder", std::make_unique<FrameRecorder>(rt, *m_recorder));
+    }
+    systems.commit();
+    m_lastCommand = engine::toSeconds(m_script.lastMicros());
+    rt.setScript(std::move(m_script));
+    if (m_options.level) {
+        LevelSelection::Level_No = *m_options.level;
+    }
+    if (auto status = openFirstScene(rt, m_options)) {
+        return *status;
+    }
+
+    // Added once the first scene is open, as the table's last row.
+    m_autoplay = std::make_unique<SystemSet>(rt);
+    if (m_options.autoplay && !m_options.scene.empty()) {
+        auto system = std::make_unique<Autoplay>(rt, std::cout);
+        m_autoplayResult = [played = system.get()] { return played->result(); };
+        m_autoplay->add("autoplay", std::move(system));
+    } else if (m_options.autoplay) {
+        auto system = std::make_unique<CampaignAutoplay>(rt, std::cout);
+        m_autoplayResult = [played = system.get()] { return played->result(); };
+        m_autoplay->add("autoplay", std::move(system));
+    }
+    m_autoplay->commit();
+    return std::nullopt;
+}
+
+void GameRun::play() {
+    if (m_result) {
+        return;
+    }
+    guarded([this] {
+        runtime::Runtime& rt = *m_running;
+        int status = kExitDone;
+        if (m_window != nullptr) {
+            status = m_window->run(rt, std::cout, std::cerr);
+        } else if (m_replayed != nullptr) {
+            playReplayHeadless(rt, *m_input, *m_replayed);
+        } else {
+            double until = m_options.until.value_or(m_autoplayResult ? 1e9 : m_lastCommand + 1.0);
+            runHeadless(rt, engine::toMicros(until), m_options.frameStats);
+        }
+        m_result = endPlay(status);
+    });
+}
+
+#ifdef __EMSCRIPTEN__
+void GameRun::beginFrames() {
+    if (m_result) {
+        m_ended = true;
+        return;
+    }
+    guarded([this] { m_window->begin(*m_running); });
+    m_ended = m_result.has_value();
+}
+
+bool GameRun::frame() {
+    if (m_ended) {
+        return false;
+    }
+    guarded([this] {
+        if (!m_window->frame(*m_running, std::cerr)) {
+            m_result = endPlay(m_window->end(std::cout));
+        }
+    });
+    m_ended = m_result.has_value();
+    return !m_ended;
+}
+#endif
+
+// What follows the last frame: the window's last events of a replay, the autoplay's verdict.
+int GameRun::endPlay(int status) {
+    runtime::Runtime& rt = *m_running;
+    if (m_replayed != nullptr && !rt.quitRequested() &&
+        rt.engine().clock.frame() == m_replayed->frames()) {
+        m_input->replayBeforeStep(rt);  // the window's last events, after its last frame
+    }
+    if (m_autoplayResult && status == kExitDone) {
+        return m_autoplayResult().value_or(kExitFailed);
+    }
+    return status;
+}
+
+int GameRun::close() {
+    int status = m_result.value_or(kExitDone);
+    m_autoplay.reset();
+    m_systems.reset();
     keepRecordOnCrash(nullptr);
-    if (recorder) {
-        recorder->finish();
+    if (m_recorder) {
+        m_recorder->finish();
     }
-    if (replayed != nullptr) {
-        reportReplayEnd(replay.player(), running->engine().clock.frame());
+    if (m_replayed != nullptr) {
+        reportReplayEnd(m_replay.player(), m_running->engine().clock.frame());
     }
-    bool saved = running->engine().prefs->flush();
+    bool saved = m_running->engine().prefs->flush();
     // Shutting down writes the last lines, so the trace is judged only once it is closed.
-    running.reset();
-    if (traceFailed) {
+    m_running.reset();
+    if (m_traceFailed) {
         return kExitUsage;
     }
     if (!saved && status == kExitDone) {
@@ -519,19 +616,94 @@ int runGameChecked(const std::vector<std::string>& args,
     return status;
 }
 
-}  // namespace
+int runGameChecked(const std::vector<std::string>& args,
+                   void (*registerExtra)(engine::ClassRegistry&)) {
+    GameRun run(args, registerExtra);
+    if (auto status = run.open()) {
+        return *status;
+    }
+    run.play();
+    return run.close();
+}
 
-int runGame(const std::vector<std::string>& args, void (*registerExtra)(engine::ClassRegistry&)) {
-    // Out of memory or of threads before or after the play itself (a configuration read, the
-    // save's writer): one message, never an abort.
+// Out of memory or of threads before or after the play itself (a configuration read, the
+// save's writer): one message, never an abort.
+template <class Body>
+int withResourceErrors(Body&& body) {
     try {
-        return runGameChecked(args, registerExtra);
+        return body();
     } catch (const std::bad_alloc& e) {
         std::cerr << "wildcargo: " << outOfMemoryText(e) << "\n";
     } catch (const std::system_error& e) {
         std::cerr << "wildcargo: could not start the game (" << e.what() << ")\n";
     }
     return kExitNoResources;
+}
+
+#ifdef __EMSCRIPTEN__
+// The browser's run: its window frames come one per display refresh, each a call from the page.
+GameRun* g_browserRun = nullptr;
+
+// Tells the page how the run ended (web/shell.js shows it).
+void reportEnd(int status) {
+    EM_ASM(
+        {
+            if (Module['gameEnded'])
+                Module['gameEnded']($0);
+        },
+        status);
+}
+
+void browserFrame() {
+    if (g_browserRun->frame()) {
+        return;
+    }
+    emscripten_cancel_main_loop();
+    int status = withResourceErrors([] { return g_browserRun->close(); });
+    delete g_browserRun;
+    g_browserRun = nullptr;
+    reportEnd(status);
+}
+#endif
+
+}  // namespace
+
+int runGame(const std::vector<std::string>& args, void (*registerExtra)(engine::ClassRegistry&)) {
+    return withResourceErrors([&] { return runGameChecked(args, registerExtra); });
+}
+
+int startGame(const std::vector<std::string>& args) {
+#ifdef __EMSCRIPTEN__
+    auto run = std::make_unique<GameRun>(args, nullptr);
+    std::optional<int> early;
+    int status = withResourceErrors([&] {
+        early = run->open();
+        if (!early && run->inWindow()) {
+            run->beginFrames();
+        }
+        return 0;
+    });
+    if (status != 0 || early) {
+        reportEnd(early.value_or(status));
+        return early.value_or(status);
+    }
+    if (!run->inWindow()) {
+        // Headless (under node): played to the end here, as on the desktop.
+        status = withResourceErrors([&] {
+            run->play();
+            return run->close();
+        });
+        reportEnd(status);
+        return status;
+    }
+    g_browserRun = run.release();
+    // Frames at the display's rate, without blocking main: main returns and the page calls
+    // browserFrame each refresh.
+    emscripten_set_main_loop(browserFrame, 0, /*simulate_infinite_loop=*/false);
+    return 0;
+#else
+    return runGame(args);
+#endif
 }
 
 }  // namespace app

@@ -22,4 +22,8 @@ constexpr int kExitNoResources = 6;  // out of memory, or a thread the run needs
 int runGame(const std::vector<std::string>& args,
             void (*registerExtra)(engine::ClassRegistry&) = nullptr);
 
+// The executable's entry: runGame, except in a browser, where a window run returns at once and
+// the page calls its frames (the status is then handed to the page when the run ends).
+int startGame(const std::vector<std::string>& args);
+
 }  // namespace app

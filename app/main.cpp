@@ -6,5 +6,5 @@
 #include "app/game.hpp"
 
 int main(int argc, char** argv) {
-    return app::runGame(std::vector<std::string>(argv + 1, argv + argc));
+    return app::startGame(std::vector<std::string>(argv + 1, argv + argc));
 }

@@ -9,7 +9,7 @@
 #include "audio/install_audio.hpp"
 #include "render/game_view.hpp"
 #include "render/input/replay_controls.hpp"
-#include "render/platform/event_pump.hpp"
+#include "render/input/event_pump.hpp"
 #include "render/platform/frame_stats.hpp"
 #include "render/platform/screenshot.hpp"
 #include "render/platform/window.hpp"
@@ -118,49 +118,60 @@ void WindowRun::finishFrame(runtime::Runtime& rt, bool done, bool minimised, dou
 }
 
 int WindowRun::run(runtime::Runtime& rt, std::ostream& out, std::ostream& err) {
+    begin(rt);
+    while (frame(rt, err)) {
+        pace(rt, m_frameStart);
+    }
+    return end(out);
+}
+
+void WindowRun::begin(runtime::Runtime& rt) {
     if (m_settings.until) {
         m_until = engine::toMicros(*m_settings.until);
     }
     if (m_settings.replay != nullptr) {
-        render::ReplayControls controls;
-        return runFrames(rt, out, err,
-                         {[&] { return controls.pump(*m_window); }, [&] { return controls.pace(); },
-                          [&] { return controls.minimised(); }});
+        m_replayControls = std::make_unique<render::ReplayControls>();
+        m_source = {[this] { return m_replayControls->pump(*m_window); },
+                    [this] { return m_replayControls->pace(); },
+                    [this] { return m_replayControls->minimised(); }};
+    } else {
+        m_events = std::make_unique<render::EventPump>(*m_input);
+        m_source = {[this, &rt] { return m_events->pump(*m_window, rt); }, [] { return 1.0; },
+                    [this] { return m_events->minimised(); }};
     }
-    render::EventPump events(*m_input);
-    return runFrames(rt, out, err,
-                     {[&] { return events.pump(*m_window, rt); }, [] { return 1.0; },
-                      [&] { return events.minimised(); }});
+    m_stats = std::make_unique<render::FrameStats>();
+    m_status = 0;
+    m_screenSleep.follow(rt.engine().device.sleepTimeout());
+    m_last = Clock::now();
 }
 
-int WindowRun::runFrames(runtime::Runtime& rt, std::ostream& out, std::ostream& err,
-                         const FrameSource& source) {
-    render::FrameStats stats;
-    int status = 0;
-    m_screenSleep.follow(rt.engine().device.sleepTimeout());
-    auto last = Clock::now();
-    while (source.pump() && !rt.quitRequested()) {
-        auto frameStart = Clock::now();
-        double real = secondsBetween(last, frameStart);
-        if (m_steppedOnce) {
-            stats.add(real * 1000);
-        }
-        last = frameStart;
-        const double speed = source.pace();
-        bool done =
-            advance(rt, std::min(real, 0.25) * speed, static_cast<int>(kMaxStepsPerFrame * speed));
-        finishFrame(rt, done, source.minimised(), real);
-        if (done) {
-            status = writeScreenshot(err) ? 0 : 2;
-            break;
-        }
-        m_window->swap();
-        pace(rt, frameStart);
+bool WindowRun::frame(runtime::Runtime& rt, std::ostream& err) {
+    if (!m_source.pump() || rt.quitRequested()) {
+        return false;
     }
+    m_frameStart = Clock::now();
+    double real = secondsBetween(m_last, m_frameStart);
+    if (m_steppedOnce) {
+        m_stats->add(real * 1000);
+    }
+    m_last = m_frameStart;
+    const double speed = m_source.pace();
+    bool done =
+        advance(rt, std::min(real, 0.25) * speed, static_cast<int>(kMaxStepsPerFrame * speed));
+    finishFrame(rt, done, m_source.minimised(), real);
+    if (done) {
+        m_status = writeScreenshot(err) ? 0 : 2;
+        return false;
+    }
+    m_window->swap();
+    return true;
+}
+
+int WindowRun::end(std::ostream& out) {
     if (m_settings.frameStats) {
-        out << stats.summary() << "\n";
+        out << m_stats->summary() << "\n";
     }
-    return status;
+    return m_status;
 }
 
 }  // namespace app

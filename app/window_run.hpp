@@ -20,7 +20,10 @@ class SessionPlayer;
 }
 
 namespace render {
+class EventPump;
+class FrameStats;
 class GameView;
+class ReplayControls;
 class PlayerInput;
 class Window;
 }  // namespace render
@@ -48,6 +51,13 @@ class WindowRun {
     // Runs the game in the window, once attached; returns the exit status.
     int run(runtime::Runtime& rt, std::ostream& out, std::ostream& err);
 
+    // The same loop a frame at a time, for a caller that paces the frames itself (a browser
+    // calls one frame per display refresh): begin, then frame until it returns false, then end
+    // for the exit status.
+    void begin(runtime::Runtime& rt);
+    bool frame(runtime::Runtime& rt, std::ostream& err);
+    int end(std::ostream& out);
+
   private:
     using Clock = std::chrono::steady_clock;
 
@@ -62,9 +72,6 @@ class WindowRun {
         std::function<double()> pace;     // game seconds per real second
         std::function<bool()> minimised;  // the window is hidden
     };
-    // The frame loop of a window run, whichever source drives it.
-    int runFrames(runtime::Runtime& rt, std::ostream& out, std::ostream& err,
-                  const FrameSource& source);
     void finishFrame(runtime::Runtime& rt, bool done, bool minimised, double real);
     bool writeScreenshot(std::ostream& err);
     void pace(runtime::Runtime& rt, Clock::time_point frameStart) const;
@@ -75,6 +82,14 @@ class WindowRun {
     WindowRunSettings m_settings;
     std::optional<engine::Micros> m_until;
     render::ScreenSleep m_screenSleep;
+    // The frame loop's own state, kept here so that it lasts from one frame to the next.
+    std::unique_ptr<render::EventPump> m_events;
+    std::unique_ptr<render::ReplayControls> m_replayControls;
+    FrameSource m_source;
+    std::unique_ptr<render::FrameStats> m_stats;
+    Clock::time_point m_last;
+    Clock::time_point m_frameStart;
+    int m_status = 0;
     double m_pending = 0;  // real seconds not yet stepped
     bool m_steppedOnce = false;
     int m_drawnW = 0, m_drawnH = 0;

@@ -55,6 +55,7 @@ void AudioSystem::gather(runtime::World& world) {
 }
 
 void AudioSystem::render(runtime::World& world) {
+    m_clips.poll();
     gather(world);
     size_t wanted = m_output->framesWanted(engine::toSeconds(world.engine().clock.unscaledDelta()));
     if (!m_output->listens()) {

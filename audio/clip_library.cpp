@@ -1,7 +1,7 @@
 #include "audio/clip_library.hpp"
 
+#include <algorithm>
 #include <functional>
-#include <future>
 #include <string>
 #include <system_error>
 #include <utility>
@@ -62,9 +62,13 @@ const Clip& ClipLibrary::get(const std::string& name) {
         return it->second;
     }
     Clip clip;
-    if (auto pending = m_pending.find(name); pending != m_pending.end()) {
+    std::erase(m_queued, name);
+    auto pending = m_pending.find(name);
+    if (pending != m_pending.end() && (engine::kMainThreadMayWait || pending->second.ready())) {
         clip = pending->second.get();
         m_pending.erase(pending);
+    } else if (pending != m_pending.end()) {
+        clip = synthesise(name);  // the worker's copy is dropped when it comes
     } else if (!name.empty()) {
         if (find(name) == nullptr && engine::Engine::installed()) {
             engine::log().error("audio: no clip named \"" + name + "\"; playing a neutral tone");
@@ -80,20 +84,45 @@ const Clip* ClipLibrary::ifReady(const std::string& name) const {
 }
 
 void ClipLibrary::preload() {
-    for (const auto& [name, maker] : makers()) {
-        if (!m_clips.contains(name) && !m_pending.contains(name)) {
-            try {
-                m_pending.emplace(name, engine::startAsync(maker));
-            } catch (const std::system_error& e) {
-                // The rest are made when first played.
-                if (engine::Engine::installed()) {
-                    engine::log().error(std::string("audio: could not start a thread to make "
-                                                    "the clips ahead (") +
-                                        e.what() + "); making each when it first plays");
-                }
-                return;
-            }
+    for (const auto& entry : makers()) {
+        const std::string& name = entry.first;
+        if (!m_clips.contains(name) && !m_pending.contains(name) &&
+            std::find(m_queued.begin(), m_queued.end(), name) == m_queued.end()) {
+            m_queued.push_back(name);
         }
+    }
+    startMakers();
+}
+
+void ClipLibrary::poll() {
+    for (auto it = m_pending.begin(); it != m_pending.end();) {
+        if (!it->second.ready()) {
+            ++it;
+            continue;
+        }
+        Clip clip = it->second.get();
+        m_clips.try_emplace(it->first, std::move(clip));
+        it = m_pending.erase(it);
+    }
+    startMakers();
+}
+
+void ClipLibrary::startMakers() {
+    while (!m_queued.empty() && m_pending.size() < kMakers) {
+        const std::string name = m_queued.front();
+        try {
+            m_pending.emplace(name, engine::startAsync(find(name)));
+        } catch (const std::system_error& e) {
+            // The rest are made when first played.
+            m_queued.clear();
+            if (engine::Engine::installed()) {
+                engine::log().error(std::string("audio: could not start a thread to make "
+                                                "the clips ahead (") +
+                                    e.what() + "); making each when it first plays");
+            }
+            return;
+        }
+        m_queued.pop_front();
     }
 }
 

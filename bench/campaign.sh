@@ -3,8 +3,9 @@
 # process, one after another so that the runs do not compete for the machine. Game seconds come
 # from the autoplay's own last line (its time stamp), so the run writes no trace.
 #
-# usage: bench/campaign.sh [-b BUILD_DIR] [-l "LEVELS"]
+# usage: bench/campaign.sh [-b BUILD_DIR] [-w WEB_DIR] [-l "LEVELS"]
 #   -b  build directory holding the wildcargo binary (default: build)
+#   -w  play the web build's game under node instead (wildcargo_node.js in WEB_DIR, build-web)
 #   -l  level indexes to play, 0-based (default: "0 1 2 3 4 5 6 7 8 9")
 
 set -euo pipefail
@@ -12,12 +13,14 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=build
 levels="0 1 2 3 4 5 6 7 8 9"
+web=""
 
-while getopts "b:l:h" opt; do
+while getopts "b:w:l:h" opt; do
     case $opt in
         b) build=$OPTARG ;;
+        w) web=$(cd "$OPTARG" && pwd) ;;
         l) levels=$OPTARG ;;
-        *) sed -n '2,9p' "$0" | sed 's/^# \{0,1\}//'; exit 2 ;;
+        *) sed -n '2,10p' "$0" | sed 's/^# \{0,1\}//'; exit 2 ;;
     esac
 done
 
@@ -25,8 +28,21 @@ case $build in
     /*) binary=$build/wildcargo ;;
     *) binary=$root/$build/wildcargo ;;
 esac
-if [[ ! -x $binary ]]; then
+game=("$binary")
+if [[ -n $web ]]; then
+    # The node build finds its content in share/wildcargo of the folder it runs in.
+    binary=$web/wildcargo_node.js
+    game=(node --no-experimental-fetch "$binary")
+    # node's binary is node itself: the content is named, as build-web/share/wildcargo links it.
+    WILDCARGO_CONTENT=$(dirname "$(realpath "$web/share/wildcargo/scenes")")
+    export WILDCARGO_CONTENT
+    cd "$web"
+elif [[ ! -x $binary ]]; then
     echo "campaign.sh: no wildcargo binary at $binary (build it, or pass -b BUILD_DIR)" >&2
+    exit 2
+fi
+if [[ ! -f $binary ]]; then
+    echo "campaign.sh: no $binary (scripts/web builds it)" >&2
     exit 2
 fi
 
@@ -48,7 +64,7 @@ for level in $levels; do
     out=$work/level$level.out
     status=0
     {
-        time "$binary" --headless --scene GamePlayed --level "$level" --autoplay \
+        time "${game[@]}" --headless --scene GamePlayed --level "$level" --autoplay \
             --data-dir "$data" >"$out" 2>"$work/level$level.err"
     } 2>"$work/time" || status=$?
     read -r wall user sys <"$work/time"

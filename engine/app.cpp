@@ -10,6 +10,11 @@
 
 extern char** environ;
 
+#ifdef __EMSCRIPTEN__
+// The page opens links in a new tab (web/library_web.js).
+extern "C" void wildcargo_open_url(const char* url);
+#endif
+
 namespace engine {
 
 bool App::isWebAddress(const std::string& url) {
@@ -36,12 +41,21 @@ void App::openURL(const std::string& url) {
     if (m_headless) {
         return;
     }
+#ifdef __EMSCRIPTEN__
+    wildcargo_open_url(url.c_str());
+#else
     if (spawnReaped("xdg-open", url) < 0) {
         log().error("could not start xdg-open for " + url);
     }
+#endif
 }
 
 int App::spawnReaped(const std::string& program, const std::string& argument) {
+#ifdef __EMSCRIPTEN__
+    (void)program;
+    (void)argument;
+    return -1;  // a page starts no processes
+#else
     // No shell: the argument is passed as it is, whatever it contains.
     pid_t pid = 0;
     std::string name = program;
@@ -58,6 +72,7 @@ int App::spawnReaped(const std::string& program, const std::string& argument) {
         } while (waited < 0 && errno == EINTR);
     }).detach();
     return pid;
+#endif
 }
 
 void App::quit() {

@@ -1,8 +1,10 @@
 #include "engine/device.hpp"
 
 #include <fstream>
+#include <optional>
 #include <string>
 
+#include "engine/browser_page.hpp"
 #include "engine/trace.hpp"
 
 namespace engine {
@@ -29,6 +31,9 @@ void Device::setSleepTimeout(int seconds) {
 }
 
 int Device::systemMemoryMB() {
+    if (std::optional<int> page = browser_page::memoryMB()) {
+        return *page;  // a browser shows no /proc; it may say what the phone has
+    }
     std::ifstream meminfo("/proc/meminfo");
     std::string key;
     long kilobytes = 0;

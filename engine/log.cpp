@@ -4,6 +4,7 @@
 
 #include <iostream>
 
+#include "engine/browser_page.hpp"
 #include "engine/trace.hpp"
 
 namespace engine {
@@ -53,6 +54,9 @@ void Log::write(const char* level, const std::string& text) {
         }
         if (m_file.isOpen()) {
             appendToFile(std::string(level) + ": " + text + '\n');
+            if (isError) {
+                browser_page::dataWritten();  // an error is kept even if the tab is closed next
+            }
         }
     }
     if (tracing()) {

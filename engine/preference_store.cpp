@@ -16,6 +16,7 @@
 
 #include "engine/file_reading.hpp"
 #include "engine/file_writing.hpp"
+#include "engine/thread_start.hpp"
 
 namespace engine {
 
@@ -140,7 +141,7 @@ Loaded loadFile(const std::filesystem::path& path) {
 PreferenceStore::PreferenceStore(std::filesystem::path file, ErrorHook onError)
     : m_file(std::move(file)), m_onError(std::move(onError)) {
     load();
-    m_writer = std::thread([this] { runWriter(); });
+    m_writer = startThread([this] { runWriter(); });
 }
 
 PreferenceStore::~PreferenceStore() {

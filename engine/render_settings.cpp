@@ -4,19 +4,19 @@
 
 namespace engine {
 
-TraceFields toTrace(const Color& color) {
+TraceValue toTrace(const Color& color) {
     return {color.r, color.g, color.b, color.a};
 }
 
 namespace {
-void traceProp(const char* prop, TraceFields value) {
+void traceProp(const char* prop, TraceValue value) {
     if (tracing()) {
         trace("render", {{"prop", prop}, {"value", std::move(value)}});
     }
 }
 }  // namespace
 
-void traceRender(const Object& obj, const char* prop, TraceFields value) {
+void traceRender(const Object& obj, const char* prop, TraceValue value) {
     if (tracing()) {
         TraceFields fields = obj.traceHeader();
         fields["prop"] = prop;

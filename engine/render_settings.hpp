@@ -27,10 +27,10 @@ class RenderSettings {
     void setFogDensity(float density);
 };
 
-TraceFields toTrace(const Color& color);
+TraceValue toTrace(const Color& color);
 
 class Object;
 // One `render` line for a property of a part on `obj` (light colour, far clip, materials).
-void traceRender(const Object& obj, const char* prop, TraceFields value);
+void traceRender(const Object& obj, const char* prop, TraceValue value);
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/thread_start.hpp"
 
 #include <atomic>
+#include <climits>
 #include <system_error>
 
 namespace engine {
@@ -8,13 +9,35 @@ namespace engine {
 namespace {
 
 std::atomic<int> g_refusals = 0;
+std::atomic<int> g_limit = INT_MAX;
+std::atomic<int> g_live = 0;
+std::atomic<int> g_mostAtOnce = 0;
+
+[[noreturn]] void refuse() {
+    throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again),
+                            "thread start refused");
+}
 
 }  // namespace
 
-void checkThreadStart() {
+ThreadSlot ThreadSlot::take() {
     if (g_refusals.load() > 0) {
-        throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again),
-                                "thread start refused");
+        refuse();
+    }
+    int live = g_live.fetch_add(1) + 1;
+    if (live > g_limit.load()) {
+        g_live.fetch_sub(1);
+        refuse();
+    }
+    int most = g_mostAtOnce.load();
+    while (live > most && !g_mostAtOnce.compare_exchange_weak(most, live)) {
+    }
+    return ThreadSlot();
+}
+
+ThreadSlot::~ThreadSlot() {
+    if (m_held) {
+        g_live.fetch_sub(1);
     }
 }
 
@@ -24,6 +47,19 @@ RefuseThreadStarts::RefuseThreadStarts() {
 
 RefuseThreadStarts::~RefuseThreadStarts() {
     --g_refusals;
+}
+
+LimitThreadStarts::LimitThreadStarts(int live) {
+    g_limit = live;
+    g_mostAtOnce = g_live.load();
+}
+
+LimitThreadStarts::~LimitThreadStarts() {
+    g_limit = INT_MAX;
+}
+
+int LimitThreadStarts::mostAtOnce() {
+    return g_mostAtOnce.load();
 }
 
 }  // namespace engine

@@ -1,27 +1,96 @@
 #pragma once
-// Starts the game's worker threads. A thread can fail to start (a process or memory limit):
-// std::system_error is thrown then, as std::thread does, and each caller has a way on without
-// the thread. Tests make every start fail for a while with RefuseThreadStarts.
+// Starts the game's worker threads. A thread can fail to start (a process or memory limit, or a
+// browser's worker pool used up): std::system_error is thrown then, as std::thread does, and
+// each caller has a way on without the thread. Tests make starts fail with RefuseThreadStarts
+// (every start) or LimitThreadStarts (past a number of live threads, as a browser's pool does).
 
+#include <chrono>
 #include <future>
 #include <thread>
+#include <type_traits>
 #include <utility>
 
 namespace engine {
 
-// Throws std::system_error (resource_unavailable_try_again) while starts are refused.
-void checkThreadStart();
+// A browser's page thread must never block on a worker: there, results are polled each frame
+// and what is not ready is made on the spot or later. Elsewhere the main thread may wait.
+#ifdef __EMSCRIPTEN__
+inline constexpr bool kMainThreadMayWait = false;
+#else
+inline constexpr bool kMainThreadMayWait = true;
+#endif
+
+// A live thread's place in the count; released when the thread's body is done.
+class ThreadSlot {
+  public:
+    // Throws std::system_error (resource_unavailable_try_again) while starts are refused.
+    static ThreadSlot take();
+    ThreadSlot(ThreadSlot&& other) noexcept : m_held(std::exchange(other.m_held, false)) {}
+    ThreadSlot& operator=(ThreadSlot&&) = delete;
+    ~ThreadSlot();
+
+  private:
+    ThreadSlot() : m_held(true) {}
+    bool m_held;
+};
 
 template <class Body>
 std::thread startThread(Body&& body) {
-    checkThreadStart();
-    return std::thread(std::forward<Body>(body));
+    ThreadSlot slot = ThreadSlot::take();
+    return std::thread(
+        [slot = std::move(slot), body = std::forward<Body>(body)]() mutable { body(); });
 }
 
+// A result made on a thread of its own. The thread is joined when the task goes, as the future
+// of std::async would wait for it; `ready` tells without waiting.
+template <class Result>
+class AsyncTask {
+  public:
+    AsyncTask() = default;
+    AsyncTask(std::future<Result> future, std::thread thread)
+        : m_future(std::move(future)), m_thread(std::move(thread)) {}
+    AsyncTask(AsyncTask&&) noexcept = default;
+    AsyncTask& operator=(AsyncTask&& other) noexcept {
+        join();
+        m_future = std::move(other.m_future);
+        m_thread = std::move(other.m_thread);
+        return *this;
+    }
+    ~AsyncTask() { join(); }
+
+    bool valid() const { return m_future.valid(); }
+    bool ready() const {
+        return valid() && m_future.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    }
+    void wait() const { m_future.wait(); }
+    // Waits for the result (rethrowing what the body threw).
+    Result get() {
+        struct Joiner {
+            AsyncTask* task;
+            ~Joiner() { task->join(); }
+        } joiner{this};
+        return m_future.get();
+    }
+
+  private:
+    void join() {
+        if (m_thread.joinable()) {
+            m_thread.join();
+        }
+    }
+    std::future<Result> m_future;
+    std::thread m_thread;
+};
+
+// Runs `body` on a thread of its own. Unlike std::async, whose thread in some standard libraries
+// waits for ever when it cannot start, a start that fails throws here.
 template <class Body>
 auto startAsync(Body&& body) {
-    checkThreadStart();
-    return std::async(std::launch::async, std::forward<Body>(body));
+    using Result = std::invoke_result_t<std::decay_t<Body>&>;
+    std::packaged_task<Result()> task(std::forward<Body>(body));
+    std::future<Result> future = task.get_future();
+    std::thread thread = startThread(std::move(task));
+    return AsyncTask<Result>(std::move(future), std::move(thread));
 }
 
 // While one lives, every thread start above fails as under an exhausted process limit.
@@ -31,6 +100,17 @@ class RefuseThreadStarts {
     ~RefuseThreadStarts();
     RefuseThreadStarts(const RefuseThreadStarts&) = delete;
     RefuseThreadStarts& operator=(const RefuseThreadStarts&) = delete;
+};
+
+// While one lives, a start fails when `live` threads started above are still running, as in a
+// browser with a pool of that many workers. The most seen at once is kept for the test to read.
+class LimitThreadStarts {
+  public:
+    explicit LimitThreadStarts(int live);
+    ~LimitThreadStarts();
+    LimitThreadStarts(const LimitThreadStarts&) = delete;
+    LimitThreadStarts& operator=(const LimitThreadStarts&) = delete;
+    static int mostAtOnce();
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "ads/ads_manager.hpp"
+#include "engine/browser_page.hpp"
 #include "engine/engine.hpp"
 #include "engine/parts/button.hpp"
 #include "engine/preference_store.hpp"
@@ -35,6 +36,7 @@ void LevelSelection::SelectLevel(int VornStudio) {
         return;
     }
     Level_No = VornStudio;
+    engine::browser_page::fetchLevelData();
     LoadingVN.setActive(true);
     startSequence("LoadingEP", LoadingEP());
 }
@@ -51,5 +53,9 @@ engine::TimedSequence LevelSelection::LoadingEP() {
         ads->showAdmobInterstitial();
     }
     co_await engine::wait(4);
+    // In a browser the levels' files may still be on their way.
+    while (engine::browser_page::levelDataShare() < 1) {
+        co_await engine::wait(0.1);
+    }
     engine::scenes().loadScene("GamePlayed");
 }

@@ -117,7 +117,7 @@ void GameView::draw(int pixelW, int pixelH, float screenW, float screenH, float 
     HudState hud;
     hud.time = eng.clock.seconds();
     hud.scheme = engine::VehicleController::controlScheme();
-    hud.drive = &m_input.drive();
+    hud.drive = m_input.drive().state();
     if (engine::Object* truck = m_rt.player()) {
         if (auto* vc = truck->get<engine::VehicleController>()) {
             hud.speedKmh = vc->speedKmh;
@@ -131,9 +131,9 @@ void GameView::draw(int pixelW, int pixelH, float screenW, float screenH, float 
     io.DisplaySize = ImVec2(screenW, screenH);
     io.DeltaTime = std::max(seconds, 1e-4f);
     ImGui::NewFrame();
-    m_painter->paint(*ImGui::GetBackgroundDrawList(), layout, m_input.ui(), hud);
-    m_adPainter->paint(*ImGui::GetBackgroundDrawList(), ads, m_input.bannerBoxes(), screenW,
-                       screenH, m_input.adInput().held());
+    m_painter->paint(*ImGui::GetBackgroundDrawList(), layout, m_input.ui().pointerState(), hud);
+    m_adPainter->paint(*ImGui::GetBackgroundDrawList(), ads, m_input.bannerBoxes(),
+                       m_input.fullScreenAdBoxes(), screenW, screenH, m_input.adInput().held());
     m_saveNotice.update(eng.prefs != nullptr && eng.prefs->saveFailing());
     m_saveNotice.paint(*ImGui::GetForegroundDrawList(), screenW);
     ImGui::Render();

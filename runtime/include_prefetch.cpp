@@ -32,7 +32,8 @@ void logError(const std::string& text) {
 
 IncludePrefetch::IncludePrefetch(const std::filesystem::path& contentDir, const json& objects) {
     unsigned spare = std::min(std::thread::hardware_concurrency(), kMaxWorkers + 1);
-    if (spare < 2) {
+    if (spare < 2 || !engine::kMainThreadMayWait) {
+        // The builder takes each result as it reaches it, waiting if need be: not on a page.
         return;
     }
     collect(objects);

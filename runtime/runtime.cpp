@@ -5,6 +5,29 @@
 
 namespace runtime {
 
+namespace {
+// A preference's value as the trace shows it; preferences hold only whole numbers, decimals and
+// texts.
+engine::TraceValue prefTraceValue(const nlohmann::json& value) {
+    if (value.is_number_unsigned()) {
+        return value.get<std::uint64_t>();
+    }
+    if (value.is_number_integer()) {
+        return value.get<std::int64_t>();
+    }
+    if (value.is_number_float()) {
+        return value.get<double>();
+    }
+    if (value.is_string()) {
+        return value.get<std::string>();
+    }
+    if (value.is_boolean()) {
+        return value.get<bool>();
+    }
+    return value.dump();
+}
+}  // namespace
+
 Runtime::Runtime(const engine::ClassRegistry& registry, RuntimeConfig config)
     : m_registry(registry),
       m_config(std::move(config)),
@@ -35,7 +58,7 @@ Runtime::Runtime(const engine::ClassRegistry& registry, RuntimeConfig config)
         m_config.dataDir / "prefs.json",
         [this](const std::string& message) { m_engine.log.error(message); });
     m_prefs->setWriteHook([](const std::string& key, const nlohmann::json& value) {
-        engine::trace("pref", {{"key", key}, {"value", value}});
+        engine::trace("pref", {{"key", key}, {"value", prefTraceValue(value)}});
     });
     m_engine.prefs = m_prefs.get();
     installCommands();

@@ -117,7 +117,7 @@ void SceneDirector::destroyQueued() {
     }
 }
 
-void SceneDirector::request(SceneRequest next, nlohmann::json traced) {
+void SceneDirector::request(SceneRequest next, engine::TraceFields traced) {
     if (engine::tracing()) {
         engine::trace("load", std::move(traced));
     }

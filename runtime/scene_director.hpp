@@ -65,7 +65,7 @@ class SceneDirector : public engine::SceneManager {
     void replaceScene(std::unique_ptr<Scene> next);
     void unloadScene();
     void destroyTree(engine::Object& root, bool notifySystems);
-    void request(SceneRequest request, nlohmann::json traced);
+    void request(SceneRequest request, engine::TraceFields traced);
 
     SceneLoader& m_loader;
     BehaviourRunner& m_runner;

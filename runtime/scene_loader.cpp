@@ -544,6 +544,9 @@ void logError(const std::string& text) {
 void SceneLoader::disposeLater(
     std::map<std::string, loading::LoadContext::IncludedFile, std::less<>> includes,
     std::optional<json> scene) {
+    if (m_disposal.valid() && !engine::kMainThreadMayWait && !m_disposal.ready()) {
+        return;  // the page must not wait for the last disposal: this one is freed here
+    }
     if (m_disposal.valid()) {
         m_disposal.wait();
     }

@@ -5,7 +5,6 @@
 // problem of the file: it comes out as engine::OutOfMemory naming the file being read.
 
 #include <filesystem>
-#include <future>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -16,6 +15,7 @@
 #include <vector>
 
 #include "engine/class_registry.hpp"
+#include "engine/thread_start.hpp"
 #include "runtime/load_context.hpp"
 #include "runtime/scene.hpp"
 
@@ -86,7 +86,7 @@ class SceneLoader {
     loading::DefinitionEcho* m_echo = nullptr;
     // What is wrong with the index or the materials table; every load reports it.
     std::vector<std::string> m_contentProblems;
-    std::future<void> m_disposal;
+    engine::AsyncTask<void> m_disposal;
 };
 
 }  // namespace runtime

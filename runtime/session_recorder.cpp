@@ -11,6 +11,8 @@
 #include <chrono>
 #include <cstring>
 
+#include "engine/thread_start.hpp"
+
 namespace runtime {
 
 namespace fs = std::filesystem;
@@ -95,7 +97,7 @@ std::unique_ptr<SessionRecorder> SessionRecorder::create(const fs::path& path,
     }
     std::unique_ptr<SessionRecorder> recorder(new SessionRecorder(fd, path, limits));
     recorder->m_written = head.size();
-    recorder->m_writer = std::thread([r = recorder.get()] { r->writerLoop(); });
+    recorder->m_writer = engine::startThread([r = recorder.get()] { r->writerLoop(); });
     return recorder;
 }
 
@@ -132,7 +134,7 @@ std::unique_ptr<SessionRecorder> SessionRecorder::createIn(const fs::path& dir, 
     }
     std::unique_ptr<SessionRecorder> recorder(new SessionRecorder(fd, dir / name, Limits{}));
     recorder->m_written = head.size();
-    recorder->m_writer = std::thread([r = recorder.get()] { r->writerLoop(); });
+    recorder->m_writer = engine::startThread([r = recorder.get()] { r->writerLoop(); });
     return recorder;
 }
 

@@ -50,14 +50,9 @@ void TraceWriter::close() {
 }
 
 void TraceWriter::write(std::string_view ev, engine::TraceFields fields) {
-    engine::TraceFields line;
-    line["t"] = m_clock != nullptr ? engine::toSeconds(m_clock->now()) : 0.0;
-    line["f"] = m_clock != nullptr ? m_clock->frame() : 0;
-    line["ev"] = ev;
-    for (auto& [key, value] : fields.items()) {
-        line[key] = std::move(value);
-    }
-    std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    std::string text =
+        engine::traceLine(m_clock != nullptr ? engine::toSeconds(m_clock->now()) : 0.0,
+                          m_clock != nullptr ? m_clock->frame() : 0, ev, fields);
     std::lock_guard lock(m_mutex);
     if (m_capture != nullptr) {
         m_capture->push_back(text);

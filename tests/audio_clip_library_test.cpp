@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <thread>
 
 #include "audio/clip_library.hpp"
+#include "engine/thread_start.hpp"
 
 namespace {
 
@@ -31,6 +34,29 @@ TEST(ClipLibrary, EveryClipIsTheSameEachTimeInRangeAndAudible) {
             energy += static_cast<double>(s) * s;
         }
         EXPECT_GT(std::sqrt(energy / clip.samples.size()), 0.05) << "too quiet to hear";
+    }
+}
+
+// Made ahead with few threads, as in a browser's small worker pool: never more makers at once
+// than the library allows, every clip made ahead once the frames have polled long enough, none
+// lost, and no start refused (a refused start would mean the library asked for too many).
+TEST(ClipLibrary, PreloadKeepsToItsMakersAndMakesEveryClip) {
+    engine::LimitThreadStarts pool(static_cast<int>(ClipLibrary::kMakers));
+    ClipLibrary library;
+    library.preload();
+    for (int frame = 0; frame < 20000; ++frame) {
+        library.poll();
+        if (std::all_of(ClipLibrary::names().begin(), ClipLibrary::names().end(),
+                        [&](const std::string& n) { return library.ifReady(n) != nullptr; })) {
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_LE(engine::LimitThreadStarts::mostAtOnce(), static_cast<int>(ClipLibrary::kMakers));
+    for (const std::string& name : ClipLibrary::names()) {
+        SCOPED_TRACE(name);
+        ASSERT_NE(library.ifReady(name), nullptr) << "not made ahead";
+        EXPECT_EQ(library.ifReady(name)->samples, ClipLibrary::synthesise(name).samples);
     }
 }
 

@@ -13,6 +13,11 @@ that lists its library, and a back end never takes the whole runtime (it gets ru
 Only direct includes are checked: a header a folder may use is free to pull in what its own
 folder may. Folders not in the table (tests/, bench/, fuzz/, tools/) are unrestricted.
 
+A row may name a sub-folder (render/ui): it is a layer of its own, and its files belong to it,
+not to the folder above, which keeps only the files outside its listed sub-folders. A sub-folder
+that is not a row belongs to its folder. So render/ui/ including render/input/ is checked like
+any two folders.
+
 A violation reads `file:line: <folder> must not include <header> (<reason>)`, or for the
 back-end rule `file:line: <folder> must not take runtime::Runtime (<reason>)`. A folder or
 library the table lists for a folder that none of its files includes is reported too: the
@@ -34,7 +39,15 @@ LAYERS = [
     ("engine", [], ["threads", "json"]),
     ("runtime", ["engine"], ["json"]),
     ("physics", ["engine", "runtime"], ["bullet", "json"]),
-    ("render", ["engine", "runtime"], ["sdl", "gl", "imgui", "stb", "json"]),
+    # The renderer and the window, bottom first: the window and GL, the 3D scene, the game UI's
+    # layout and painters, the player's input (no GL: headless runs use it), then the view that
+    # composes them.
+    ("render/platform", ["engine"], ["sdl", "gl", "imgui", "stb"]),
+    ("render/scene", ["engine", "render/platform"], ["gl", "stb", "json"]),
+    ("render/ui", ["engine", "render/platform", "render/scene"], ["gl", "imgui", "stb"]),
+    ("render/input", ["engine", "runtime", "render/platform", "render/ui"], ["sdl"]),
+    ("render", ["engine", "runtime", "render/platform", "render/scene", "render/ui",
+                "render/input"], ["imgui"]),
     ("audio", ["engine", "runtime"], ["sdl"]),
     ("sdk", ["engine", "runtime"], ["json"]),
     # Names several game folders share (preference keys); header only.
@@ -45,7 +58,8 @@ LAYERS = [
     ("gameplay", ["engine", "keys", "ads", "frontend"], []),
     ("truck", ["engine", "ads", "gameplay"], []),
     ("environment", ["engine", "ads", "frontend", "gameplay"], []),
-    ("app", ["engine", "runtime", "physics", "render", "audio", "sdk", "keys", "ads", "analytics",
+    ("app", ["engine", "runtime", "physics", "render/platform", "render/scene", "render/ui",
+             "render/input", "render", "audio", "sdk", "keys", "ads", "analytics",
              "frontend", "gameplay", "truck", "environment"], ["json"]),
 ]
 
@@ -91,22 +105,49 @@ def library_owners():
     return owners
 
 
+def row_of(parts):
+    """The row a path (as its parts below the root) belongs to: the longest row that holds it."""
+    best = None
+    for folder, _, _ in LAYERS:
+        row = folder.split("/")
+        if len(parts) > len(row) and list(parts[:len(row)]) == row:
+            if best is None or len(row) > len(best.split("/")):
+                best = folder
+    return best
+
+
 def project_folder(header, quoted, source, root):
-    """The top-level project folder a header lives in, or None for a system or library header."""
+    """The project folder (row) a header lives in, or None for a system or library header."""
     if quoted:
         beside = (source.parent / header).resolve()
         if beside.is_file() and beside.is_relative_to(root):
-            return beside.relative_to(root).parts[0]
+            parts = beside.relative_to(root).parts
+            return row_of(parts) or parts[0]
     first = header.split("/", 1)[0]
-    return first if "/" in header and (root / first).is_dir() else None
+    if "/" not in header or not (root / first).is_dir():
+        return None
+    return row_of(tuple(header.split("/"))) or first
+
+
+def libraries_of(header):
+    return {library for library, (_, matches) in LIBRARY_HEADERS.items() if matches(header)}
 
 
 def uses_of(header, quoted, source, root):
-    """The project folder or the third-party libraries an include line uses."""
+    """The project folder or the third-party libraries an include line uses. A project header
+    that wraps a library (render/platform/gl.hpp) uses that library for whoever includes it, so
+    the folder must link it too."""
     target = project_folder(header, quoted, source, root)
-    if target is not None:
-        return {target}
-    return {library for library, (_, matches) in LIBRARY_HEADERS.items() if matches(header)}
+    if target is None:
+        return libraries_of(header)
+    path = (source.parent / header) if quoted and (source.parent / header).is_file() else root / header
+    wrapped = set()
+    if path.is_file():
+        for line in path.read_text(encoding="utf-8", errors="replace").splitlines():
+            match = INCLUDE.match(line)
+            if match and match.group(1) == "<":
+                wrapped |= libraries_of(match.group(2))
+    return {target} | wrapped
 
 
 def violation(folder, header, quoted, source, root):
@@ -129,7 +170,8 @@ def sources(root):
         base = root / folder
         if base.is_dir():
             for path in sorted(base.rglob("*")):
-                if path.suffix in SOURCE_SUFFIXES and path.is_file():
+                if path.suffix in SOURCE_SUFFIXES and path.is_file() \
+                        and row_of(path.relative_to(root).parts) == folder:
                     yield folder, path
 
 
@@ -214,12 +256,16 @@ SELF_TEST_EXPECTED = [
     " engine/)",
     "ads/ads_manager.hpp:2: ads must not include keys/pref_keys.hpp (ads/ may include only ads/,"
     " engine/)",
-    "app/main.cpp:3: app must not include SDL2/SDL.h (SDL headers belong to audio/, render/)",
+    "app/main.cpp:3: app must not include SDL2/SDL.h (SDL headers belong to audio/, render/input/,"
+    " render/platform/)",
     "app/main.cpp:4: app must not include bullet/btBulletCollisionCommon.h"
     " (Bullet headers belong to physics/)",
-    "audio/mixer.hpp:2: audio must not include EGL/egl.h (GL and EGL headers belong to render/)",
-    "audio/mixer.hpp:3: audio must not include imgui.h (Dear ImGui headers belong to render/)",
-    "audio/mixer.hpp:4: audio must not include stb_truetype.h (stb headers belong to render/)",
+    "audio/mixer.hpp:2: audio must not include EGL/egl.h (GL and EGL headers belong to"
+    " render/platform/, render/scene/, render/ui/)",
+    "audio/mixer.hpp:3: audio must not include imgui.h (Dear ImGui headers belong to render/,"
+    " render/platform/, render/ui/)",
+    "audio/mixer.hpp:4: audio must not include stb_truetype.h (stb headers belong to"
+    " render/platform/, render/scene/, render/ui/)",
     "engine/bad.cpp:1: engine must not include runtime/world.hpp (engine/ may include only"
     " engine/)",
     "environment/gate.hpp:2: environment must not include truck/player.hpp (environment/ may"
@@ -231,7 +277,7 @@ SELF_TEST_EXPECTED = [
     "gameplay/game.hpp:3: gameplay must not include runtime/scene.hpp (gameplay/ may include only"
     " ads/, engine/, frontend/, gameplay/, keys/)",
     "gameplay/game.hpp:5: gameplay must not include nlohmann/json.hpp (nlohmann/json headers"
-    " belong to app/, engine/, physics/, render/, runtime/, sdk/)",
+    " belong to app/, engine/, physics/, render/scene/, runtime/, sdk/)",
     "gameplay/helper.hpp:1: gameplay must not include LinearMath/btVector3.h"
     " (Bullet headers belong to physics/)",
     "keys/pref_keys.hpp:1: keys must not include engine/object.hpp (keys/ may include only"
@@ -240,9 +286,10 @@ SELF_TEST_EXPECTED = [
     " runtime::World and registers through runtime::Systems)",
     "physics/autopilot.hpp:5: physics must not take runtime::Runtime (a back end gets"
     " runtime::World and registers through runtime::Systems)",
-    "physics/vehicle.hpp:2: physics must not include SDL.h (SDL headers belong to audio/, render/)",
-    "render/platform/window.cpp:3: render must not include audio/mixer.hpp (render/ may include only"
-    " engine/, render/, runtime/)",
+    "physics/vehicle.hpp:2: physics must not include SDL.h (SDL headers belong to audio/,"
+    " render/input/, render/platform/)",
+    "render/platform/window.cpp:3: render/platform must not include audio/mixer.hpp"
+    " (render/platform/ may include only engine/, render/platform/)",
     "runtime/world.hpp:2: runtime must not include physics/vehicle.hpp (runtime/ may include only"
     " engine/, runtime/)",
     "sdk/services.cpp:1: sdk must not take runtime::Runtime (a back end gets runtime::World and"
@@ -251,6 +298,32 @@ SELF_TEST_EXPECTED = [
     " ads/, engine/, gameplay/, truck/)",
     "truck/player.hpp:4: truck must not include environment/gate.hpp (truck/ may include only"
     " ads/, engine/, gameplay/, truck/)",
+]
+
+
+# Rows for sub-folders: each includes a row above it (a back-up include), and a sub-folder that
+# is no row (render/ui/widgets) belongs to its folder's row.
+SUB_ROW_TREE = {
+    "engine/object.hpp": "",
+    "render/platform/window.hpp": '#include "engine/object.hpp"\n#include "render/input/pump.hpp"\n',
+    "render/ui/layout.hpp": '#include "render/platform/window.hpp"\n#include "render/input/pump.hpp"\n',
+    "render/ui/widgets/wheel.hpp": '#include "render/ui/layout.hpp"\n#include "render/view.hpp"\n',
+    "render/input/pump.hpp": ('#include "render/ui/layout.hpp"\n#include "../ui/layout.hpp"\n'
+                              '#include "render/view.hpp"\n'),
+    "render/view.hpp": '#include "render/input/pump.hpp"\n#include "engine/object.hpp"\n',
+}
+
+SUB_ROW_EXPECTED = [
+    "render/platform/window.hpp:2: render/platform must not include render/input/pump.hpp"
+    " (render/platform/ may include only engine/, render/platform/)",
+    "render/ui/layout.hpp:2: render/ui must not include render/input/pump.hpp"
+    " (render/ui/ may include only engine/, render/platform/, render/ui/)",
+    "render/ui/widgets/wheel.hpp:2: render/ui must not include render/view.hpp"
+    " (render/ui/ may include only engine/, render/platform/, render/ui/)",
+    "render/input/pump.hpp:3: render/input must not include render/view.hpp"
+    " (render/input/ may include only engine/, render/input/, render/platform/, render/ui/)",
+    "render/view.hpp:2: render must not include engine/object.hpp"
+    " (render/ may include only render/, render/input/, render/platform/, render/ui/)",
 ]
 
 
@@ -287,6 +360,13 @@ def self_test():
           " (links must be what a folder uses)",
           "tools/check_layers.py: frontend lists engine, which none of its files includes"
           " (links must be what a folder uses)"]),
+        ("back-up includes between sub-folder rows", with_layers(
+            [("engine", [], []),
+             ("render/platform", ["engine"], []),
+             ("render/ui", ["engine", "render/platform"], []),
+             ("render/input", ["engine", "render/platform", "render/ui"], []),
+             ("render", ["render/platform", "render/ui", "render/input"], [])],
+            lambda: scratch_check(SUB_ROW_TREE, unused=False)), SUB_ROW_EXPECTED),
         ("table faults", with_layers(
             [("gameplay", ["truck"], ["bullets"]), ("truck", ["gameplay"], [])], table_problems),
          ["gameplay uses truck, which is not listed before it",

@@ -4,7 +4,7 @@
 
 namespace engine {
 
-void AudioSource::traceOp(const char* op, TraceFields value) const {
+void AudioSource::traceOp(const char* op, TraceValue value) const {
     if (tracing()) {
         TraceFields fields = object().traceHeader();
         fields["op"] = op;

@@ -35,7 +35,7 @@ class AudioSource : public Part {
     void awaken();
 
   private:
-    void traceOp(const char* op, TraceFields value) const;
+    void traceOp(const char* op, TraceValue value) const;
     bool m_playing = false;
     bool m_paused = false;
     bool m_awoken = false;

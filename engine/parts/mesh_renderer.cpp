@@ -6,7 +6,7 @@ namespace engine {
 
 void MeshRenderer::setMaterials(const std::vector<Material>& list) {
     materials = list;
-    TraceFields names = TraceFields::array();
+    TraceValue names = TraceValue::array();
     for (const auto& m : list) {
         names.push_back(m.name);
     }

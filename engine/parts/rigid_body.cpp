@@ -6,7 +6,7 @@
 
 namespace engine {
 
-void RigidBody::traceBody(const Object& obj, const char* op, TraceFields value) {
+void RigidBody::traceBody(const Object& obj, const char* op, TraceValue value) {
     if (tracing()) {
         trace("body", {{"obj", obj.path()}, {"op", op}, {"value", std::move(value)}});
     }

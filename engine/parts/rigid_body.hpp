@@ -32,7 +32,7 @@ class RigidBody : public Part {
     std::optional<Vec3> takeVelocityRequest();
 
     // One `body` trace line for `obj`: drag, kinematic or collider changes.
-    static void traceBody(const Object& obj, const char* op, TraceFields value);
+    static void traceBody(const Object& obj, const char* op, TraceValue value);
 
   private:
     std::optional<Vec3> m_velocityRequest;

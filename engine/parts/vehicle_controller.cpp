@@ -7,7 +7,7 @@ namespace engine {
 namespace {
 ControlScheme g_scheme = ControlScheme::TouchButtons;
 
-void traceSetting(const char* setting, TraceFields value) {
+void traceSetting(const char* setting, TraceValue value) {
     if (tracing()) {
         trace("vehicle", {{"setting", setting}, {"value", std::move(value)}});
     }

@@ -12,29 +12,6 @@ namespace {
 constexpr float kWheelReturn = engine::kPi * 2.5f;  // radians a second back to the centre
 }  // namespace
 
-const std::optional<UiBox>& DriveControlBoxes::of(DriveControl c) const {
-    static const std::optional<UiBox> none;
-    switch (c) {
-        case DriveControl::Accelerator:
-            return accelerator;
-        case DriveControl::Brake:
-            return brake;
-        case DriveControl::Left:
-            return left;
-        case DriveControl::Right:
-            return right;
-        case DriveControl::Wheel:
-            return wheel;
-        case DriveControl::Handbrake:
-            return handbrake;
-        case DriveControl::Calibrate:
-            return calibrate;
-        case DriveControl::None:
-            break;
-    }
-    return none;
-}
-
 void DriveInput::setKeys(bool throttle, bool brake, bool left, bool right, bool handbrake) {
     m_keys[0] = throttle;
     m_keys[1] = brake;
@@ -98,6 +75,17 @@ void DriveInput::releaseAll() {
 void DriveInput::reset() {
     m_captures.clear();
     m_wheelAngle = 0;
+}
+
+DriveState DriveInput::state() const {
+    DriveState s;
+    for (std::size_t i = 0; i < DriveState::kControls; ++i) {
+        s.heldControls[i] = held(static_cast<DriveControl>(i));
+    }
+    s.wheelAngle = m_wheelAngle;
+    s.tiltSteering = tiltSteering();
+    s.tiltDeadZone = kTiltDeadZone / kTiltFullLock;
+    return s;
 }
 
 bool DriveInput::held(DriveControl c) const {

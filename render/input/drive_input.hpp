@@ -6,20 +6,12 @@
 // dead zone and a "set level here" calibration. Plain state, so tests drive it without SDL.
 
 #include <map>
-#include <optional>
 
 #include "engine/parts/vehicle_controller.hpp"
+#include "render/ui/drive_controls.hpp"
 #include "render/ui/ui_layout.hpp"
 
 namespace render {
-
-enum class DriveControl { None, Accelerator, Brake, Left, Right, Wheel, Handbrake, Calibrate };
-
-// Where the on-screen controls of this frame are; a control that is not shown has no box.
-struct DriveControlBoxes {
-    std::optional<UiBox> accelerator, brake, left, right, wheel, handbrake, calibrate;
-    const std::optional<UiBox>& of(DriveControl c) const;
-};
 
 class DriveInput {
   public:
@@ -57,6 +49,8 @@ class DriveInput {
 
     bool held(DriveControl c) const;
     float wheelAngle() const { return m_wheelAngle; }
+    // What the HUD draws of this input.
+    DriveState state() const;
 
   private:
     struct Capture {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "render/ui/ui_layout.hpp"
+#include "render/ui/ui_pointer_state.hpp"
 
 namespace render {
 
@@ -35,6 +36,8 @@ class UiInput {
     engine::Button* hovered() const { return buttonOf(m_hovered); }
     engine::Button* held() const { return buttonOf(m_held); }
     engine::InputField* focused() const;
+    // What the painters show of the pointer this frame.
+    UiPointerState pointerState() const { return {hovered(), held(), focused()}; }
 
   private:
     static engine::Button* buttonOf(const std::weak_ptr<engine::Object>& obj);

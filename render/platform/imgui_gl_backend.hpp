@@ -2,7 +2,7 @@
 // Draws Dear ImGui's draw lists with OpenGL ES 3.0: the game UI's shapes, pictures and text.
 
 #include "render/platform/gl.hpp"
-#include "render/scene/shader_program.hpp"
+#include "render/platform/shader_program.hpp"
 
 struct ImDrawData;
 

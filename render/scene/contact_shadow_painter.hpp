@@ -9,7 +9,7 @@
 
 #include "render/scene/mat4.hpp"
 #include "render/scene/scene_collector.hpp"
-#include "render/scene/shader_program.hpp"
+#include "render/platform/shader_program.hpp"
 
 namespace render {
 

@@ -26,7 +26,7 @@
 #include "render/scene/particle_painter.hpp"
 #include "render/scene/scene_collector.hpp"
 #include "render/scene/scene_shaders.hpp"
-#include "render/scene/shader_program.hpp"
+#include "render/platform/shader_program.hpp"
 #include "render/scene/shadow_map.hpp"
 #include "render/scene/texture_cache.hpp"
 

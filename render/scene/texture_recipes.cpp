@@ -4,7 +4,7 @@
 #include <bit>
 #include <cstring>
 
-#include "render/ui/picture_painter.hpp"
+#include "render/scene/picture_painter.hpp"
 
 namespace render {
 

@@ -24,8 +24,8 @@ ImVec2 polar(ImVec2 c, float r, float a) {
 }  // namespace
 
 void HudPainter::paint(ImDrawList& dl, HudRole role, const UiElement& e, const HudState& hud) {
-    const DriveInput* drive = hud.drive;
-    auto held = [&](DriveControl c) { return drive != nullptr && drive->held(c); };
+    const std::optional<DriveState>& drive = hud.drive;
+    auto held = [&](DriveControl c) { return drive && drive->held(c); };
     if (role == HudRole::Speedometer) {
         speedometer(dl, e.box, hud.speedKmh);
         return;
@@ -48,14 +48,13 @@ void HudPainter::paint(ImDrawList& dl, HudRole role, const UiElement& e, const H
             arrowButton(dl, e.box, true, held(DriveControl::Right));
             break;
         case DriveControl::Wheel:
-            steeringWheel(dl, e.box, drive != nullptr ? drive->wheelAngle() : 0,
-                          held(DriveControl::Wheel));
+            steeringWheel(dl, e.box, drive ? drive->wheelAngle : 0, held(DriveControl::Wheel));
             break;
         case DriveControl::Handbrake:
             roundButton(dl, e.box, "P", held(DriveControl::Handbrake), UiColors::rgb(226, 78, 60));
             break;
         case DriveControl::Calibrate:
-            if (drive != nullptr) {
+            if (drive) {
                 tiltLevel(dl, HudWidgets::tiltLevelBox(e.box), *drive,
                           held(DriveControl::Calibrate));
             }
@@ -205,18 +204,18 @@ void HudPainter::roundButton(ImDrawList& dl, const UiBox& box, const char* text,
     UiText::draw(dl, m_fonts, text, box, style);
 }
 
-void HudPainter::tiltLevel(ImDrawList& dl, const UiBox& box, const DriveInput& drive, bool held) {
+void HudPainter::tiltLevel(ImDrawList& dl, const UiBox& box, const DriveState& drive, bool held) {
     float rounding = box.h * 0.3f;
     UiPainter::panel(dl, "panel_dark", box, rounding, {1, 1, 1, 1});
     // A level: the bubble sits in the middle band (the dead zone) when the device is level.
     UiBox bar{box.x + box.w * 0.08f, box.y + box.h * 0.14f, box.w * 0.84f, box.h * 0.34f};
     dl.AddRectFilled(ImVec2(bar.x, bar.y), ImVec2(bar.x + bar.w, bar.y + bar.h),
                      IM_COL32(255, 255, 255, 40), bar.h / 2);
-    float deadZone = bar.w / 2 * DriveInput::kTiltDeadZone / DriveInput::kTiltFullLock;
+    float deadZone = bar.w / 2 * drive.tiltDeadZone;
     dl.AddRectFilled(ImVec2(bar.centreX() - deadZone, bar.y),
                      ImVec2(bar.centreX() + deadZone, bar.y + bar.h), IM_COL32(110, 235, 90, 90),
                      bar.h / 4);
-    float x = bar.centreX() + drive.tiltSteering() * (bar.w / 2 - bar.h / 2);
+    float x = bar.centreX() + drive.tiltSteering * (bar.w / 2 - bar.h / 2);
     dl.AddCircleFilled(ImVec2(x, bar.centreY()), bar.h * 0.42f, IM_COL32(255, 168, 32, 255), 24);
     TextStyle style;
     style.pixels = box.h * 0.24f;

@@ -4,8 +4,10 @@
 
 #include <imgui.h>
 
+#include <optional>
+
 #include "engine/parts/vehicle_controller.hpp"
-#include "render/input/drive_input.hpp"
+#include "render/ui/drive_controls.hpp"
 #include "render/ui/hud_widgets.hpp"
 #include "render/ui/route_guide.hpp"
 #include "render/ui/ui_fonts.hpp"
@@ -17,7 +19,7 @@ namespace render {
 struct HudState {
     double time = 0;
     engine::ControlScheme scheme = engine::ControlScheme::TouchButtons;
-    const DriveInput* drive = nullptr;
+    std::optional<DriveState> drive;  // none: no driving input to show
     float speedKmh = 0;
     RouteGuidance route;
 };
@@ -36,7 +38,7 @@ class HudPainter {
     void steeringWheel(ImDrawList& dl, const UiBox& box, float angle, bool held);
     void roundButton(ImDrawList& dl, const UiBox& box, const char* text, bool held,
                      const engine::Color& color);
-    void tiltLevel(ImDrawList& dl, const UiBox& box, const DriveInput& drive, bool held);
+    void tiltLevel(ImDrawList& dl, const UiBox& box, const DriveState& drive, bool held);
 
     const UiFonts& m_fonts;
 };

@@ -8,7 +8,7 @@
 #include "engine/object.hpp"
 #include "engine/parts/hud_widget.hpp"
 #include "engine/parts/vehicle_controller.hpp"
-#include "render/input/drive_input.hpp"
+#include "render/ui/drive_controls.hpp"
 #include "render/ui/ui_layout.hpp"
 
 namespace render {

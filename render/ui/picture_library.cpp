@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "render/ui/picture_painter.hpp"
+#include "render/scene/picture_painter.hpp"
 
 namespace render {
 

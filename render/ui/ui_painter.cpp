@@ -179,11 +179,11 @@ void UiPainter::image(ImDrawList& dl, const UiElement& e) {
     }
 }
 
-void UiPainter::button(ImDrawList& dl, const UiElement& e, const UiInput& input) {
+void UiPainter::button(ImDrawList& dl, const UiElement& e, const UiPointerState& pointer) {
     const auto* btn = e.object->get<engine::Button>();
     bool enabled = btn->interactable();
-    bool pressed = enabled && input.held() == btn;
-    bool hovered = enabled && input.hovered() == btn;
+    bool pressed = enabled && pointer.held == btn;
+    bool hovered = enabled && pointer.hovered == btn;
     if (btn->selected) {
         selectedRing(dl, e);
     }
@@ -294,9 +294,10 @@ void UiPainter::label(ImDrawList& dl, const UiElement& e) {
     UiText::draw(dl, m_fonts, text->text, e.box, style);
 }
 
-void UiPainter::field(ImDrawList& dl, const UiElement& e, const UiInput& input, double time) {
+void UiPainter::field(ImDrawList& dl, const UiElement& e, const UiPointerState& pointer,
+                      double time) {
     const auto* f = e.object->get<engine::InputField>();
-    bool focused = input.focused() == f;
+    bool focused = pointer.focused == f;
     float rounding = std::min(e.box.h * 0.3f, 24 * e.scale);
     dl.AddRectFilled(ImVec2(e.box.x, e.box.y + 3),
                      bottomRight({e.box.x, e.box.y + 3, e.box.w, e.box.h}), IM_COL32(0, 0, 0, 80),
@@ -329,8 +330,8 @@ void UiPainter::field(ImDrawList& dl, const UiElement& e, const UiInput& input, 
     }
 }
 
-void UiPainter::paint(ImDrawList& dl, const std::vector<UiElement>& layout, const UiInput& input,
-                      const HudState& hud) {
+void UiPainter::paint(ImDrawList& dl, const std::vector<UiElement>& layout,
+                      const UiPointerState& pointer, const HudState& hud) {
     for (const UiElement& e : layout) {
         HudRole role = HudWidgets::roleOf(*e.object);
         if (HudWidgets::paintedByHud(role)) {
@@ -338,12 +339,12 @@ void UiPainter::paint(ImDrawList& dl, const std::vector<UiElement>& layout, cons
             continue;
         }
         if (e.object->get<engine::Button>() != nullptr) {
-            button(dl, e, input);
+            button(dl, e, pointer);
         } else if (e.object->get<engine::Image>() != nullptr) {
             image(dl, e);
         }
         if (e.object->get<engine::InputField>() != nullptr) {
-            field(dl, e, input, hud.time);
+            field(dl, e, pointer, hud.time);
         }
         if (e.object->get<engine::TextLabel>() != nullptr) {
             label(dl, e);

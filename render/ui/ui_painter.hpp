@@ -10,12 +10,11 @@
 #include <vector>
 
 #include "engine/parts/vehicle_controller.hpp"
-#include "render/input/drive_input.hpp"
-#include "render/input/ui_input.hpp"
 #include "render/ui/hud_painter.hpp"
 #include "render/ui/picture_library.hpp"
 #include "render/ui/ui_fonts.hpp"
 #include "render/ui/ui_layout.hpp"
+#include "render/ui/ui_pointer_state.hpp"
 
 namespace render {
 
@@ -24,7 +23,7 @@ class UiPainter {
     UiPainter(const UiFonts& fonts, PictureLibrary& pictures)
         : m_fonts(fonts), m_pictures(pictures), m_hud(fonts) {}
 
-    void paint(ImDrawList& dl, const std::vector<UiElement>& layout, const UiInput& input,
+    void paint(ImDrawList& dl, const std::vector<UiElement>& layout, const UiPointerState& pointer,
                const HudState& hud);
 
     // A rounded game button's body in `color` (shadow, gradient, gloss, rim).
@@ -39,13 +38,13 @@ class UiPainter {
 
   private:
     void image(ImDrawList& dl, const UiElement& e);
-    void button(ImDrawList& dl, const UiElement& e, const UiInput& input);
+    void button(ImDrawList& dl, const UiElement& e, const UiPointerState& pointer);
     void buttonFace(ImDrawList& dl, const UiElement& e, bool enabled, bool pressed, bool hovered);
     void buttonContent(ImDrawList& dl, const UiElement& e, const UiBox& body, bool enabled);
     void completedMark(ImDrawList& dl, const UiBox& box, const engine::Button& button);
     static void selectedRing(ImDrawList& dl, const UiElement& e);
     void label(ImDrawList& dl, const UiElement& e);
-    void field(ImDrawList& dl, const UiElement& e, const UiInput& input, double time);
+    void field(ImDrawList& dl, const UiElement& e, const UiPointerState& pointer, double time);
     // A picture or icon filling `box`; false when nothing could be drawn.
     bool picture(ImDrawList& dl, const std::string& name, const UiBox& box, float rounding,
                  const engine::Color& tint, const engine::Object& where);

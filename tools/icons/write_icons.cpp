@@ -10,8 +10,8 @@
 #include <filesystem>
 #include <string>
 
-#include "render/ui/picture_painter.hpp"
-#include "render/ui/raster.hpp"
+#include "render/scene/picture_painter.hpp"
+#include "render/scene/raster.hpp"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "render/ui/picture_painter.hpp"
+#include "render/scene/picture_painter.hpp"
 
 #include <cstdlib>
 
-#include "render/ui/raster.hpp"
+#include "render/scene/raster.hpp"
 
 namespace render {
 

@@ -1,4 +1,4 @@
-#include "render/ui/raster.hpp"
+#include "render/scene/raster.hpp"
 
 #include <stb_truetype.h>
 

@@ -2,8 +2,8 @@
 // Turns the window's SDL events into the player's input: keys (arrows or WASD, space for the
 // handbrake, Esc for pause; F11 for full screen is the window's own), the mouse and fingers on
 // the UI and the on-screen controls, a gamepad through SDL's game-controller API, an
-// accelerometer for tilt, typing into the focused field, and minimise or focus loss as going
-// to the background.
+// accelerometer (or in a browser the page's motion events) for tilt, typing into the focused field,
+// and minimise or focus loss as going to the background.
 
 #include <cstdint>
 
@@ -30,8 +30,6 @@ class EventPump {
   private:
     void windowEvent(uint8_t event, runtime::World& rt);
     void keyDown(const SDL_Event& e, Window& window);
-    void mouseEvent(const SDL_Event& e);
-    void fingerEvent(const SDL_Event& e, Window& window);
     void gamepadEvent(const SDL_Event& e);
     void readGamepad();
     void openGamepad(int index);

@@ -1,9 +1,14 @@
-#include "render/platform/event_pump.hpp"
+#include "render/input/event_pump.hpp"
 
 #include <SDL.h>
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+
+#include "engine/browser_page.hpp"
+#include "engine/parts/vehicle_controller.hpp"
+#include "render/input/pointer_events.hpp"
 
 namespace render {
 
@@ -79,13 +84,14 @@ bool EventPump::pump(Window& window, runtime::World& rt) {
             case SDL_MOUSEMOTION:
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:
-                mouseEvent(e);
-                break;
             case SDL_FINGERDOWN:
             case SDL_FINGERUP:
-            case SDL_FINGERMOTION:
-                fingerEvent(e, window);
+            case SDL_FINGERMOTION: {
+                int width = 1, height = 1;
+                window.windowSize(width, height);
+                feedPointerEvent(e, width, height, m_input);
                 break;
+            }
             case SDL_CONTROLLERDEVICEADDED:
             case SDL_CONTROLLERDEVICEREMOVED:
             case SDL_CONTROLLERBUTTONDOWN:
@@ -115,39 +121,6 @@ void EventPump::keyDown(const SDL_Event& e, Window& window) {
     }
 }
 
-void EventPump::mouseEvent(const SDL_Event& e) {
-    // Touches reach the game as fingers; SDL's copies of them as mouse events are dropped.
-    if (e.type == SDL_MOUSEMOTION) {
-        if (e.motion.which != SDL_TOUCH_MOUSEID) {
-            m_input.pointerMove(0, static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
-        }
-        return;
-    }
-    if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) {
-        return;
-    }
-    float x = static_cast<float>(e.button.x), y = static_cast<float>(e.button.y);
-    if (e.type == SDL_MOUSEBUTTONDOWN) {
-        m_input.pointerDown(0, x, y);
-    } else {
-        m_input.pointerUp(0, x, y);
-    }
-}
-
-void EventPump::fingerEvent(const SDL_Event& e, Window& window) {
-    int winW = 1, winH = 1;
-    window.windowSize(winW, winH);
-    int id = 1 + static_cast<int>(e.tfinger.fingerId & 0xffff);
-    float x = e.tfinger.x * static_cast<float>(winW), y = e.tfinger.y * static_cast<float>(winH);
-    if (e.type == SDL_FINGERDOWN) {
-        m_input.pointerDown(id, x, y);
-    } else if (e.type == SDL_FINGERUP) {
-        m_input.pointerUp(id, x, y);
-    } else {
-        m_input.pointerMove(id, x, y);
-    }
-}
-
 void EventPump::gamepadEvent(const SDL_Event& e) {
     if (e.type == SDL_CONTROLLERDEVICEADDED) {
         openGamepad(e.cdevice.which);
@@ -165,8 +138,11 @@ void EventPump::gamepadEvent(const SDL_Event& e) {
 }
 
 void EventPump::windowEvent(uint8_t event, runtime::World& rt) {
-    bool away = event == SDL_WINDOWEVENT_MINIMIZED || event == SDL_WINDOWEVENT_FOCUS_LOST;
-    bool back = event == SDL_WINDOWEVENT_RESTORED || event == SDL_WINDOWEVENT_FOCUS_GAINED;
+    // A browser's tab that is switched away from is hidden, and shown when it comes back.
+    bool away = event == SDL_WINDOWEVENT_MINIMIZED || event == SDL_WINDOWEVENT_FOCUS_LOST ||
+                event == SDL_WINDOWEVENT_HIDDEN;
+    bool back = event == SDL_WINDOWEVENT_RESTORED || event == SDL_WINDOWEVENT_FOCUS_GAINED ||
+                event == SDL_WINDOWEVENT_SHOWN;
     if (event == SDL_WINDOWEVENT_MINIMIZED || back) {
         m_minimised = event == SDL_WINDOWEVENT_MINIMIZED;
     }
@@ -186,6 +162,11 @@ void EventPump::readGamepad() {
         if (SDL_SensorGetData(m_accelerometer, data, 3) == 0) {
             // Held in landscape, rolling the device puts gravity on its x axis.
             m_input.drive().setTilt(std::clamp(data[0] / SDL_STANDARD_GRAVITY, -1.0f, 1.0f));
+        }
+    } else if (engine::VehicleController::controlScheme() == engine::ControlScheme::Tilt) {
+        // A browser has no sensor for SDL: the page reads the device's motion events.
+        if (std::optional<float> tilt = engine::browser_page::tilt()) {
+            m_input.drive().setTilt(std::clamp(*tilt, -1.0f, 1.0f));
         }
     }
     if (m_pad == nullptr) {

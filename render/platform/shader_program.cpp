@@ -1,4 +1,4 @@
-#include "render/scene/shader_program.hpp"
+#include "render/platform/shader_program.hpp"
 
 #include <stdexcept>
 #include <string_view>

@@ -1,0 +1,89 @@
+#!/usr/bin/env node
+// The web build in headless Chromium, driven over the DevTools protocol as a player on a touch
+// screen would: the consent dialog answered by a tap, level 1 driven from its Start with a
+// finger held on the GAS pedal, the level finished by the autopilot, then a reload that must
+// find the consent answer and the coins where the game left them. No page error and no error
+// on the console may come up on the way.
+//
+// usage: browser_test.js BUILD_WEB_DIR       (exit 77: no web build or no DevTools client)
+// WILDCARGO_WEB_PORT picks the server's port (default: any free one); WILDCARGO_TEST_OUT keeps
+// the screenshots there.
+'use strict';
+
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+const { openBrowser, serve, skip, tap, hold, waitFor } = require('./web_driver');
+
+const webDir = path.resolve(process.argv[2] || 'build-web');
+if (!fs.existsSync(path.join(webDir, 'wildcargo.wasm'))) {
+  skip(`no web build in ${webDir} (scripts/web makes it)`);
+}
+
+// Where the controls sit on the 1280×720 page, from the HUD's and the dialog's layout.
+const CONSENT_ACCEPT = { x: 846, y: 523 };
+const START_BUTTON = { x: 640, y: 600 };
+const GAS_PEDAL = { x: 1140, y: 550 };
+
+async function main() {
+  const out = process.env.WILDCARGO_TEST_OUT || fs.mkdtempSync(path.join(os.tmpdir(), 'wc-web-'));
+  const server = await serve(webDir);
+  const browser = await openBrowser({ width: 1280, height: 720 });
+  const failures = [];
+  try {
+    const page = await browser.page();
+    const at = (args) => `${server.url}index.html?args=${encodeURIComponent(args)}`;
+
+    // First start: the dialog over level 1, answered by a tap.
+    await page.open(at('--level 0 --trace -'));
+    await waitFor(page, /"consent".*"form".*"shown"/, 120, 'the consent form');
+    await page.shot(path.join(out, '1-consent.png'));
+    await tap(page, CONSENT_ACCEPT);
+    await waitFor(page, /"consent".*"form".*"accept"/, 30, 'the tap on Accept');
+
+    // The level's intro plays, then Start hands over the wheel; the finger on GAS drives.
+    await waitFor(page, /StartBtn.*"active":true|"StartBtn".*true/, 120, 'the Start button');
+    await page.shot(path.join(out, '2-start.png'));
+    await tap(page, START_BUTTON);
+    const before = page.lines.length;
+    await hold(page, GAS_PEDAL, 4);
+    await page.shot(path.join(out, '3-driving.png'));
+    const driven = page.lines.slice(before).filter((l) => /"input"/.test(l) && /"throttle":(0\.[1-9]|1)/.test(l));
+    if (driven.length === 0) failures.push('holding GAS handed the truck no throttle');
+
+    // The autopilot finishes the level, so that it pays its coins.
+    await page.open(at('--level 0 --autoplay'));
+    const status = await page.waitForExit(600);
+    if (status !== 0) failures.push(`the autoplayed level ended with status ${status}`);
+    const saved = await page.readData('prefs.json');
+
+    // A reload finds the answer and the coins: no dialog, the same prefs.
+    await page.open(at('--level 0 --trace -'));
+    await waitFor(page, /"consent".*"update"/, 120, 'the consent update');
+    await new Promise((r) => setTimeout(r, 3000));
+    await page.shot(path.join(out, '4-reloaded.png'));
+    if (page.lines.some((l) => /"consent".*"form".*"shown"/.test(l))) {
+      failures.push('the consent form was shown again after the reload');
+    }
+    const consent = await page.readData('consent.json');
+    if (!/accept/.test(consent || '')) failures.push(`consent.json after the reload: ${consent}`);
+    const prefs = JSON.parse((await page.readData('prefs.json')) || '{}');
+    const coins = prefs.coins;
+    if (!(coins >= 1000)) failures.push(`coins after the reload: ${coins} (saved: ${saved})`);
+    failures.push(...page.errors());
+    console.log(`screenshots in ${out}; coins after the reload: ${coins}`);
+  } finally {
+    await browser.close();
+    server.close();
+  }
+  if (failures.length) {
+    console.error('FAILED:\n  ' + failures.join('\n  '));
+    process.exit(1);
+  }
+  console.log('passed');
+}
+
+main().catch((e) => {
+  console.error('FAILED: ' + (e.stack || e));
+  process.exit(1);
+});

@@ -1,0 +1,6 @@
+# Compiler settings of the web build (emscripten 3.1.6): threads and C++ exceptions everywhere,
+# headers that libc++ 13 lacks, and SDL2 as the static library built for the page.
+add_compile_options(-pthread -fexceptions)
+add_link_options(-pthread -fexceptions)
+include_directories(SYSTEM ${PROJECT_SOURCE_DIR}/web/compat)
+set(wildcargo_library_sdl SDL2::SDL2-static)
