@@ -30,7 +30,6 @@ struct EnvRun {
         }
         test.start(withAds ? "EnvironmentAds" : "EnvironmentNoAds");
     }
-    ~EnvRun() { LevelSelection::Level_No = 0; }
 
     void runUntil(double seconds) { test.runUntil(seconds); }
 

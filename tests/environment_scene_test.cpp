@@ -32,7 +32,6 @@ struct LevelRun {
                        script);
         test.start("GamePlayed");
     }
-    ~LevelRun() { LevelSelection::Level_No = 0; }
 
     engine::Object& find(const std::string& path) {
         engine::Object* obj = test.rt().find(path);

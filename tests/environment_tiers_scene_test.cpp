@@ -18,7 +18,7 @@ struct TierCase {
     int mb;
     int level;
     double cabClip;    // camfar's distance, which the cab view keeps
-    double chaseClip;  // Qualityadjusting's, which follows camfar on the chase camera
+    double chaseClip;  // Qualityadjusting's, the chase camera's one owner
     bool traffic;
 };
 
@@ -36,7 +36,6 @@ struct TierRun {
         test.start("GamePlayed");
         test.runUntil(1);
     }
-    ~TierRun() { LevelSelection::Level_No = 0; }
 
     // The last far clip the trace gives `obj`, or -1.
     double farClip(const std::string& obj) const {

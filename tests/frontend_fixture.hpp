@@ -23,9 +23,6 @@ inline constexpr double kFrame = 1.0 / 60;
 struct FrontendRun {
     testing_support::TestRuntime test;
 
-    FrontendRun() = default;
-    ~FrontendRun() { LevelSelection::Level_No = 0; }
-
     engine::PreferenceStore& prefs() { return *test.rt().engine().prefs; }
     engine::Device& device() { return test.rt().engine().device; }
 

@@ -36,7 +36,6 @@ struct GameplayRun {
         }
         test.start(withAds ? "GameplayMinimalAds" : "GameplayMinimal");
     }
-    ~GameplayRun() { LevelSelection::Level_No = 0; }
 
     void runUntil(double seconds) { test.runUntil(seconds); }
 

@@ -27,7 +27,6 @@ struct SceneRun {
         test.runScript(script);
         test.start("GamePlayed");
     }
-    ~SceneRun() { LevelSelection::Level_No = 0; }
 
     std::vector<double> activeTimes(const std::string& obj, bool on) const {
         return testing_support::activeTimes(test.trace("active"), "obj", obj, on);

@@ -71,6 +71,11 @@ class SceneRenderer {
                   const std::filesystem::path& texturesDir = {});
     ~SceneRenderer();
 
+    // Makes the textures of these materials (and the clouds) now, rather than on the first
+    // frame that shows each: the scene's load does it behind its loading panel, so driving
+    // into a new part of a level does not stall a frame reading textures.
+    void prepareTextures(const std::vector<std::string>& materialNames);
+
     // Draws the frame into a `width` × `height` framebuffer; `time` drifts the clouds. Returns
     // false when no camera renders (the frame is cleared to black).
     bool render(const SceneSnapshot& scene, const engine::RenderSettings& settings,
