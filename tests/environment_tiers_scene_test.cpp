@@ -8,6 +8,7 @@
 
 #include "frontend/level_selection.hpp"
 #include "support/test_runtime.hpp"
+#include "support/trace_queries.hpp"
 
 using testing_support::TestRuntime;
 
@@ -48,13 +49,8 @@ struct TierRun {
     }
     // The `on` of every active line of `ref`, in order.
     std::vector<bool> switches(const std::string& ref) const {
-        std::vector<bool> out;
-        for (const auto& line : test.trace("active")) {
-            if (line.value("ref", "") == ref) {
-                out.push_back(line["on"]);
-            }
-        }
-        return out;
+        return testing_support::fieldOf<bool>(
+            testing_support::where(test.trace("active"), "ref", ref), "on");
     }
 };
 

@@ -18,6 +18,7 @@
 
 #include "engine/log.hpp"
 #include "engine/render_settings.hpp"
+#include "render/platform/shader_program.hpp"
 #include "render/scene/contact_shadow_painter.hpp"
 #include "render/scene/frame_target.hpp"
 #include "render/scene/gpu_mesh.hpp"
@@ -26,7 +27,6 @@
 #include "render/scene/particle_painter.hpp"
 #include "render/scene/scene_collector.hpp"
 #include "render/scene/scene_shaders.hpp"
-#include "render/platform/shader_program.hpp"
 #include "render/scene/shadow_map.hpp"
 #include "render/scene/texture_cache.hpp"
 
