@@ -23,6 +23,7 @@ if (!fs.existsSync(path.join(webDir, 'wildcargo.wasm'))) {
 // Where the controls sit on the 1280×720 page, from the HUD's and the dialog's layout.
 const CONSENT_ACCEPT = { x: 846, y: 523 };
 const START_BUTTON = { x: 640, y: 600 };
+const SKIP_BUTTON = { x: 1130, y: 630 };
 const GAS_PEDAL = { x: 1140, y: 550 };
 
 async function main() {
@@ -41,8 +42,12 @@ async function main() {
     await tap(page, CONSENT_ACCEPT);
     await waitFor(page, /"consent".*"form".*"accept"/, 30, 'the tap on Accept');
 
-    // The level's intro plays, then Start hands over the wheel; the finger on GAS drives.
-    await waitFor(page, /StartBtn.*"active":true|"StartBtn".*true/, 120, 'the Start button');
+    // The level's intro plays (its Start comes at 113 s of game time), so Skip cuts it short;
+    // then Start hands over the wheel and the finger on GAS drives. A headless software GPU
+    // may draw far below the display's rate, so the first waits are generous.
+    await waitFor(page, /"obj":"Canvas\/Skip1".*"on":true/, 300, 'the Skip button');
+    await tap(page, SKIP_BUTTON);
+    await waitFor(page, /"obj":"Canvas\/StartBtn".*"on":true/, 120, 'the Start button');
     await page.shot(path.join(out, '2-start.png'));
     await tap(page, START_BUTTON);
     const before = page.lines.length;
