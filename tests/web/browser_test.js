@@ -31,7 +31,10 @@ const GAS_PEDAL = { x: 1140, y: 550 };
 async function adsClosed(page, from, seconds) {
   const end = Date.now() + seconds * 1000;
   const count = (re) => page.lines.slice(from).filter((l) => re.test(l)).length;
-  while (count(/"adsdk".*"op":"impression"/) > count(/"adsdk".*"op":"closed"/)) {
+  const fullScreen = '"format":"(interstitial|rewarded|rewarded_interstitial|app_open)"';
+  const shown = new RegExp(`"adsdk".*"op":"impression",${fullScreen}`);
+  const closed = new RegExp(`"adsdk".*"op":"closed",${fullScreen}`);
+  while (count(shown) > count(closed)) {
     if (Date.now() > end) throw new Error(`a full-screen ad still covers the page after ${seconds} s`);
     await sleep(0.1);
   }
