@@ -6,8 +6,6 @@
 #include "engine/scene_manager.hpp"
 #include "engine/trace.hpp"
 
-AdsManager* AdsManager::instance = nullptr;
-
 namespace {
 
 constexpr int kMinRamSizeMB = engine::kSmallDeviceMemoryMB;

@@ -16,6 +16,7 @@
 #include "engine/ads_sdk.hpp"
 #include "engine/behaviour.hpp"
 #include "engine/class_registry.hpp"
+#include "engine/session.hpp"
 
 class AdsManager : public engine::Behaviour {
   public:
@@ -24,8 +25,9 @@ class AdsManager : public engine::Behaviour {
 
     static constexpr int kPoolSize = 5;
 
-    // The registered manager; null until the first manager wakes and after it is destroyed.
-    static AdsManager* instance;
+    // The registered manager, kept in the run's session; null until the first manager wakes and
+    // after it is destroyed.
+    static inline engine::SessionSingleton<AdsManager> instance;
     // The registered manager if it exists, else null: every caller checks this before a call.
     static AdsManager* live();
 

@@ -5,8 +5,8 @@
 #include "engine/parts/hud_widget.hpp"
 #include "render/scene/material_library.hpp"
 #include "render/scene/motion_pose.hpp"
-#include "render/ui/icon_painter.hpp"
 #include "render/scene/picture_painter.hpp"
+#include "render/ui/icon_painter.hpp"
 #include "render/ui/ui_painter.hpp"
 #include "truck/player_vorn.hpp"
 

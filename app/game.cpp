@@ -30,7 +30,6 @@
 #include "engine/analytics_sdk.hpp"
 #include "engine/out_of_memory.hpp"
 #include "engine/preference_store.hpp"
-#include "frontend/level_selection.hpp"
 #include "gameplay/player_tag.hpp"
 #include "physics/vehicle_tuning.hpp"
 #include "render/input/script_input.hpp"
@@ -156,6 +155,7 @@ runtime::RuntimeConfig configFor(const Options& options) {
     config.fps = options.fps;
     config.seed = options.seed;
     config.memoryMB = options.memoryMB;
+    config.levelIndex = options.level.value_or(0);
     config.offline = options.offline;
     config.headless = options.headless;
     config.playerTag = gameplay::kPlayerTag;
@@ -270,8 +270,10 @@ void runHeadless(runtime::Runtime& rt, engine::Micros until, bool frameStats) {
     render::FrameStats stats;
     while (rt.runsOn(until)) {
         auto begin = Clock::now();
+        const int loads = rt.scenes().scenesLoaded();
         rt.step();
-        stats.add(std::chrono::duration<double, std::milli>(Clock::now() - begin).count());
+        stats.add(std::chrono::duration<double, std::milli>(Clock::now() - begin).count(),
+                  engine::toSeconds(rt.engine().clock.now()), rt.scenes().scenesLoaded() != loads);
     }
     std::cout << stats.summary() << "\n";
 }
@@ -514,9 +516,6 @@ std::optional<int> GameRun::setUp() {
     systems.commit();
     m_lastCommand = engine::toSeconds(m_script.lastMicros());
     rt.setScript(std::move(m_script));
-    if (m_options.level) {
-        LevelSelection::Level_No = *m_options.level;
-    }
     if (auto status = openFirstScene(rt, m_options)) {
         return *status;
     }

@@ -21,6 +21,7 @@
 #include "frontend/choice_highlight.hpp"
 #include "frontend/countingprogress.hpp"
 #include "frontend/level_selection.hpp"
+#include "frontend/link_panel.hpp"
 #include "frontend/loading_bar.hpp"
 #include "frontend/main_menu_vorn.hpp"
 #include "frontend/startgame.hpp"
@@ -38,6 +39,7 @@ void registerGameClasses(engine::ClassRegistry& registry) {
     registry.add<countingprogress>();
     registry.add<LoadingBar>();
     registry.add<ChoiceHighlight>();
+    registry.add<LinkPanel>();
     registry.add<MainMenu_Vorn>();
     registry.add<LevelSelection>();
     registry.add<UserProfileInfo>();

@@ -8,8 +8,8 @@
 
 #include "audio/install_audio.hpp"
 #include "render/game_view.hpp"
-#include "render/input/replay_controls.hpp"
 #include "render/input/event_pump.hpp"
+#include "render/input/replay_controls.hpp"
 #include "render/platform/frame_stats.hpp"
 #include "render/platform/screenshot.hpp"
 #include "render/platform/window.hpp"
@@ -143,6 +143,7 @@ void WindowRun::begin(runtime::Runtime& rt) {
     m_status = 0;
     m_screenSleep.follow(rt.engine().device.sleepTimeout());
     m_last = Clock::now();
+    m_lastFrameLoaded = true;
 }
 
 bool WindowRun::frame(runtime::Runtime& rt, std::ostream& err) {
@@ -152,13 +153,15 @@ bool WindowRun::frame(runtime::Runtime& rt, std::ostream& err) {
     m_frameStart = Clock::now();
     double real = secondsBetween(m_last, m_frameStart);
     if (m_steppedOnce) {
-        m_stats->add(real * 1000);
+        m_stats->add(real * 1000, engine::toSeconds(rt.engine().clock.now()), m_lastFrameLoaded);
     }
     m_last = m_frameStart;
+    const int loads = rt.scenes().scenesLoaded();
     const double speed = m_source.pace();
     bool done =
         advance(rt, std::min(real, 0.25) * speed, static_cast<int>(kMaxStepsPerFrame * speed));
     finishFrame(rt, done, m_source.minimised(), real);
+    m_lastFrameLoaded = rt.scenes().scenesLoaded() != loads;
     if (done) {
         m_status = writeScreenshot(err) ? 0 : 2;
         return false;

@@ -88,6 +88,10 @@ class WindowRun {
     FrameSource m_source;
     std::unique_ptr<render::FrameStats> m_stats;
     Clock::time_point m_last;
+    // A frame's time is taken when the next one starts; it counts as a scene load when its
+    // steps put a new scene in place (it also draws that scene for the first time), as the
+    // first frame does for the scene the run opens with.
+    bool m_lastFrameLoaded = true;
     Clock::time_point m_frameStart;
     int m_status = 0;
     double m_pending = 0;  // real seconds not yet stepped

@@ -16,7 +16,6 @@
 #include "bench/bench_config.hpp"
 #include "bench/frame_probe.hpp"
 #include "engine/parts/box_collider.hpp"
-#include "frontend/level_selection.hpp"
 #include "runtime/runtime.hpp"
 
 namespace {
@@ -33,9 +32,9 @@ class LevelDrive {
             fs::temp_directory_path() / ("wildcargo-level-bench-" + std::to_string(::getpid()));
         app::registerGameClasses(m_registry);
         runtime::RuntimeConfig config = bench::runtimeConfig(bench::gameContent(), m_data);
+        config.levelIndex = level;
         m_rt = std::make_unique<runtime::Runtime>(m_registry, config);
         probe.install(*m_rt, app::installSystems);
-        LevelSelection::Level_No = level;
         m_rt->addSurvivor("prefabs/ads_manager.json");
         m_rt->start("GamePlayed");
         auto autoplay = std::make_unique<app::Autoplay>(*m_rt, m_said);

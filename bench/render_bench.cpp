@@ -14,7 +14,6 @@
 #include "bench/alloc_counter.hpp"
 #include "bench/bench_config.hpp"
 #include "engine/parts/light.hpp"
-#include "frontend/level_selection.hpp"
 #include "render/game_view.hpp"
 #include "render/platform/gl.hpp"
 #include "render/platform/window.hpp"
@@ -42,12 +41,12 @@ class LevelFixture {
         }
         app::registerGameClasses(m_registry);
         runtime::RuntimeConfig config = bench::runtimeConfig(bench::gameContent(), m_data);
+        config.levelIndex = levelIndex;
         m_rt = std::make_unique<runtime::Runtime>(m_registry, config);
         render::PlayerInput& input = app::installPlayerInput(*m_rt);
         app::installSystems(*m_rt);
         m_rt->setScript(runtime::RunScript::parse(script, "bench"));
         m_rt->engine().device.setMemoryMB(memoryMB);
-        LevelSelection::Level_No = levelIndex;
         m_rt->start("GamePlayed");
         auto view = std::make_unique<render::GameView>(*m_rt, input);
         m_view = view.get();

@@ -16,7 +16,6 @@
 #include "app/systems.hpp"
 #include "bench/alloc_counter.hpp"
 #include "bench/bench_config.hpp"
-#include "frontend/level_selection.hpp"
 #include "render/game_view.hpp"
 #include "render/platform/gl.hpp"
 #include "render/platform/window.hpp"
@@ -64,7 +63,6 @@ void BM_WindowFrameRecording(benchmark::State& state) {
     }
     rt->setScript(runtime::RunScript::parse(
         "at 1 call GamePlayVorn.Skip_Button\n+1 click Canvas/StartBtn\n", "bench"));
-    LevelSelection::Level_No = 0;
     rt->start("GamePlayed");
     auto view = std::make_unique<render::GameView>(*rt, input);
     render::GameView* drawn = view.get();

@@ -13,7 +13,6 @@
 #include "app/game_classes.hpp"
 #include "bench/alloc_counter.hpp"
 #include "bench/bench_config.hpp"
-#include "frontend/level_selection.hpp"
 #include "render/ui/ad_banner_layout.hpp"
 #include "render/ui/ad_hud_clearance.hpp"
 #include "render/ui/ad_panel_clearance.hpp"
@@ -42,7 +41,6 @@ class SceneCanvas {
         app::registerGameClasses(m_registry);
         runtime::RuntimeConfig config = bench::runtimeConfig(bench::gameContent(), m_data);
         m_rt = std::make_unique<runtime::Runtime>(m_registry, config);
-        LevelSelection::Level_No = 0;
         m_rt->start(screen.scene);
         // The menu as a returning player sees it, not the first start's profile panel.
         if (engine::Object* profile = m_rt->find("Canvas/ProfilePanel")) {

@@ -17,9 +17,27 @@ extern "C" void wildcargo_open_url(const char* url);
 
 namespace engine {
 
+namespace {
+
+#ifdef __EMSCRIPTEN__
+void openInBrowser(const std::string& url) {
+    wildcargo_open_url(url.c_str());
+}
+#else
+void openInBrowser(const std::string& url) {
+    if (App::spawnReaped("xdg-open", url) < 0) {
+        log().error("could not start xdg-open for " + url);
+    }
+}
+#endif
+
+}  // namespace
+
+App::App() : m_opener(openInBrowser) {}
+
+// Only https: the game's own pages, never a local file, a script or a plain-text address.
 bool App::isWebAddress(const std::string& url) {
-    auto startsWith = [&](const char* prefix) { return url.rfind(prefix, 0) == 0; };
-    if (!startsWith("https://") && !startsWith("http://")) {
+    if (url.rfind("https://", 0) != 0 || url.size() == 8) {
         return false;
     }
     for (char c : url) {
@@ -32,22 +50,26 @@ bool App::isWebAddress(const std::string& url) {
 
 void App::openURL(const std::string& url) {
     if (!isWebAddress(url)) {
-        log().error("refused to open '" + url + "': only http and https addresses are opened");
+        log().error("refused to open '" + url + "': only https addresses are opened");
         return;
     }
     if (tracing()) {
         trace("link", {{"url", url}});
     }
-    if (m_headless) {
-        return;
+    ++m_linksOpened;
+    m_lastLink = url;
+    if (!m_headless && m_opener) {
+        m_opener(url);
     }
-#ifdef __EMSCRIPTEN__
-    wildcargo_open_url(url.c_str());
-#else
-    if (spawnReaped("xdg-open", url) < 0) {
-        log().error("could not start xdg-open for " + url);
+}
+
+void App::copyToClipboard(const std::string& text) {
+    if (tracing()) {
+        trace("clipboard", {{"text", text}});
     }
-#endif
+    if (!m_headless && m_clipboard) {
+        m_clipboard(text);
+    }
 }
 
 int App::spawnReaped(const std::string& program, const std::string& argument) {

@@ -96,6 +96,9 @@ class FieldSource {
                          const std::function<void(FieldSource& member)>& member) = 0;
     // A string that must be one of `choices` (a role, a mode), else reported with them all.
     virtual void bindChoice(std::string& out, const std::vector<std::string>& choices) = 0;
+    // Reports this value as not what was expected (`expectation` says what would be), for a
+    // field whose bind function checks the value itself.
+    virtual void reject(const std::string& expectation) = 0;
 };
 
 // True for behaviours, false for the engine's own part kinds.

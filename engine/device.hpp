@@ -1,6 +1,9 @@
 #pragma once
-// What the device reports and the display settings the game may change: memory size, network
-// reachability, quality level, target frame rate and the screen-sleep time-out.
+// What the device reports and the display settings the game may change: memory size (and the
+// tier it falls in), network reachability, quality level, target frame rate and the
+// screen-sleep time-out.
+
+#include "engine/memory_tiers.hpp"
 
 namespace engine {
 
@@ -10,6 +13,9 @@ class Device {
 
     int memoryMB() const { return m_memoryMB; }
     void setMemoryMB(int megabytes) { m_memoryMB = megabytes; }
+    // The band the reported size falls in; every memory rule reads its row of tierSettings().
+    MemoryTier tier() const { return memoryTierOf(m_memoryMB); }
+    const TierSettings& tierSettings() const { return engine::tierSettings(tier()); }
     bool networkReachable() const { return m_network; }
     void setNetworkReachable(bool reachable) { m_network = reachable; }
 

@@ -34,6 +34,14 @@ bool Engine::installed() {
     return g_current != nullptr;
 }
 
+Session& session() {
+    return Engine::current().session;
+}
+
+Session* sessionIfAny() {
+    return g_current != nullptr ? &g_current->session : nullptr;
+}
+
 PreferenceStore& prefs() {
     Engine& e = Engine::current();
     if (e.prefs == nullptr) {

@@ -13,6 +13,7 @@
 #include "engine/random.hpp"
 #include "engine/render_settings.hpp"
 #include "engine/scheduler.hpp"
+#include "engine/session.hpp"
 #include "engine/world_query.hpp"
 
 namespace engine {
@@ -46,6 +47,7 @@ class Engine {
     AdDisplay adDisplay;
     AdServices adServices;
     MainThreadQueue mainThread;
+    Session session;
     PreferenceStore* prefs = nullptr;
     SceneManager* scenes = nullptr;
     SceneTree* tree = nullptr;

@@ -1,22 +1,19 @@
 #pragma once
-// Shortens a camera's view distance on small devices: 100 at 2048 MB or less, else 150.
+// Shortens a camera's view distance on small devices: its tier's distance (100 at 2048 MB or
+// less, else 150), from the memory size recorded when the first camfar woke.
 
 #include "engine/behaviour.hpp"
 #include "engine/class_registry.hpp"
-#include "engine/memory_tiers.hpp"
 #include "engine/parts/camera.hpp"
+#include "engine/session.hpp"
 
 class camfar : public engine::Behaviour {
   public:
     WC_CLASS(camfar);
 
-    static constexpr int kSmallDeviceMB = engine::kSmallDeviceMemoryMB;
-    static constexpr float kSmallFarClip = 100;
-    static constexpr float kLargeFarClip = 150;
-
     // The device memory size in MB, recorded when a camfar object is first activated; shared by
-    // every camfar, 0 before the first.
-    static int ram;
+    // every camfar of the run (engine::Session::recordedMemoryMB), 0 before the first.
+    static inline engine::SessionValue<&engine::Session::recordedMemoryMB> ram;
 
     WC_FIELD(engine::PartRef<engine::Camera>, cam);
 

@@ -20,17 +20,11 @@ void Qualityadjusting::update() {
     }
 }
 
-// The memory size is read again for the second rule, as the design reads it twice.
 void Qualityadjusting::adjust() {
     m_done = true;
-    if (engine::device().memoryMB() <= kMemoryTierMB) {
-        mycam->setFarClip(kSmallFarClip);
-        setTraffic(false);
-    }
-    if (engine::device().memoryMB() > kMemoryTierMB) {
-        mycam->setFarClip(kLargeFarClip);
-        setTraffic(true);
-    }
+    const engine::TierSettings& tier = engine::device().tierSettings();
+    mycam->setFarClip(tier.adjustedFarClip);
+    setTraffic(tier.levelTraffic);
 }
 
 void Qualityadjusting::setTraffic(bool on) {

@@ -74,26 +74,21 @@ engine::TimedSequence WeatherSelection::presetSequence(Look look) {
     environment::releaseTruck(kKind);
 }
 
-// What a preset does inside the gate, before the advertisement. Each memory rule reads the size
-// afresh, as the device may report a new one.
+// What a preset does inside the gate, before the advertisement. The tier is read afresh, as the
+// device may report a new size.
 void WeatherSelection::prepare(Look look) {
+    const engine::TierSettings& tier = engine::device().tierSettings();
     switch (look) {
         case Look::Day:
-            if (engine::device().memoryMB() <= kMemoryTierMB) {
-                Directionallight.get<engine::Light>()->setShadows("none");
-            }
-            if (engine::device().memoryMB() > kMemoryTierMB) {
+            if (tier.brightDaylight) {
                 Directionallight.get<engine::Light>()->setColor(weather::rgb(195, 195, 195));
                 Directionallight.get<engine::Light>()->setShadows("soft");
+            } else {
+                Directionallight.get<engine::Light>()->setShadows("none");
             }
             break;
         case Look::Thunder:
-            if (engine::device().memoryMB() < kMemoryTierMB) {
-                wind.setActive(false);
-            }
-            if (engine::device().memoryMB() >= kMemoryTierMB) {
-                wind.setActive(true);
-            }
+            wind.setActive(tier.thunderWind);
             break;
         case Look::Snow:
             roadinday.setActive(true);

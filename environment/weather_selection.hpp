@@ -8,7 +8,6 @@
 
 #include "engine/behaviour.hpp"
 #include "engine/class_registry.hpp"
-#include "engine/memory_tiers.hpp"
 #include "engine/parts/mesh_renderer.hpp"
 #include "engine/scene_ref.hpp"
 #include "engine/timed_sequence.hpp"
@@ -19,8 +18,6 @@ class WeatherSelection : public engine::Behaviour {
     WC_CLASS(WeatherSelection);
     static void describe(engine::ClassBuilder<WeatherSelection>& c);
 
-    // Day's light and Thunder's wind split the devices here, each on its own side of the line.
-    static constexpr int kMemoryTierMB = engine::kLargeDeviceMemoryMB;
     static constexpr size_t kSkyboxCount = 4;
 
     WC_FIELD(engine::SceneRef, Directionallight);

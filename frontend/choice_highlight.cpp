@@ -7,15 +7,18 @@
 
 namespace {
 const char* const kControlScheme = "controlScheme";
-}
+const char* const kScreenMatchMode = "screenMatchMode";
+}  // namespace
 
 void ChoiceHighlight::start() {
-    m_valid = options.size() == choices.size() && !shows.empty();
+    m_valid = options.size() == choices.size() && !shows.empty() &&
+              (shows != kScreenMatchMode || scaler.alive());
     if (!m_valid) {
         engine::log().error(object().path() + ": ChoiceHighlight has " +
                             std::to_string(options.size()) + " options and " +
                             std::to_string(choices.size()) + " choices for \"" + shows +
-                            "\"; expected as many of each and a setting to show");
+                            "\"; expected as many of each and a setting to show (with a "
+                            "scaler for screenMatchMode)");
         return;
     }
     mark(current());
@@ -35,6 +38,9 @@ void ChoiceHighlight::update() {
 std::string ChoiceHighlight::current() const {
     if (shows == kControlScheme) {
         return engine::toString(engine::VehicleController::controlScheme());
+    }
+    if (shows == kScreenMatchMode) {
+        return scaler->screenMatchMode;
     }
     return std::to_string(engine::prefs().getInt(shows));
 }

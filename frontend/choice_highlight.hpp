@@ -1,14 +1,17 @@
 #pragma once
 // Marks which button of a row of choices is the current one, so that the window can highlight
 // it: the vehicle controller's control scheme (`shows` "controlScheme", compared with "touch",
-// "wheel" or "tilt") or a stored integer (`shows` a preference key, compared with its decimal
-// value). `choices[i]` is what selects `options[i]`; a row with none current marks nothing.
+// "wheel" or "tilt"), the screen-match mode of the canvas scaler `scaler` (`shows`
+// "screenMatchMode", compared with "expand" or "match") or a stored integer (`shows` a
+// preference key, compared with its decimal value). `choices[i]` is what selects `options[i]`; a
+// row with none current marks nothing.
 
 #include <string>
 #include <vector>
 
 #include "engine/behaviour.hpp"
 #include "engine/class_registry.hpp"
+#include "engine/parts/canvas_scaler.hpp"
 #include "engine/scene_ref.hpp"
 
 class ChoiceHighlight : public engine::Behaviour {
@@ -18,6 +21,7 @@ class ChoiceHighlight : public engine::Behaviour {
     WC_FIELD(std::vector<engine::SceneRef>, options);  // each with a button part
     WC_FIELD(std::vector<std::string>, choices);
     WC_FIELD(std::string, shows);
+    WC_OPTIONAL_FIELD(engine::PartRef<engine::CanvasScaler>, scaler);
 
     void start() override;
     void update() override;

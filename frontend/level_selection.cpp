@@ -10,8 +10,6 @@
 #include "engine/scene_manager.hpp"
 #include "keys/pref_keys.hpp"
 
-int LevelSelection::Level_No = 0;
-
 void LevelSelection::describe(engine::ClassBuilder<LevelSelection>& c) {
     WC_OP(c, SelectLevel);
 }
@@ -21,6 +19,21 @@ void LevelSelection::start() {
     for (size_t p = 0; p < LevelButton.size(); ++p) {
         if (engine::prefs().getInt(pref_keys::levelFlag(static_cast<int>(p))) == 1) {
             LevelButton[p].get<engine::Button>()->setInteractable(true);
+            LevelButton[p].child(0).setActive(false);
+        }
+    }
+    openCompletedLevels();
+}
+
+// A level completed out of order (started with --level, or before an earlier flag was lost)
+// would stay locked although it shows as done: entry p also opens when its own level, index
+// p + 1, is completed, so a completed level can always be played again.
+void LevelSelection::openCompletedLevels() {
+    for (size_t p = 0; p < LevelButton.size(); ++p) {
+        auto button = LevelButton[p].get<engine::Button>();
+        if (!button->interactable() &&
+            engine::prefs().getInt(pref_keys::levelFlag(static_cast<int>(p) + 1)) == 1) {
+            button->setInteractable(true);
             LevelButton[p].child(0).setActive(false);
         }
     }

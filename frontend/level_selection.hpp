@@ -1,14 +1,15 @@
 #pragma once
 // The level panel's behaviour: unlocks the level buttons whose completion flag is set when the
 // panel starts, and on a level choice records the index in the static level index, shows the
-// loading panel and loads the gameplay scene 5.5 s later. The level index starts at 0 and is
-// never persisted.
+// loading panel and loads the gameplay scene 5.5 s later. The level index lives in the run's
+// session (it starts at 0, or at --level) and is never persisted.
 
 #include <vector>
 
 #include "engine/behaviour.hpp"
 #include "engine/class_registry.hpp"
 #include "engine/scene_ref.hpp"
+#include "engine/session.hpp"
 #include "engine/timed_sequence.hpp"
 
 class LevelSelection : public engine::Behaviour {
@@ -18,7 +19,8 @@ class LevelSelection : public engine::Behaviour {
 
     static constexpr int kLevelCount = 10;
 
-    static int Level_No;
+    // The run's level index (engine::Session::levelIndex).
+    static inline engine::SessionValue<&engine::Session::levelIndex> Level_No;
     // Entry p carries a button part and a lock overlay as its first child; the completion of
     // level p unlocks it.
     WC_FIELD(std::vector<engine::SceneRef>, LevelButton);
@@ -28,5 +30,6 @@ class LevelSelection : public engine::Behaviour {
     void SelectLevel(int VornStudio);
 
   private:
+    void openCompletedLevels();
     engine::TimedSequence LoadingEP();
 };

@@ -54,14 +54,14 @@ void MainMenu_Vorn::start() {
     }
 }
 
-// The memory size is read afresh for each rule, as the device may report a new value.
+// The tier's quality and frame rate; a tier without them (exactly 3072 MB) keeps the engine's.
 void MainMenu_Vorn::applyMemoryTier() {
-    if (engine::device().memoryMB() < kMemoryTierMB) {
-        engine::device().setQualityLevel(0);
+    const engine::TierSettings& tier = engine::device().tierSettings();
+    if (tier.quality) {
+        engine::device().setQualityLevel(*tier.quality);
     }
-    if (engine::device().memoryMB() > kMemoryTierMB) {
-        engine::device().setQualityLevel(1);
-        engine::device().setTargetFrameRate(kHighTierFrameRate);
+    if (tier.frameRate) {
+        engine::device().setTargetFrameRate(*tier.frameRate);
     }
 }
 

@@ -8,7 +8,6 @@
 
 #include "engine/behaviour.hpp"
 #include "engine/class_registry.hpp"
-#include "engine/memory_tiers.hpp"
 #include "engine/parts/canvas_scaler.hpp"
 #include "engine/parts/text_label.hpp"
 #include "engine/scene_ref.hpp"
@@ -19,10 +18,6 @@ class MainMenu_Vorn : public engine::Behaviour {
     WC_CLASS(MainMenu_Vorn);
     static void describe(engine::ClassBuilder<MainMenu_Vorn>& c);
 
-    // Below 3072 MB quality 0; above it quality 1 at 90 frames per second; exactly 3072 keeps
-    // whatever the engine had.
-    static constexpr int kMemoryTierMB = engine::kLargeDeviceMemoryMB;
-    static constexpr int kHighTierFrameRate = 90;
     static constexpr float kMatchWeight = 0.65f;
 
     WC_FIELD(engine::SceneRef, menupnl);

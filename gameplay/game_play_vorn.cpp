@@ -14,8 +14,6 @@
 #include "frontend/level_selection.hpp"
 #include "keys/pref_keys.hpp"
 
-GamePlayVorn* GamePlayVorn::instance = nullptr;
-
 void GamePlayVorn::describe(engine::ClassBuilder<GamePlayVorn>& c) {
     c.fact("introLength", {kIntroLength.begin(), kIntroLength.end()});
     WC_OP(c, DropLevel1);

@@ -11,6 +11,7 @@
 #include "engine/parts/audio_source.hpp"
 #include "engine/parts/text_label.hpp"
 #include "engine/scene_ref.hpp"
+#include "engine/session.hpp"
 #include "engine/timed_sequence.hpp"
 #include "gameplay/truck_contact_handler.hpp"
 
@@ -93,7 +94,8 @@ class GamePlayVorn : public engine::Behaviour {
     WC_FIELD(engine::PartRef<engine::AudioSource>, Sheep_Sound);
     WC_FIELD(engine::PartRef<engine::AudioSource>, radio);
     // The running controller, set in start-up; the next gameplay scene's controller replaces it.
-    static GamePlayVorn* instance;
+    // Kept in the run's session.
+    static inline engine::SessionSingleton<GamePlayVorn> instance;
     WC_FIELD(engine::PartRef<engine::TextLabel>, totelcoins);
 
     ~GamePlayVorn() override;

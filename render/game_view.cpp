@@ -3,11 +3,15 @@
 #include <imgui.h>
 
 #include <algorithm>
+#include <set>
 
+#include "engine/engine.hpp"
 #include "engine/parts/image.hpp"
+#include "engine/parts/mesh_renderer.hpp"
 #include "engine/parts/route.hpp"
 #include "engine/parts/vehicle_controller.hpp"
 #include "engine/preference_store.hpp"
+#include "render/platform/clipboard.hpp"
 #include "render/platform/imgui_gl_backend.hpp"
 #include "render/scene/scene_collector.hpp"
 #include "render/scene/scene_renderer.hpp"
@@ -16,6 +20,7 @@
 #include "render/ui/picture_library.hpp"
 #include "render/ui/ui_fonts.hpp"
 #include "render/ui/ui_painter.hpp"
+#include "runtime/scene.hpp"
 
 namespace render {
 
@@ -73,6 +78,7 @@ GameView::GameView(runtime::World& rt, PlayerInput& input, const std::filesystem
     if (!fontProblem.empty()) {
         rt.engine().log.error(fontProblem);
     }
+    rt.engine().app.setClipboardWriter(writeClipboard);
     m_backend = std::make_unique<ImGuiGlBackend>();
     m_scene = std::make_unique<SceneRenderer>(m_materials, rt.engine().log, texturesDir);
     m_pictures = std::make_unique<PictureLibrary>(
@@ -83,6 +89,7 @@ GameView::GameView(runtime::World& rt, PlayerInput& input, const std::filesystem
 }
 
 GameView::~GameView() {
+    m_rt.engine().app.setClipboardWriter(nullptr);
     m_adPainter.reset();
     m_painter.reset();
     m_pictures.reset();
@@ -94,6 +101,31 @@ GameView::~GameView() {
 
 void GameView::sceneUnloading(runtime::World&) {
     m_collector.clear();
+}
+
+namespace {
+
+void collectMaterials(const engine::Object& obj, std::set<std::string>& names) {
+    if (const auto* renderer = obj.get<engine::MeshRenderer>()) {
+        for (const engine::Material& m : renderer->materials) {
+            names.insert(m.name);
+        }
+    }
+    for (const auto& child : obj.children()) {
+        collectMaterials(*child, names);
+    }
+}
+
+}  // namespace
+
+// Once per load, inactive objects included: what a level shows later is ready before its
+// first frame, while the previous scene's loading panel is still on screen.
+void GameView::sceneLoaded(runtime::World&, runtime::Scene& scene) {
+    std::set<std::string> names;
+    for (const auto& root : scene.roots) {
+        collectMaterials(*root, names);
+    }
+    m_scene->prepareTextures({names.begin(), names.end()});
 }
 
 void GameView::objectDestroyed(engine::Object& obj) {

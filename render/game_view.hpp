@@ -41,6 +41,7 @@ class GameView : public runtime::System {
 
     // runtime::System
     void sceneUnloading(runtime::World& rt) override;
+    void sceneLoaded(runtime::World& rt, runtime::Scene& scene) override;
     void objectDestroyed(engine::Object& obj) override;
 
   private:

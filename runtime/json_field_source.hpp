@@ -175,6 +175,10 @@ class JsonFieldSource : public engine::FieldSource {
         }
     }
 
+    void reject(const std::string& expectation) override {
+        fail(expectation + ", got " + describe(m_value));
+    }
+
   private:
     static bool isNumberList(const json& v, size_t minCount, size_t maxCount) {
         if (!v.is_array() || v.size() < minCount || v.size() > maxCount) {

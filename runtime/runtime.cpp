@@ -47,6 +47,7 @@ Runtime::Runtime(const engine::ClassRegistry& registry, RuntimeConfig config)
     m_engine.app.setHeadless(m_config.headless);
     m_engine.device.setMemoryMB(m_config.memoryMB.value_or(engine::Device::systemMemoryMB()));
     m_engine.device.setNetworkReachable(!m_config.offline);
+    m_engine.session.levelIndex = m_config.levelIndex;
     std::error_code ec;
     std::filesystem::create_directories(m_config.dataDir, ec);
     if (ec) {
@@ -112,9 +113,12 @@ bool Runtime::click(const std::string& path) {
     return true;
 }
 
+// The save starts at once but is not waited for: every full-screen ad sends the app to the
+// background, and waiting for the disk there stalled the frame the ad came up in. The writer
+// thread makes it durable in the background, and quitting still waits for it.
 void Runtime::setBackground(bool background) {
     m_engine.app.setInBackground(background);
-    m_prefs->flush();
+    m_prefs->beginFlush();
     m_behaviours.applicationPaused(background);
 }
 

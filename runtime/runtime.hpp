@@ -34,6 +34,8 @@ struct RuntimeConfig {
     int fps = 60;
     uint64_t seed = 1;
     std::optional<int> memoryMB;
+    // The session's level index when the run starts (--level).
+    int levelIndex = 0;
     bool offline = false;
     bool headless = true;
     bool echoLog = true;

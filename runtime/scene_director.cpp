@@ -208,6 +208,7 @@ void SceneDirector::unloadScene() {
 
 void SceneDirector::replaceScene(std::unique_ptr<Scene> next) {
     unloadScene();
+    ++m_scenesLoaded;
     m_scene = std::move(next);
     for (auto& root : m_scene->roots) {
         m_tree.adopt(*root, engine::TreeDomain::Scene);

@@ -51,6 +51,10 @@ class SceneDirector : public engine::SceneManager {
     int activeSceneIndex() const override;
     void dontDestroyOnLoad(engine::Object& root) override;
 
+    // How many scenes have been put in place, the first one included: a frame whose count
+    // grew loaded one.
+    int scenesLoaded() const { return m_scenesLoaded; }
+
     // Set when a requested load failed its checks; the current scene stays.
     const std::vector<std::string>& lastLoadProblems() const { return m_lastLoadProblems; }
 
@@ -77,6 +81,7 @@ class SceneDirector : public engine::SceneManager {
     std::vector<std::shared_ptr<engine::Object>> m_survivors;
     std::optional<SceneRequest> m_request;
     std::vector<std::string> m_lastLoadProblems;
+    int m_scenesLoaded = 0;
 };
 
 }  // namespace runtime

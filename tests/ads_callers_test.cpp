@@ -107,7 +107,6 @@ TEST(AdsCallers, PauseSkipAndFailCallsHaveTheirEffects) {
     options.gameContent = true;
     ads_test::AdsRun run(options);
     run.test.rt().addSurvivor("prefabs/ads_manager.json");
-    LevelSelection::Level_No = 0;
     run.start(
         "at 5 call GamePlayVorn.Pause_Button\n"
         "at 12 call GamePlayVorn.Resume_Button\n"

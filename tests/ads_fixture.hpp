@@ -16,6 +16,7 @@
 #include "app/ad_services.hpp"
 #include "engine/engine.hpp"
 #include "support/test_runtime.hpp"
+#include "support/trace_queries.hpp"
 
 namespace ads_test {
 
@@ -86,27 +87,14 @@ struct AdsRun {
 
     // `adsdk` lines with this op (and format, when given), in order.
     std::vector<Json> sdk(const std::string& op, const std::string& format = "") const {
-        std::vector<Json> out;
-        for (const auto& line : test.trace("adsdk")) {
-            if (line["op"] == op && (format.empty() || line.value("format", "") == format)) {
-                out.push_back(line);
-            }
-        }
-        return out;
+        std::vector<Json> lines = testing_support::where(test.trace("adsdk"), "op", op);
+        return format.empty() ? lines : testing_support::where(lines, "format", format);
     }
     std::vector<std::string> units(const std::string& op, const std::string& format) const {
-        std::vector<std::string> out;
-        for (const auto& line : sdk(op, format)) {
-            out.push_back(line["unit"]);
-        }
-        return out;
+        return testing_support::fieldOf<std::string>(sdk(op, format), "unit");
     }
     std::vector<double> times(const std::string& op, const std::string& format) const {
-        std::vector<double> out;
-        for (const auto& line : sdk(op, format)) {
-            out.push_back(line["t"]);
-        }
-        return out;
+        return testing_support::timesOf(sdk(op, format));
     }
     std::vector<std::string> consentSteps() const {
         std::vector<std::string> out;

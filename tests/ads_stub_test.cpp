@@ -26,7 +26,6 @@ TEST(AdsManagerStub, ThePrefabRegistersTheManagerAndTheRuntimeEndClearsIt) {
 
 // Loading the scene again brings a second manager, which removes itself.
 TEST(AdsManagerStub, TheFirstManagerSurvivesLoadsAndASecondOneRemovesItself) {
-    LevelSelection::Level_No = 0;
     TestRuntime test(testing_support::fixtureContent());
     test.start("GameplayMinimalAds");
     test.runUntil(0.1);
@@ -47,8 +46,8 @@ TEST(AdsManagerStub, EachOperationWritesItsTraceLine) {
         "showAdMobBannerTopRight",   "hideAdmobTopRightBanner",
         "hideAdmobBottomLeftBanner", "showAdMobRectangleBannerBottomLeft",
         "showAdmobInterstitial"};
-    LevelSelection::Level_No = -1;  // no level: the start-up makes only its four banner calls
     TestRuntime test(testing_support::fixtureContent());
+    LevelSelection::Level_No = -1;  // no level: the start-up makes only its four banner calls
     std::string script;
     for (const auto& op : ops) {
         script += "+1 call AdsManager." + op + "\n";
@@ -56,7 +55,6 @@ TEST(AdsManagerStub, EachOperationWritesItsTraceLine) {
     test.runScript(script);
     test.start("GameplayMinimalAds");
     test.runUntil(static_cast<double>(ops.size()) + 1);
-    LevelSelection::Level_No = 0;
     std::vector<std::string> traced;
     for (const auto& line : test.trace("ads")) {
         if (line["t"] > 0) {

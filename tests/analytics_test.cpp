@@ -28,6 +28,7 @@
 #include "sdk/analytics_service.hpp"
 #include "sdk/crash_reports.hpp"
 #include "support/test_runtime.hpp"
+#include "support/trace_queries.hpp"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -85,13 +86,8 @@ struct AnalyticsRun {
     }
 
     std::vector<std::string> logTexts(const std::string& level) const {
-        std::vector<std::string> out;
-        for (const json& line : test.trace("log")) {
-            if (line["level"] == level) {
-                out.push_back(line["text"]);
-            }
-        }
-        return out;
+        return testing_support::fieldOf<std::string>(
+            testing_support::where(test.trace("log"), "level", level), "text");
     }
     std::vector<json> fileLines(const fs::path& path) const {
         std::vector<json> out;

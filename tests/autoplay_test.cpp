@@ -55,8 +55,8 @@ INSTANTIATE_TEST_SUITE_P(EveryLevel, AutoplayLevel, testing::Range(0, 10),
 // The player's own path: the test fills the truck's controls each frame, steering for the
 // nearest ditch beside the road once the autopilot has brought the truck out on the open road.
 TEST(Autoplay, SteeringOffTheRoadIntoAFailZoneOpensTheFailPanel) {
-    LevelSelection::Level_No = 4;  // the shortest intro
     testing_support::TestRuntime test;
+    LevelSelection::Level_No = 4;  // the shortest intro
     test.start("GamePlayed");
     auto* game = dynamic_cast<GamePlayVorn*>(test.rt().findBehaviour("GamePlayVorn"));
     test.runUntil(17.1);
@@ -100,5 +100,4 @@ TEST(Autoplay, SteeringOffTheRoadIntoAFailZoneOpensTheFailPanel) {
         failContact |= line["tag"] == "Fail";
     }
     EXPECT_TRUE(failContact);
-    LevelSelection::Level_No = 0;
 }

@@ -32,6 +32,23 @@ const nlohmann::json& classNamed(const nlohmann::json& doc, const std::string& n
     return none;
 }
 
+// The position of the entry called `name` in a class's "fields" or "operations" list, or -1.
+int indexNamed(const nlohmann::json& list, const std::string& name) {
+    for (size_t i = 0; i < list.size(); ++i) {
+        if (list[i]["name"] == name) {
+            return static_cast<int>(i);
+        }
+    }
+    ADD_FAILURE() << name << " is not listed";
+    return -1;
+}
+
+const nlohmann::json& entryNamed(const nlohmann::json& list, const std::string& name) {
+    static const nlohmann::json none;
+    int index = indexNamed(list, name);
+    return index < 0 ? none : list[static_cast<size_t>(index)];
+}
+
 }  // namespace
 
 // Every registered class is described as the registry holds it: each field in binding order with
@@ -79,16 +96,18 @@ TEST(DescribeClasses, GamePlayVornsFieldsAreRequiredInDeclarationOrder) {
     for (const auto& f : game["fields"]) {
         EXPECT_EQ(f["required"], true) << f;
     }
-    // The first, an early list and the last field, as the class declares them.
-    EXPECT_EQ(game["fields"][0]["name"], "plyrVorn");
-    EXPECT_EQ(game["fields"][0]["value"], "part PlayerVORN");
-    EXPECT_EQ(game["fields"][11]["name"], "objects");
-    EXPECT_EQ(game["fields"][11]["minSize"], 16);
-    EXPECT_EQ(game["fields"][11]["value"], "list of object");
-    EXPECT_EQ(game["fields"].back()["name"], "totelcoins");
-    EXPECT_EQ(game["fields"][65]["value"], "part TextLabel");
+    // The first, an early list and the last field the class declares: their kinds, and their
+    // order among the fields.
+    const nlohmann::json& fields = game["fields"];
+    EXPECT_EQ(entryNamed(fields, "plyrVorn")["value"], "part PlayerVORN");
+    EXPECT_EQ(entryNamed(fields, "objects")["minSize"], 16);
+    EXPECT_EQ(entryNamed(fields, "objects")["value"], "list of object");
+    EXPECT_EQ(entryNamed(fields, "totelcoins")["value"], "part TextLabel");
+    EXPECT_LT(indexNamed(fields, "plyrVorn"), indexNamed(fields, "objects"));
+    EXPECT_LT(indexNamed(fields, "objects"), indexNamed(fields, "totelcoins"));
 
-    EXPECT_EQ(game["operations"][0], (nlohmann::json{{"name", "DropLevel1"}, {"arg", "none"}}));
+    EXPECT_EQ(entryNamed(game["operations"], "DropLevel1"),
+              (nlohmann::json{{"name", "DropLevel1"}, {"arg", "none"}}));
     std::vector<double> introLength(GamePlayVorn::kIntroLength.begin(),
                                     GamePlayVorn::kIntroLength.end());
     EXPECT_EQ(game["facts"]["introLength"].get<std::vector<double>>(), introLength);
@@ -108,8 +127,8 @@ TEST(DescribeClasses, ExportsTheNamesContentMustMatch) {
     EXPECT_EQ(tags["instruction"][3], "Instruction_Trigger03");
 
     const nlohmann::json& hud = classNamed(doc, "HudWidget");
-    EXPECT_EQ(hud["fields"][0]["value"], "choice");
-    EXPECT_EQ(hud["fields"][0]["choices"], names["hudRoles"]);
+    EXPECT_EQ(entryNamed(hud["fields"], "role")["value"], "choice");
+    EXPECT_EQ(entryNamed(hud["fields"], "role")["choices"], names["hudRoles"]);
     EXPECT_EQ(names["walkParts"][0], "LegFL");
     EXPECT_EQ(names["walkParts"][7], "HoofBR");
     auto has = [&](const char* key, const char* name) {
@@ -133,10 +152,10 @@ TEST(DescribeClasses, PartKindsAndOperationsAreListed) {
     ASSERT_TRUE(route.is_object());
     EXPECT_EQ(route["behaviour"], false);
     EXPECT_EQ(
-        route["fields"][0],
+        entryNamed(route["fields"], "points"),
         (nlohmann::json{
             {"name", "points"}, {"required", false}, {"minSize", 2}, {"value", "list of vec3"}}));
     const nlohmann::json& player = classNamed(doc, "PlayerVORN");
-    EXPECT_EQ(player["operations"][0],
+    EXPECT_EQ(entryNamed(player["operations"], "instruction_OK"),
               (nlohmann::json{{"name", "instruction_OK"}, {"arg", "none"}}));
 }

@@ -9,6 +9,7 @@
 
 #include "frontend/level_selection.hpp"
 #include "support/test_runtime.hpp"
+#include "support/trace_queries.hpp"
 
 namespace environment_test {
 
@@ -29,7 +30,6 @@ struct EnvRun {
         }
         test.start(withAds ? "EnvironmentAds" : "EnvironmentNoAds");
     }
-    ~EnvRun() { LevelSelection::Level_No = 0; }
 
     void runUntil(double seconds) { test.runUntil(seconds); }
 
@@ -86,14 +86,8 @@ struct EnvRun {
 
     // Every line of `ev` at or after `from`, optionally only those whose `ref` is `ref`.
     std::vector<Json> after(double from, const std::string& ev, const std::string& ref = "") const {
-        std::vector<Json> out;
-        for (const auto& line : test.trace(ev)) {
-            if (line["t"].get<double>() >= from - 1e-9 &&
-                (ref.empty() || line.value("ref", "") == ref)) {
-                out.push_back(line);
-            }
-        }
-        return out;
+        std::vector<Json> lines = testing_support::between(test.trace(ev), from);
+        return ref.empty() ? lines : testing_support::where(lines, "ref", ref);
     }
 };
 

@@ -13,6 +13,7 @@
 #include "engine/parts/audio_source.hpp"
 #include "frontend/level_selection.hpp"
 #include "support/test_runtime.hpp"
+#include "support/trace_queries.hpp"
 
 using testing_support::TestRuntime;
 
@@ -31,7 +32,6 @@ struct LevelRun {
                        script);
         test.start("GamePlayed");
     }
-    ~LevelRun() { LevelSelection::Level_No = 0; }
 
     engine::Object& find(const std::string& path) {
         engine::Object* obj = test.rt().find(path);
@@ -52,13 +52,7 @@ struct LevelRun {
         return out;
     }
     std::vector<nlohmann::json> audioAt(double t) const {
-        std::vector<nlohmann::json> out;
-        for (const auto& line : test.trace("audio")) {
-            if (line["t"] == t) {
-                out.push_back(line);
-            }
-        }
-        return out;
+        return testing_support::where(test.trace("audio"), "t", t);
     }
 };
 

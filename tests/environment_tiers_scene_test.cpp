@@ -8,6 +8,7 @@
 
 #include "frontend/level_selection.hpp"
 #include "support/test_runtime.hpp"
+#include "support/trace_queries.hpp"
 
 using testing_support::TestRuntime;
 
@@ -17,7 +18,7 @@ struct TierCase {
     int mb;
     int level;
     double cabClip;    // camfar's distance, which the cab view keeps
-    double chaseClip;  // Qualityadjusting's, which follows camfar on the chase camera
+    double chaseClip;  // Qualityadjusting's, the chase camera's one owner
     bool traffic;
 };
 
@@ -35,7 +36,6 @@ struct TierRun {
         test.start("GamePlayed");
         test.runUntil(1);
     }
-    ~TierRun() { LevelSelection::Level_No = 0; }
 
     // The last far clip the trace gives `obj`, or -1.
     double farClip(const std::string& obj) const {
@@ -49,13 +49,8 @@ struct TierRun {
     }
     // The `on` of every active line of `ref`, in order.
     std::vector<bool> switches(const std::string& ref) const {
-        std::vector<bool> out;
-        for (const auto& line : test.trace("active")) {
-            if (line.value("ref", "") == ref) {
-                out.push_back(line["on"]);
-            }
-        }
-        return out;
+        return testing_support::fieldOf<bool>(
+            testing_support::where(test.trace("active"), "ref", ref), "on");
     }
 };
 

@@ -34,12 +34,7 @@ struct SchemeCase {
     const char* expected;
 };
 
-class SchemeHighlight : public testing::TestWithParam<SchemeCase> {
-  protected:
-    void TearDown() override {
-        engine::VehicleController::setControlScheme(engine::ControlScheme::TouchButtons);
-    }
-};
+class SchemeHighlight : public testing::TestWithParam<SchemeCase> {};
 
 TEST_P(SchemeHighlight, MarksTheSchemeInForceAndFollowsAChange) {
     const SchemeCase c = GetParam();
@@ -72,7 +67,22 @@ TEST(SchemeHighlight, ThePausePanelMarksTheSchemeChosenThere) {
     run.runUntil(1.2);
     EXPECT_EQ(selected(run, "Canvas/pausepnl", {"Buttons", "Wheel", "Tilt"}),
               std::vector<std::string>{"Wheel"});
-    engine::VehicleController::setControlScheme(engine::ControlScheme::TouchButtons);
+}
+
+// UI fit and UI fill: the menu starts fitted (expand); the mark follows the scaling chosen.
+TEST(ScalingHighlight, MarksFitOrFillAsTheCanvasScales) {
+    FrontendRun run;
+    run.returning();
+    run.start("MainMenued",
+              "at 0.5 click Canvas/menupnl/Settings\nat 1 click Canvas/SettingsDialog/UiFill\n"
+              "at 2 click Canvas/SettingsDialog/UiFit\n");
+    const std::vector<std::string> names = {"UiFit", "UiFill"};
+    run.runUntil(0.8);
+    EXPECT_EQ(selected(run, "Canvas/SettingsDialog", names), std::vector<std::string>{"UiFit"});
+    run.runUntil(1.2);
+    EXPECT_EQ(selected(run, "Canvas/SettingsDialog", names), std::vector<std::string>{"UiFill"});
+    run.runUntil(2.2);
+    EXPECT_EQ(selected(run, "Canvas/SettingsDialog", names), std::vector<std::string>{"UiFit"});
 }
 
 TEST(AvatarHighlight, MarksTheStoredAvatarAndFollowsTheChoice) {

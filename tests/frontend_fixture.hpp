@@ -12,6 +12,7 @@
 #include "engine/preference_store.hpp"
 #include "frontend/level_selection.hpp"
 #include "support/test_runtime.hpp"
+#include "support/trace_queries.hpp"
 
 namespace frontend_test {
 
@@ -21,9 +22,6 @@ inline constexpr double kFrame = 1.0 / 60;
 
 struct FrontendRun {
     testing_support::TestRuntime test;
-
-    FrontendRun() = default;
-    ~FrontendRun() { LevelSelection::Level_No = 0; }
 
     engine::PreferenceStore& prefs() { return *test.rt().engine().prefs; }
     engine::Device& device() { return test.rt().engine().device; }
@@ -48,42 +46,20 @@ struct FrontendRun {
     std::vector<Json> lines(const std::string& ev) const { return test.trace(ev); }
     // The `ads` operations called, in order, from `from` seconds on.
     std::vector<std::string> adsOps(double from = 0, double to = 1e9) const {
-        std::vector<std::string> ops;
-        for (const auto& line : test.trace("ads")) {
-            if (line["t"] >= from - 1e-9 && line["t"] <= to + 1e-9) {
-                ops.push_back(line["op"]);
-            }
-        }
-        return ops;
+        return testing_support::fieldOf<std::string>(
+            testing_support::between(test.trace("ads"), from, to), "op");
     }
     // Times at which the object at `obj` was switched to `on`.
     std::vector<double> activeTimes(const std::string& obj, bool on) const {
-        std::vector<double> times;
-        for (const auto& line : test.trace("active")) {
-            if (line["obj"] == obj && line["on"] == on) {
-                times.push_back(line["t"]);
-            }
-        }
-        return times;
+        return testing_support::activeTimes(test.trace("active"), "obj", obj, on);
     }
     // The texts a label at `obj` showed, in order.
     std::vector<std::string> labels(const std::string& obj) const {
-        std::vector<std::string> texts;
-        for (const auto& line : test.trace("label")) {
-            if (line["obj"] == obj) {
-                texts.push_back(line["text"]);
-            }
-        }
-        return texts;
+        return testing_support::fieldOf<std::string>(
+            testing_support::where(test.trace("label"), "obj", obj), "text");
     }
     std::vector<double> loadTimes(const std::string& scene) const {
-        std::vector<double> times;
-        for (const auto& line : test.trace("load")) {
-            if (line.value("name", "") == scene) {
-                times.push_back(line["t"]);
-            }
-        }
-        return times;
+        return testing_support::timesOf(testing_support::where(test.trace("load"), "name", scene));
     }
     std::vector<std::string> errors() const { return test.errors(); }
     engine::Object& object(const std::string& path) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/parts/button.hpp"
+#include "engine/parts/text_label.hpp"
 #include "frontend/level_selection.hpp"
 #include "frontend_fixture.hpp"
 
@@ -44,7 +45,7 @@ class LevelUnlocks : public testing::TestWithParam<UnlockCase> {};
 
 }  // namespace
 
-TEST_P(LevelUnlocks, EntryPOpensWhenLevelPHasAFlagOfExactlyOne) {
+TEST_P(LevelUnlocks, EntryPOpensWhenLevelPOrItsOwnLevelHasAFlagOfExactlyOne) {
     const UnlockCase& c = GetParam();
     FrontendRun run;
     run.returning();
@@ -66,9 +67,11 @@ INSTANTIATE_TEST_SUITE_P(
                     UnlockCase{"FlagOfTwoDoesNotCount",
                                {{0, 1}, {1, 2}},
                                {true, false, false, false, false, false, false, false, false}},
-                    UnlockCase{"ATenthLevelFlagOpensNothing",
+                    // Levels 5 and 10 done out of order: each opens the next, if any, and can be
+                    // played again itself.
+                    UnlockCase{"ACompletedLevelStaysPlayable",
                                {{9, 1}, {4, 1}},
-                               {false, false, false, false, true, false, false, false, false}},
+                               {false, false, false, true, true, false, false, false, true}},
                     UnlockCase{
                         "AllDone",
                         {{0, 1}, {1, 1}, {2, 1}, {3, 1}, {4, 1}, {5, 1}, {6, 1}, {7, 1}, {8, 1}},
@@ -122,4 +125,26 @@ TEST(LevelChoice, AnIndexOutsideTheTenLevelsLogsAnErrorAndChangesNothing) {
         ASSERT_EQ(run.errors().size(), 1u) << index;
         EXPECT_NE(run.errors()[0].find(std::to_string(index)), std::string::npos);
     }
+}
+
+// A press on a locked level says which level opens it, for a moment, and loads nothing; a
+// second locked level's hint replaces the first.
+TEST(LevelChoice, ALockedLevelNamesTheLevelThatOpensIt) {
+    FrontendRun run;
+    run.returning();
+    run.start("MainMenued", std::string(kOpenLevelPanel) + "at 2 click " + levelButton(3) +
+                                "\nat 3 click " + levelButton(7) + "\n");
+    const std::string hints = "Canvas/LevelPanel/LockHints/";
+    run.runUntil(2.1);
+    EXPECT_TRUE(run.object(hints + "Level3").activeSelf());
+    EXPECT_EQ(run.object(hints + "Level3").get<engine::TextLabel>()->text,
+              "Complete Level 2 to open Level 3");
+    run.runUntil(3.1);
+    EXPECT_FALSE(run.object(hints + "Level3").activeSelf());
+    EXPECT_TRUE(run.object(hints + "Level7").activeSelf());
+    run.runUntil(6);
+    EXPECT_FALSE(run.object(hints + "Level7").activeSelf()) << "the hint goes by itself";
+    EXPECT_TRUE(run.activeTimes("Canvas/LoadingVN", true).empty());
+    EXPECT_TRUE(run.loadTimes("GamePlayed").empty());
+    EXPECT_EQ(unlocked(run), std::vector<bool>(9, false));
 }

@@ -6,8 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/app.hpp"
+#include "engine/engine.hpp"
 #include "engine/parts/canvas_scaler.hpp"
 #include "engine/parts/image.hpp"
+#include "engine/parts/text_label.hpp"
 #include "engine/parts/vehicle_controller.hpp"
 #include "frontend_fixture.hpp"
 
@@ -242,6 +245,47 @@ TEST(MenuButtons, PlayAndTheLevelPanelAnimator) {
     EXPECT_EQ(animator, (std::vector<std::pair<double, bool>>{{6.3, false}, {8, true}}));
 }
 
+// Each link shows its address with a copy button, whether or not a browser opened; the copy
+// goes to the clipboard, the panel says so, and the next link shows its own address again.
+TEST(MenuButtons, ALinkShowsItsAddressToCopy) {
+    FrontendRun run;
+    run.returning();
+    run.start("MainMenued",
+              "at 1 click Canvas/menupnl/Privacy\nat 1.5 click Canvas/LinkPanel/Copy\n"
+              "at 2 click Canvas/LinkPanel/Back\nat 2.5 click Canvas/menupnl/Rate\n");
+    run.runUntil(1.2);
+    ASSERT_TRUE(run.object("Canvas/LinkPanel").activeSelf());
+    const std::string privacy =
+        run.object("Canvas/LinkPanel/Address").get<engine::TextLabel>()->text;
+    EXPECT_EQ(privacy.rfind("https://", 0), 0u) << privacy;
+    run.runUntil(1.7);
+    const auto copies = run.lines("clipboard");
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_EQ(copies[0]["text"], privacy);
+    EXPECT_EQ(run.object("Canvas/LinkPanel/Copy").get<engine::TextLabel>()->text, "Copied");
+    run.runUntil(2.2);
+    EXPECT_FALSE(run.object("Canvas/LinkPanel").activeSelf());
+    run.runUntil(2.7);
+    EXPECT_TRUE(run.object("Canvas/LinkPanel").activeSelf());
+    EXPECT_NE(run.object("Canvas/LinkPanel/Address").get<engine::TextLabel>()->text, privacy);
+    EXPECT_EQ(run.object("Canvas/LinkPanel/Copy").get<engine::TextLabel>()->text, "Copy address");
+}
+
+// Only https addresses go to the browser: anything else is one error line, and no panel.
+TEST(MenuButtons, OnlyHttpsLinksAreOpened) {
+    for (const char* url : {"http://wildcargo.example.org/", "file:///etc/passwd", "https://",
+                            "javascript:alert(1)", "https://a b"}) {
+        FrontendRun run;
+        run.returning();
+        run.start("MainMenued", "");
+        engine::app().openURL(url);
+        run.runUntil(0.2);
+        EXPECT_TRUE(run.lines("link").empty()) << url;
+        EXPECT_EQ(run.errors().size(), 1u) << url;
+        EXPECT_FALSE(run.object("Canvas/LinkPanel").activeSelf()) << url;
+    }
+}
+
 TEST(MenuButtons, ControlSchemesLinksScalingAndExit) {
     FrontendRun run;
     run.returning();
@@ -272,6 +316,24 @@ TEST(MenuButtons, ControlSchemesLinksScalingAndExit) {
     EXPECT_FLOAT_EQ(scaler->matchWidthOrHeight, 0.65f);
 
     run.test.runScript("at 5 click Canvas/menupnl/Exit\nat 5.5 click Canvas/ExitDialog/Yes\n");
+    run.runUntil(4.6);
+    EXPECT_TRUE(run.object("Canvas/LinkPanel").activeSelf()) << "the last link's address shows";
     run.runUntil(6);
     EXPECT_TRUE(run.test.rt().quitRequested());
+}
+
+// The drive's objective stays up for eight seconds the player can see it: a pause (or a look
+// chooser) opened meanwhile holds its count, so it is still there when the panel closes.
+TEST(HudObjective, APauseHoldsTheObjectivesCount) {
+    FrontendRun run;
+    run.start("GamePlayed", "at 2 click Canvas/Pause\nat 15 click Canvas/pausepnl/Resume\n");
+    engine::Object& objective = run.object("Canvas/Objectives/Deliver");
+    objective.setActive(true);
+    run.runUntil(14.9);
+    EXPECT_TRUE(run.object("Canvas/pausepnl").activeSelf());
+    EXPECT_TRUE(objective.activeSelf()) << "held while the pause panel is open";
+    run.runUntil(20.7);
+    EXPECT_TRUE(objective.activeSelf());
+    run.runUntil(21.3);
+    EXPECT_FALSE(objective.activeSelf()) << "eight seconds in view in all";
 }

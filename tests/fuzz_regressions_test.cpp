@@ -1,6 +1,8 @@
-// Replays every input the fuzzers ever found a fault with (fuzz/regressions/<harness>/) through
-// the harness itself, so a fault that comes back fails here instead of waiting for a fuzz run.
-// Each harness is compiled in under its own name; its checks abort the test on a breach.
+// Replays every harness's seeds (fuzz/corpus/<harness>/) and every input a fuzzer ever found a
+// fault with (fuzz/regressions/<harness>/) through the harness itself, so a fault that comes back
+// fails here instead of waiting for a fuzz run, and the round trips the harnesses check hold for
+// the seeds too. The harnesses come from one table (fuzz/CMakeLists.txt finds them); their checks
+// abort the test on a breach.
 
 #include <gtest/gtest.h>
 
@@ -8,33 +10,21 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
+#include <string>
 #include <vector>
 
-#define WILDCARGO_CONTENT WILDCARGO_SOURCE_DIR "/content"
-
-#define LLVMFuzzerTestOneInput runScriptFuzzOne
-#include "fuzz/run_script_fuzz.cpp"
-#undef LLVMFuzzerTestOneInput
-#define LLVMFuzzerTestOneInput preferenceFileFuzzOne
-#include "fuzz/preference_file_fuzz.cpp"
-#undef LLVMFuzzerTestOneInput
-#define LLVMFuzzerTestOneInput sceneLoaderFuzzOne
-#include "fuzz/scene_loader_fuzz.cpp"
-#undef LLVMFuzzerTestOneInput
-#define LLVMFuzzerTestOneInput adConfigFuzzOne
-#include "fuzz/ad_config_fuzz.cpp"
-#undef LLVMFuzzerTestOneInput
-#define LLVMFuzzerTestOneInput consentFileFuzzOne
-#include "fuzz/consent_file_fuzz.cpp"
-#undef LLVMFuzzerTestOneInput
+#include "fuzz/fuzz_harness_table.hpp"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<fs::path> inputsOf(const std::string& harness, const char* folder = "regressions") {
+const fs::path kFuzzDir = fs::path(WILDCARGO_SOURCE_DIR) / "fuzz";
+
+std::vector<fs::path> inputsOf(const std::string& harness, const char* folder) {
     std::vector<fs::path> inputs;
-    fs::path dir = fs::path(WILDCARGO_SOURCE_DIR) / "fuzz" / folder / harness;
+    fs::path dir = kFuzzDir / folder / harness;
     if (fs::is_directory(dir)) {
         for (const auto& entry : fs::directory_iterator(dir)) {
             inputs.push_back(entry.path());
@@ -44,41 +34,45 @@ std::vector<fs::path> inputsOf(const std::string& harness, const char* folder = 
     return inputs;
 }
 
-void replay(const std::string& harness, int (*one)(const uint8_t*, size_t),
-            const char* folder = "regressions") {
-    for (const fs::path& input : inputsOf(harness, folder)) {
+void replay(const fuzzing::Harness& harness, const char* folder) {
+    for (const fs::path& input : inputsOf(harness.name, folder)) {
         SCOPED_TRACE(input.string());
         std::ifstream in(input, std::ios::binary);
         std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in),
                                    std::istreambuf_iterator<char>()};
-        EXPECT_EQ(one(bytes.data(), bytes.size()), 0);
+        EXPECT_EQ(harness.testOneInput(bytes.data(), bytes.size()), 0);
     }
+}
+
+class FuzzRegressions : public testing::TestWithParam<fuzzing::Harness> {};
+
+std::string nameOf(const testing::TestParamInfo<fuzzing::Harness>& info) {
+    return info.param.name;
 }
 
 }  // namespace
 
-TEST(FuzzRegressions, RunScriptInputsReplayCleanly) {
-    replay("run_script_fuzz", runScriptFuzzOne);
+TEST_P(FuzzRegressions, SeedsAndFoundInputsReplayCleanly) {
+    // Seeds are what every fuzz run starts from; none means the folders moved.
+    EXPECT_FALSE(inputsOf(GetParam().name, "corpus").empty());
+    replay(GetParam(), "corpus");
+    replay(GetParam(), "regressions");
 }
 
-TEST(FuzzRegressions, PreferenceFileInputsReplayCleanly) {
-    replay("preference_file_fuzz", preferenceFileFuzzOne);
-}
+INSTANTIATE_TEST_SUITE_P(EveryHarness, FuzzRegressions, testing::ValuesIn(fuzzing::harnesses()),
+                         nameOf);
 
-TEST(FuzzRegressions, SceneLoaderInputsReplayCleanly) {
-    EXPECT_FALSE(inputsOf("scene_loader_fuzz").empty());
-    replay("scene_loader_fuzz", sceneLoaderFuzzOne);
-}
-
-// The seeds too: their round trips are what the harness checks beyond not crashing.
-TEST(FuzzRegressions, AdConfigInputsReplayCleanly) {
-    EXPECT_FALSE(inputsOf("ad_config_fuzz", "corpus").empty());
-    replay("ad_config_fuzz", adConfigFuzzOne, "corpus");
-    replay("ad_config_fuzz", adConfigFuzzOne);
-}
-
-TEST(FuzzRegressions, ConsentFileInputsReplayCleanly) {
-    EXPECT_FALSE(inputsOf("consent_file_fuzz", "corpus").empty());
-    replay("consent_file_fuzz", consentFileFuzzOne, "corpus");
-    replay("consent_file_fuzz", consentFileFuzzOne);
+// Every folder of inputs belongs to a harness in the table: a renamed or unlisted harness would
+// leave its inputs unreplayed.
+TEST(FuzzHarnessTable, EveryInputFolderHasItsHarness) {
+    std::set<std::string> names;
+    for (const fuzzing::Harness& harness : fuzzing::harnesses()) {
+        names.insert(harness.name);
+    }
+    for (const char* folder : {"corpus", "regressions"}) {
+        for (const auto& entry : fs::directory_iterator(kFuzzDir / folder)) {
+            EXPECT_TRUE(names.count(entry.path().filename().string()))
+                << folder << "/" << entry.path().filename().string();
+        }
+    }
 }

@@ -11,6 +11,7 @@
 
 #include "frontend/level_selection.hpp"
 #include "support/test_runtime.hpp"
+#include "support/trace_queries.hpp"
 
 namespace gameplay_test {
 
@@ -35,7 +36,6 @@ struct GameplayRun {
         }
         test.start(withAds ? "GameplayMinimalAds" : "GameplayMinimal");
     }
-    ~GameplayRun() { LevelSelection::Level_No = 0; }
 
     void runUntil(double seconds) { test.runUntil(seconds); }
 
@@ -44,13 +44,7 @@ struct GameplayRun {
 
     // Times at which the field labelled `ref` ("GamePlayVorn.StartBtn") was switched to `on`.
     std::vector<double> activeTimes(const std::string& ref, bool on) const {
-        std::vector<double> times;
-        for (const auto& line : test.trace("active")) {
-            if (line.value("ref", "") == ref && line["on"] == on) {
-                times.push_back(line["t"]);
-            }
-        }
-        return times;
+        return testing_support::activeTimes(test.trace("active"), "ref", ref, on);
     }
     std::optional<double> firstActive(const std::string& ref, bool on) const {
         auto times = activeTimes(ref, on);
@@ -65,50 +59,21 @@ struct GameplayRun {
 
     // Audio operations ("play", "pause", "stop", "volume") on the field labelled `ref`, with times.
     std::vector<double> audioTimes(const std::string& ref, const std::string& op) const {
-        std::vector<double> times;
-        for (const auto& line : test.trace("audio")) {
-            if (line.value("ref", "") == ref && line["op"] == op) {
-                times.push_back(line["t"]);
-            }
-        }
-        return times;
+        return testing_support::timesOf(testing_support::where(audioLines(ref), "op", op));
     }
     std::vector<Json> audioLines(const std::string& ref) const {
-        std::vector<Json> out;
-        for (const auto& line : test.trace("audio")) {
-            if (line.value("ref", "") == ref) {
-                out.push_back(line);
-            }
-        }
-        return out;
+        return testing_support::where(test.trace("audio"), "ref", ref);
     }
 
     // Names of the sequences that started, in order.
-    std::vector<std::string> sequencesStarted() const {
-        std::vector<std::string> names;
-        for (const auto& line : test.trace("seq")) {
-            if (line["op"] == "start") {
-                names.push_back(line["name"]);
-            }
-        }
-        return names;
-    }
+    std::vector<std::string> sequencesStarted() const { return sequencesWith("start"); }
     std::vector<std::string> sequencesWith(const std::string& op) const {
-        std::vector<std::string> names;
-        for (const auto& line : test.trace("seq")) {
-            if (line["op"] == op) {
-                names.push_back(line["name"]);
-            }
-        }
-        return names;
+        return testing_support::fieldOf<std::string>(
+            testing_support::where(test.trace("seq"), "op", op), "name");
     }
 
     std::vector<std::string> adsCalls() const {
-        std::vector<std::string> ops;
-        for (const auto& line : test.trace("ads")) {
-            ops.push_back(line["op"]);
-        }
-        return ops;
+        return testing_support::fieldOf<std::string>(test.trace("ads"), "op");
     }
     // Log lines written by the gameplay logic: the skips' two messages and GamePlayVorn's
     // errors (other parts of the engine may log about the fixture's placeholders).
@@ -127,13 +92,8 @@ struct GameplayRun {
 
     // The `value`s of `body` lines with `op` ("drag", "kinematic"), in order.
     std::vector<Json> bodyValues(const std::string& op) const {
-        std::vector<Json> values;
-        for (const auto& line : test.trace("body")) {
-            if (line["op"] == op) {
-                values.push_back(line["value"]);
-            }
-        }
-        return values;
+        return testing_support::fieldOf<Json>(testing_support::where(test.trace("body"), "op", op),
+                                              "value");
     }
 };
 

@@ -10,6 +10,7 @@
 #include "engine/parts/vehicle_controller.hpp"
 #include "frontend/level_selection.hpp"
 #include "support/test_runtime.hpp"
+#include "support/trace_queries.hpp"
 
 using testing_support::TestRuntime;
 
@@ -26,16 +27,9 @@ struct SceneRun {
         test.runScript(script);
         test.start("GamePlayed");
     }
-    ~SceneRun() { LevelSelection::Level_No = 0; }
 
     std::vector<double> activeTimes(const std::string& obj, bool on) const {
-        std::vector<double> times;
-        for (const auto& line : test.trace("active")) {
-            if (line["obj"] == obj && line["on"] == on) {
-                times.push_back(line["t"]);
-            }
-        }
-        return times;
+        return testing_support::activeTimes(test.trace("active"), "obj", obj, on);
     }
     // Errors raised in the gameplay logic: a reference it could not use names its class.
     std::vector<std::string> errors() const {

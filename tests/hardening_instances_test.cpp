@@ -62,8 +62,10 @@ class BackgroundGame {
     BackgroundGame& operator=(const BackgroundGame&) = delete;
 
     void signal(int sig) const { ::kill(m_pid, sig); }
-    // The exit status, or -1 when the game did not end in time (or ended by a signal).
-    int wait(std::chrono::seconds limit = std::chrono::seconds(120)) {
+    // The exit status, or -1 when the game did not end in time (or ended by a signal). The limit
+    // only catches a game that never ends: a whole campaign under the sanitizers on a busy
+    // two-core machine takes minutes.
+    int wait(std::chrono::seconds limit = std::chrono::seconds(600)) {
         auto deadline = std::chrono::steady_clock::now() + limit;
         int raw = 0;
         while (::waitpid(m_pid, &raw, WNOHANG) == 0) {

@@ -31,7 +31,6 @@ engine::BannerOnScreen bannerAt(engine::AdBannerSize size, engine::AdScreenPosit
 // as the network does.
 struct AdOverScene {
     explicit AdOverScene(const std::string& scene) {
-        LevelSelection::Level_No = 0;
         t.start(scene);
         t.runUntil(1);
         display().closeFullScreen = [this](int ad) {
@@ -39,7 +38,6 @@ struct AdOverScene {
             display().fullScreen.reset();
         };
     }
-    ~AdOverScene() { engine::VehicleController::setControlScheme(kDefaultScheme); }
 
     engine::AdDisplay& display() { return t.rt().engine().adDisplay; }
     void showAd(bool closable) {
@@ -61,7 +59,6 @@ struct AdOverScene {
     }
     bool active(const char* path) { return t.rt().find(path)->activeInHierarchy(); }
 
-    static constexpr engine::ControlScheme kDefaultScheme = engine::ControlScheme::TouchButtons;
     testing_support::TestRuntime t;
     std::vector<int> closed;
     int shown = 0;  // ads put up so far

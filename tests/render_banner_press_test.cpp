@@ -59,7 +59,6 @@ TEST(BannerPress, TheFailPanelsRestartIsDrawnAndPressedClearOfTheRectangle) {
         GTEST_SKIP() << "no window could be opened here: " << why;
     }
     testing_support::TestRuntime game;
-    LevelSelection::Level_No = 0;
     game.start("GamePlayed");
     game.runUntil(0.5);
     runtime::Runtime& rt = game.rt();

@@ -232,7 +232,6 @@ TEST(BannerRoom, NoBannerCoversTheMainMenu) {
 
 TEST(BannerRoom, NoBannerCoversTheGameplayScreens) {
     testing_support::TestRuntime t;
-    LevelSelection::Level_No = 0;
     t.start("GamePlayed");
     checkEveryPanel(t.rt(), "GamePlayed");
 }
@@ -241,7 +240,6 @@ TEST(BannerRoom, NoBannerCoversTheGameplayScreens) {
 // rectangle at the bottom left): its layout without banners and with them.
 struct FailPanelUnderBanners {
     FailPanelUnderBanners() {
-        LevelSelection::Level_No = 0;
         t.start("GamePlayed");
         panel = t.rt().find("Canvas/FailPanel");
         panel->setActiveSilently(true);
@@ -285,20 +283,95 @@ TEST(BannerRoom, ADialogMovesAsOne) {
     EXPECT_FLOAT_EQ(screen.after(screen.panel).w, screen.shape.width) << "the backdrop stays";
 }
 
-// The HUD under the fail panel's backdrop keeps its place below a top-left banner: moved, the
-// coin counter and the weather button (with the paint button, its block) would only peek out
-// round the dialog.
-TEST(BannerRoom, WhatLiesUnderADialogStaysPut) {
-    FailPanelUnderBanners screen;
-    for (const char* path : {"Canvas/Coins", "Canvas/WeatherBtn", "Canvas/PaintBtn"}) {
-        const engine::Object* obj = screen.t.rt().find(path);
-        ASSERT_NE(obj, nullptr) << path;
-        const UiBox before = screen.before(obj);
-        const UiBox after = screen.after(obj);
-        EXPECT_TRUE(before.overlaps(screen.banners[0]) || std::string(path) == "Canvas/PaintBtn")
-            << path << " is not under the banner";
-        EXPECT_FLOAT_EQ(after.x, before.x) << path;
-        EXPECT_FLOAT_EQ(after.y, before.y) << path;
+// The HUD keeps still whichever screen's banners show: driving under the top banner, and the
+// pause, fail and completion screens under the top-left banner and the rectangle below it.
+// Every control is where it is without banners, and the coin counter and the look buttons lie
+// clear of every banner on every screen.
+TEST(BannerRoom, TheHudKeepsStillUnderEveryScreensBanners) {
+    struct Screen {
+        const char* panel;  // shown over the drive; null for the drive itself
+        std::vector<engine::BannerOnScreen> banners;
+    };
+    const std::vector<engine::BannerOnScreen> dialogBanners = {
+        bannerOf(AdBannerSize::Standard320x50, AdScreenPosition::TopLeft),
+        bannerOf(AdBannerSize::MediumRectangle300x250, AdScreenPosition::BottomLeft)};
+    const Screen screens[] = {
+        {nullptr, {bannerOf(AdBannerSize::Standard320x50, AdScreenPosition::Top)}},
+        {"Canvas/pausepnl", dialogBanners},
+        {"Canvas/FailPanel", dialogBanners},
+        {"Canvas/Complete_Pannel", dialogBanners},
+    };
+    const char* still[] = {"Canvas/DriveControls/ViewButton",
+                           "Canvas/DriveControls/Arrows/Left",
+                           "Canvas/DriveControls/Arrows/Right",
+                           "Canvas/DriveControls/RouteArrow",
+                           "Canvas/Objectives/Deliver",
+                           "Canvas/Coins",
+                           "Canvas/WeatherBtn",
+                           "Canvas/PaintBtn",
+                           "Canvas/Pause"};
+    const char* clear[] = {"Canvas/Coins", "Canvas/WeatherBtn", "Canvas/PaintBtn",
+                           "Canvas/DriveControls/ViewButton"};
+    testing_support::TestRuntime t;
+    LevelSelection::Level_No = 0;
+    t.start("GamePlayed");
+    showEverything(*t.rt().find("Canvas/DriveControls"));
+    showEverything(*t.rt().find("Canvas/Objectives/Deliver"));
+    for (const Screen& screen : screens) {
+        engine::Object* panel = screen.panel ? t.rt().find(screen.panel) : nullptr;
+        if (panel != nullptr) {
+            showEverything(*panel);
+        }
+        for (const Shape& shape : kShapes) {
+            const auto banners =
+                render::AdBannerLayout::boxes(screen.banners, shape.width, shape.height);
+            const auto plain = UiLayout::layout(t.rt().tree(), shape.width, shape.height);
+            const auto moved = layoutWith(t.rt().tree(), shape, banners);
+            const std::string where =
+                std::string(screen.panel ? screen.panel : "the drive") + " at " + shape.name;
+            for (const char* path : still) {
+                const engine::Object* obj = t.rt().find(path);
+                ASSERT_NE(obj, nullptr) << path;
+                const UiBox before = UiLayout::find(plain, obj)->box;
+                const UiBox after = UiLayout::find(moved, obj)->box;
+                EXPECT_FLOAT_EQ(after.x, before.x) << where << ": " << path << " moved";
+                EXPECT_FLOAT_EQ(after.y, before.y) << where << ": " << path << " moved";
+            }
+            for (const char* path : clear) {
+                const UiBox box = UiLayout::find(moved, t.rt().find(path))->box;
+                for (const UiBox& b : banners) {
+                    EXPECT_FALSE(box.overlaps(b)) << where << ": a banner covers " << path;
+                }
+            }
+        }
+        if (panel != nullptr) {
+            panel->setActiveSilently(false);
+        }
+    }
+}
+
+// The weather and paint choosers open clear of the farmer's dialogue boxes, which an intro may
+// show at the same time.
+TEST(BannerRoom, TheLookChoosersStandClearOfTheDialogueBoxes) {
+    testing_support::TestRuntime t;
+    LevelSelection::Level_No = 0;
+    t.start("GamePlayed");
+    for (const char* chooser : {"Canvas/weatherpnl", "Canvas/paintpnl"}) {
+        showEverything(*t.rt().find(chooser));
+        for (const char* box : {"Canvas/dialogbox1", "Canvas/dialogbox2", "Canvas/dialogbox3"}) {
+            engine::Object* dialog = t.rt().find(box);
+            ASSERT_NE(dialog, nullptr) << box;
+            dialog->setActiveSilently(true);
+            for (const Shape& shape : kShapes) {
+                const auto layout = UiLayout::layout(t.rt().tree(), shape.width, shape.height);
+                const UiBox frame =
+                    UiLayout::find(layout, t.rt().find(std::string(chooser) + "/Frame"))->box;
+                EXPECT_FALSE(frame.overlaps(UiLayout::find(layout, dialog)->box))
+                    << chooser << " over " << box << " at " << shape.name;
+            }
+            dialog->setActiveSilently(false);
+        }
+        t.rt().find(chooser)->setActiveSilently(false);
     }
 }
 
@@ -309,21 +382,16 @@ struct TopTextCase {
     AdScreenPosition banner;
 };
 
-// Counters, titles, objectives and captions at the top step down below a top banner that
-// covers them, at their size and across from where they were.
+// Counters and titles at the top step down below a top banner that covers them, at their size
+// and across from where they were (the gameplay HUD's sit below the banners from the start).
 TEST(BannerRoom, TopTextsStepDownBelowTheTopBanners) {
     const TopTextCase cases[] = {
         {"MainMenued", "Canvas/menupnl", "Canvas/menupnl/Coins/totelcoins",
          AdScreenPosition::TopRight},
         {"MainMenued", "Canvas/LevelPanel", "Canvas/LevelPanel/Title", AdScreenPosition::TopLeft},
-        {"GamePlayed", "Canvas/Objectives/Deliver", "Canvas/Objectives/Deliver",
-         AdScreenPosition::Top},
-        {"GamePlayed", "Canvas/Captions/Level04", "Canvas/Captions/Level04", AdScreenPosition::Top},
-        {"GamePlayed", "Canvas/Coins", "Canvas/Coins/totelcoins", AdScreenPosition::TopLeft},
     };
     for (const TopTextCase& c : cases) {
         testing_support::TestRuntime t;
-        LevelSelection::Level_No = 0;
         t.start(c.scene);
         showEverything(*t.rt().find(c.show));
         const engine::Object* text = t.rt().find(c.text);

@@ -139,7 +139,6 @@ TEST(DrivingHudLayout, KeepsItsCornersAtEveryScreenShapeInTheFixture) {
 
 TEST(DrivingHudLayout, KeepsItsCornersAtEveryScreenShapeInTheGameplayScene) {
     testing_support::TestRuntime t;
-    LevelSelection::Level_No = 0;
     t.start("GamePlayed");
     checkDrivingHud(t.rt());
 }
@@ -225,7 +224,6 @@ TEST(BannerClearance, NoBannerCoversTheDrivingControlsInTheFixture) {
 
 TEST(BannerClearance, NoBannerCoversTheDrivingControlsInTheGameplayScene) {
     testing_support::TestRuntime t;
-    LevelSelection::Level_No = 0;
     t.start("GamePlayed");
     checkBannersClearTheControls(t.rt());
 }
@@ -234,7 +232,6 @@ TEST(BannerClearance, NoBannerCoversTheDrivingControlsInTheGameplayScene) {
 // aside only while that banner is there; the pedals stay where they were.
 TEST(BannerClearance, TheWheelMovesAsideOnlyWhileABannerCoversIt) {
     testing_support::TestRuntime t;
-    LevelSelection::Level_No = 0;
     t.start("GamePlayed");
     t.rt().find("Canvas/DriveControls")->setActiveSilently(true);
     engine::SceneTree& tree = t.rt().tree();

@@ -52,21 +52,14 @@ void PrintTo(const HeldGas& c, std::ostream* os) {
     *os << c.name;
 }
 
-class HeldControls : public testing::TestWithParam<HeldGas> {
-  protected:
-    ~HeldControls() override {
-        LevelSelection::Level_No = 0;
-        engine::VehicleController::setControlScheme(ControlScheme::TouchButtons);
-    }
-};
+class HeldControls : public testing::TestWithParam<HeldGas> {};
 
 // The first level's leopard prompt hides the driving controls for the whole encounter; GAS let
 // go meanwhile must not drive the truck off once they come back.
 TEST_P(HeldControls, GasLetGoWhileTheControlsAreHiddenStaysLetGo) {
     const HeldGas& c = GetParam();
-    LevelSelection::Level_No = 0;
-    engine::VehicleController::setControlScheme(c.scheme);
     TestRuntime t;
+    t.rt().engine().session.controlScheme = c.scheme;
     t.start("GamePlayed");
     engine::Object* start = t.rt().find("Canvas/StartBtn");
     engine::Object* controls = t.rt().find("Canvas/DriveControls");
@@ -199,16 +192,15 @@ TEST(ScriptInput, ACommandThatCannotActSaysWhichLineAndWhy) {
         {"hold Canvas/DriveControls/Left",
          "script line 1: hold: Canvas/DriveControls/Left is not on screen"},
     };
-    engine::VehicleController::setControlScheme(ControlScheme::SteeringWheel);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);
         TestRuntime t(testing_support::fixtureContent());
+        t.rt().engine().session.controlScheme = ControlScheme::SteeringWheel;
         t.runScript(c.script);
         t.start("RenderShowcase");
         t.runUntil(0.1);
         EXPECT_EQ(t.errors(), std::vector<std::string>{c.error});
     }
-    engine::VehicleController::setControlScheme(ControlScheme::TouchButtons);
 }
 
 TEST(ScriptInput, KeyNamesAreCheckedBeforeTheRunStarts) {

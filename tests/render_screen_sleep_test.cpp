@@ -55,6 +55,5 @@ TEST(ScreenSleep, ALevelKeepsTheScreenAwake) {
         test.runUntil(t);
         r.sleep.follow(test.rt().engine().device.sleepTimeout());
     }
-    LevelSelection::Level_No = 0;
     EXPECT_EQ(r.asked, (std::vector<bool>{true, false}));
 }

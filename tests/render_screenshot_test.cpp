@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <fstream>
 #include <functional>
 #include <vector>
 
@@ -69,7 +70,8 @@ TEST(Screenshot, DrivingALevelShowsTheTruckUnderTheChaseCamera) {
     ASSERT_TRUE(shot.picture) << shot.output;
     const Picture& pic = *shot.picture;
     EXPECT_GT(pic.distinctColours(), 2000u);
-    EXPECT_GT(pic.share(0.3f, 0.12f, 0.45f, 0.25f, overcast), 0.6f) << "sky above the road";
+    // Under the coins and look buttons at the top left, above the far fields.
+    EXPECT_GT(pic.share(0.02f, 0.25f, 0.18f, 0.31f, overcast), 0.6f) << "sky above the road";
     EXPECT_GT(
         pic.share(0.51f, 0.64f, 0.57f, 0.74f,
                   [](Picture::Pixel p) { return p.r > p.g && p.g > p.b && p.r - p.b > 0.1f; }),
@@ -193,6 +195,33 @@ TEST(FrontEndScreenshot, AFreshStartOpensTheProfilePanelWithItsNameField) {
                         [](Picture::Pixel p) { return p.r < 0.7f && p.r > 0.4f; }),
               0.05f)
         << "its grey placeholder";
+}
+
+}  // namespace
+
+namespace {
+
+// The View button's face at 1280×720: right of centre near the top, beside Tune, below Radio.
+constexpr float kViewX0 = 0.82f, kViewY0 = 0.135f, kViewX1 = 0.86f, kViewY1 = 0.195f;
+
+TEST(Screenshot, TheViewButtonStaysWhereItIsUnderTheDrivesBanner) {
+    const std::filesystem::path dir = testing_support::freshDirectory("view-button-shot");
+    std::filesystem::create_directories(dir / "data");
+    std::ofstream(dir / "data" / "consent.json") << R"({"answer":"accept","revision":1})";
+    const std::string drive = "--scene GamePlayed --level 8 --autoplay --until 24";
+    Shot banner = takeWindowShot(drive, ShotSetup().in(dir));
+    Shot plain = takeWindowShot(drive + " --no-ads");
+    std::filesystem::remove_all(dir);
+    SKIP_WITHOUT_WINDOW(banner);
+    ASSERT_TRUE(banner.picture) << banner.output;
+    ASSERT_TRUE(plain.picture) << plain.output;
+    EXPECT_GT(banner.picture->share(0.42f, 0.03f, 0.58f, 0.1f, white), 0.5f)
+        << "the top banner is up";
+    EXPECT_LT(plain.picture->share(0.42f, 0.03f, 0.58f, 0.1f, white), 0.2f) << "and here not";
+    for (const Shot* shot : {&banner, &plain}) {
+        EXPECT_GT(shot->picture->share(kViewX0, kViewY0, kViewX1, kViewY1, orange), 0.4f)
+            << (shot == &banner ? "with" : "without") << " the banner: the View button";
+    }
 }
 
 }  // namespace

@@ -359,7 +359,6 @@ TEST(SessionRecorder, ACrashKeepsTheRecordBesideItsReport) {
 // The player's input in a recording, then a replay of what it wrote on a fresh runtime: the
 // same typed name, the same press, background, and what the truck was handed.
 TEST(SessionReplayInput, WhatThePlayerInputRecordsIsWhatItsReplayHandsTheGame) {
-    LevelSelection::Level_No = 8;
     fs::path path = testing_support::scratchFile("input.session");
     struct Seen {
         std::vector<nlohmann::json> input, active;
@@ -375,6 +374,7 @@ TEST(SessionReplayInput, WhatThePlayerInputRecordsIsWhatItsReplayHandsTheGame) {
     Seen recorded;
     {
         testing_support::TestRuntime t;
+        LevelSelection::Level_No = 8;
         Recording recording(t, path);
         ASSERT_TRUE(recording.ok()) << recording.why();
         t.start("GamePlayed");
@@ -398,6 +398,7 @@ TEST(SessionReplayInput, WhatThePlayerInputRecordsIsWhatItsReplayHandsTheGame) {
     runtime::SessionPlayer player(runtime::readSessionRecord(path));
     ASSERT_GT(player.frames(), 60u);
     testing_support::TestRuntime t;
+    LevelSelection::Level_No = 8;
     replayWhole(t, player, "GamePlayed");
     Seen replayed = seen(t);
     EXPECT_EQ(replayed.input, recorded.input);
@@ -406,7 +407,6 @@ TEST(SessionReplayInput, WhatThePlayerInputRecordsIsWhatItsReplayHandsTheGame) {
     ASSERT_GE(recorded.input.size(), 2u);
     EXPECT_EQ(recorded.input[0]["throttle"], 1);
     EXPECT_EQ(recorded.input[0]["steer"], -0.25) << "a part-way pad value, exactly";
-    LevelSelection::Level_No = 0;
 }
 
 }  // namespace

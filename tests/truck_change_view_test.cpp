@@ -24,8 +24,8 @@ std::string mainCameraPath(testing_support::TestRuntime& test) {
 
 TEST(ChangeView, TheViewButtonSwitchesBetweenChaseAndCabCameras) {
     // Level 2: the start button shows at 41 s; crocodiles wait at the river.
-    LevelSelection::Level_No = 1;
     testing_support::TestRuntime test;
+    LevelSelection::Level_No = 1;
     test.runScript(
         "at 42 click Canvas/StartBtn\n"
         "at 43 click Canvas/DriveControls/ViewButton\n"
@@ -64,7 +64,6 @@ TEST(ChangeView, TheViewButtonSwitchesBetweenChaseAndCabCameras) {
     }
     EXPECT_EQ(switches,
               (std::vector<std::pair<double, bool>>{{43, true}, {44, false}, {45, true}}));
-    LevelSelection::Level_No = 0;
 }
 
 }  // namespace

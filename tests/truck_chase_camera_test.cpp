@@ -220,8 +220,8 @@ TEST(ChaseCamera, KeepsAboveASlopeRisingBehindTheTruck) {
 // The failed truck's collider goes off and a tipped truck falls through the ground: the chase
 // camera, which is still the view under the fail panel, holds its pose above the ground.
 TEST(ChaseCamera, HoldsAboveTheGroundWhenAFailedTruckSinksThroughIt) {
-    LevelSelection::Level_No = 1;  // level 2: the chase view comes on at 41 s
     TestRuntime test;
+    LevelSelection::Level_No = 1;  // level 2: the chase view comes on at 41 s
     test.runScript("at 42 click Canvas/StartBtn\nat 43 contact Fail\n");
     test.start("GamePlayed");
     test.runUntil(42.9);
@@ -240,7 +240,6 @@ TEST(ChaseCamera, HoldsAboveTheGroundWhenAFailedTruckSinksThroughIt) {
     Vec3 sight = view->object().forward();
     EXPECT_GT(sight.y, -0.6f) << "looking over the ground, not down into it";
     EXPECT_GT(view->object().rotation().rotate({0, 1, 0}).y, 0.7f) << "upright";
-    LevelSelection::Level_No = 0;
 }
 
 }  // namespace

@@ -39,7 +39,6 @@ class LevelRoad {
         truck = m_test.rt().player();
         vc = truck->get<engine::VehicleController>();
     }
-    ~LevelRoad() { LevelSelection::Level_No = 0; }
 
     // The autopilot drives the route moved `side` metres to the right (the lane's own line at
     // 0) at `kmh` until the truck is `along` metres down it, then hands the truck back.

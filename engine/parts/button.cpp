@@ -13,12 +13,28 @@ void Button::bindClicks(FieldSource& src) {
     });
 }
 
+void Button::bindLockedClicks(FieldSource& src) {
+    src.bindEach([this](FieldSource& entry) {
+        onLockedClick.emplace_back();
+        entry.bind(onLockedClick.back());
+    });
+}
+
 bool Button::press() {
-    if (!object().activeInHierarchy() || !interactable()) {
+    if (!object().activeInHierarchy()) {
         return false;
     }
+    if (!interactable()) {
+        run(onLockedClick);
+        return false;
+    }
+    run(onClick);
+    return true;
+}
+
+void Button::run(const std::vector<ClickAction>& list) {
     // The list may load a scene or deactivate this very button: work on a copy.
-    std::vector<ClickAction> actions = onClick;
+    std::vector<ClickAction> actions = list;
     for (const ClickAction& action : actions) {
         try {
             switch (action.kind) {
@@ -38,7 +54,6 @@ bool Button::press() {
             reportCaughtException(where, e.what());
         }
     }
-    return true;
 }
 
 }  // namespace engine

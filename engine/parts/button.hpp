@@ -25,6 +25,9 @@ class Button : public Part {
     WC_FIELD(std::string, text);  // caption drawn on the button
     WC_FIELD(Picture, icon);
     WC_CUSTOM_FIELD(std::vector<ClickAction>, onClick, bindClicks);
+    // Run instead when the button is pressed while disabled, to say why it is (a locked level
+    // names the level that opens it). Empty: a disabled button ignores presses.
+    WC_CUSTOM_FIELD(std::vector<ClickAction>, onLockedClick, bindLockedClicks);
     // A stored integer (a preference key) that reads 1 once this button's goal is reached,
     // such as a level's completion flag; the window marks the button then. Empty for none.
     WC_FIELD(std::string, doneFlag);
@@ -38,11 +41,17 @@ class Button : public Part {
     void setInteractable(bool on) { setEnabled(on); }
 
     // Runs the click list if the button is active in the hierarchy and interactable; returns
-    // whether it ran. An action that fails is logged and the rest still run.
+    // whether it ran. A disabled button runs its locked list instead and returns false. An
+    // action that fails is logged and the rest still run.
     bool press();
+
+    // Whether a press of this disabled button does something (its locked list).
+    bool answersWhenLocked() const { return !interactable() && !onLockedClick.empty(); }
 
   private:
     void bindClicks(FieldSource& src);
+    void bindLockedClicks(FieldSource& src);
+    void run(const std::vector<ClickAction>& list);
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/engine.hpp"
 #include "engine/object.hpp"
 
 namespace engine {
@@ -40,7 +41,7 @@ void Timeline::advance(double seconds) {
         restart();
     }
     m_wasPlaying = playing;
-    if (!playing) {
+    if (!playing || held()) {
         return;
     }
     m_time += seconds;
@@ -51,6 +52,15 @@ void Timeline::advance(double seconds) {
         }
     }
     poseCamera();
+}
+
+bool Timeline::held() const {
+    if (holdUnderAds && adDisplay().fullScreen) {
+        return true;
+    }
+    return std::any_of(holdWhile.begin(), holdWhile.end(), [](const SceneRef& ref) {
+        return ref.alive() && ref.object().activeInHierarchy();
+    });
 }
 
 void Timeline::poseCamera() const {

@@ -1,6 +1,8 @@
 #pragma once
 // A cut-scene: a camera moving through keyed poses and keyed activations of objects, played
 // from the start each time its object becomes active and for as long as it stays active.
+// A timeline can stand still while the player cannot see what it shows: while any of its
+// `holdWhile` objects is open, or, with `holdUnderAds`, while a full-screen ad covers the game.
 
 #include "engine/class_registry.hpp"
 
@@ -25,6 +27,8 @@ class Timeline : public Part {
     WC_OPTIONAL_FIELD(SceneRef, camera);  // the object the camera keys move
     WC_CUSTOM_FIELD(std::vector<CameraKey>, cameraKeys, bindCameraKeys);
     WC_CUSTOM_FIELD(std::vector<ActivationKey>, activations, bindActivations);
+    WC_OPTIONAL_FIELD(std::vector<SceneRef>, holdWhile);
+    WC_FIELD(bool, holdUnderAds) = false;
 
     // Advanced by the frame loop with the scaled frame time.
     void advance(double seconds);
@@ -35,6 +39,7 @@ class Timeline : public Part {
     void bindActivations(FieldSource& src);
     void restart();
     void poseCamera() const;
+    bool held() const;
 
     double m_time = 0;
     size_t m_nextActivation = 0;

@@ -1,12 +1,11 @@
 #include "engine/parts/vehicle_controller.hpp"
 
+#include "engine/engine.hpp"
 #include "engine/trace.hpp"
 
 namespace engine {
 
 namespace {
-ControlScheme g_scheme = ControlScheme::TouchButtons;
-
 void traceSetting(const char* setting, TraceValue value) {
     if (tracing()) {
         trace("vehicle", {{"setting", setting}, {"value", std::move(value)}});
@@ -27,11 +26,11 @@ const char* toString(ControlScheme scheme) {
 }
 
 ControlScheme VehicleController::controlScheme() {
-    return g_scheme;
+    return session().controlScheme;
 }
 
 void VehicleController::setControlScheme(ControlScheme scheme) {
-    g_scheme = scheme;
+    session().controlScheme = scheme;
     traceSetting("scheme", toString(scheme));
 }
 

@@ -1,14 +1,12 @@
 #pragma once
 // The truck's vehicle-physics controller as the game sees it: driving controls, the mobile
-// control scheme (one setting for the whole process) and the five engine-sound settings.
-// Physics reads the controls and writes speed and rpm.
+// control scheme (one setting for the whole run, kept in the session) and the five engine-sound
+// settings. Physics reads the controls and writes speed and rpm.
 
 #include "engine/class_registry.hpp"
+#include "engine/control_scheme.hpp"
 
 namespace engine {
-
-enum class ControlScheme { TouchButtons, Tilt, SteeringWheel };
-const char* toString(ControlScheme scheme);
 
 // What every input source fills and the vehicle reads.
 struct DriveControls {
@@ -44,6 +42,7 @@ class VehicleController : public Part {
     WC_FIELD(float, maxEngineSoundPitch) = 1.75f;
     WC_FIELD(float, minEngineSoundPitch) = 0.75f;
 
+    // The run's scheme, kept in the session (engine::Session::controlScheme).
     static ControlScheme controlScheme();
     static void setControlScheme(ControlScheme scheme);  // one `vehicle` trace line
 

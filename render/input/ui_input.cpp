@@ -35,8 +35,8 @@ bool UiInput::pointerDown(int id, float x, float y, const std::vector<UiElement>
     } else if (hit.target != nullptr) {
         m_focused.reset();
     }
-    if (hit.button != nullptr) {
-        m_held = weak(hit.button);
+    if (engine::Button* button = hit.button != nullptr ? hit.button : hit.locked) {
+        m_held = weak(button);
         m_heldPointer = id;
     }
     return hit.target != nullptr;
@@ -47,7 +47,8 @@ void UiInput::pointerUp(int id, float x, float y, const std::vector<UiElement>& 
         return;
     }
     engine::Button* down = buttonOf(m_held);
-    engine::Button* up = UiLayout::hit(layout, x, y).button;
+    UiHit hit = UiLayout::hit(layout, x, y);
+    engine::Button* up = hit.button != nullptr ? hit.button : hit.locked;
     if (down != nullptr && down == up) {
         m_presses.push_back(m_held);
     }

@@ -6,6 +6,23 @@
 
 namespace render {
 
+void FrameStats::add(double milliseconds, double gameSeconds, bool loadedScene) {
+    m_samples.push_back(milliseconds);
+    if (!loadedScene) {
+        m_worstOutsideLoads = std::max(m_worstOutsideLoads, milliseconds);
+    }
+    if (m_slowest.size() == kSlowestKept && m_slowest.back().milliseconds >= milliseconds) {
+        return;
+    }
+    Slow slow{milliseconds, gameSeconds, loadedScene};
+    auto at = std::find_if(m_slowest.begin(), m_slowest.end(),
+                           [&](const Slow& s) { return s.milliseconds < milliseconds; });
+    m_slowest.insert(at, slow);
+    if (m_slowest.size() > kSlowestKept) {
+        m_slowest.pop_back();
+    }
+}
+
 double FrameStats::percentile(double p) const {
     if (m_samples.empty()) {
         return 0;
@@ -24,7 +41,17 @@ std::string FrameStats::summary() const {
                   "worst %.2f ms",
                   m_samples.size(), percentile(50), percentile(90), percentile(99),
                   percentile(100));
-    return line;
+    std::string out = line;
+    std::snprintf(line, sizeof line,
+                  "\noutside scene loads: worst %.2f ms; slowest frames:", m_worstOutsideLoads);
+    out += line;
+    for (size_t i = 0; i < m_slowest.size(); ++i) {
+        const Slow& s = m_slowest[i];
+        std::snprintf(line, sizeof line, "%s %.1f ms at %.2f s%s", i == 0 ? "" : ",",
+                      s.milliseconds, s.gameSeconds, s.loadedScene ? " (scene load)" : "");
+        out += line;
+    }
+    return out;
 }
 
 }  // namespace render

@@ -5,9 +5,9 @@
 
 #include <vector>
 
+#include "render/platform/shader_program.hpp"
 #include "render/scene/mat4.hpp"
 #include "render/scene/scene_collector.hpp"
-#include "render/platform/shader_program.hpp"
 
 namespace render {
 

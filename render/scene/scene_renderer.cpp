@@ -448,6 +448,13 @@ void SceneRenderer::setLights(const std::vector<const LightItem*>& lights) {
     }
 }
 
+void SceneRenderer::prepareTextures(const std::vector<std::string>& materialNames) {
+    for (const std::string& name : materialNames) {
+        m_textures.material(m_materials.find(name));
+    }
+    m_textures.clouds();
+}
+
 void SceneRenderer::bindMaterial(const MaterialDef& def) {
     glBindTexture(GL_TEXTURE_2D, m_textures.material(def));
     bool textured = def.texture != TextureKind::None && def.texture != TextureKind::Sky;

@@ -18,6 +18,7 @@
 
 #include "engine/log.hpp"
 #include "engine/render_settings.hpp"
+#include "render/platform/shader_program.hpp"
 #include "render/scene/contact_shadow_painter.hpp"
 #include "render/scene/frame_target.hpp"
 #include "render/scene/gpu_mesh.hpp"
@@ -26,7 +27,6 @@
 #include "render/scene/particle_painter.hpp"
 #include "render/scene/scene_collector.hpp"
 #include "render/scene/scene_shaders.hpp"
-#include "render/platform/shader_program.hpp"
 #include "render/scene/shadow_map.hpp"
 #include "render/scene/texture_cache.hpp"
 
@@ -70,6 +70,11 @@ class SceneRenderer {
     SceneRenderer(const MaterialLibrary& materials, engine::Log& log,
                   const std::filesystem::path& texturesDir = {});
     ~SceneRenderer();
+
+    // Makes the textures of these materials (and the clouds) now, rather than on the first
+    // frame that shows each: the scene's load does it behind its loading panel, so driving
+    // into a new part of a level does not stall a frame reading textures.
+    void prepareTextures(const std::vector<std::string>& materialNames);
 
     // Draws the frame into a `width` × `height` framebuffer; `time` drifts the clouds. Returns
     // false when no camera renders (the frame is cleared to black).

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "engine/parts/image.hpp"
 #include "render/ui/ad_banner_layout.hpp"
 #include "render/ui/hud_widgets.hpp"
 
@@ -17,6 +18,20 @@ bool coveredBy(const UiBox& box, const std::vector<UiBox>& banners) {
 
 bool fillsScreen(const UiBox& box, float width, float height) {
     return box.w >= width * 0.95f && box.h >= height * 0.95f;
+}
+
+// Where the topmost backdrop ends: the controls drawn before it lie under a dialog, where they
+// take no press and barely show, so they stay where they are rather than jump round it.
+size_t topLayerStart(const std::vector<UiElement>& layout, float width, float height) {
+    size_t start = 0;
+    for (size_t i = 0; i < layout.size(); ++i) {
+        const auto* image = layout[i].object->get<engine::Image>();
+        if (image != nullptr && image->shownAlpha() > 0 &&
+            fillsScreen(layout[i].box, width, height)) {
+            start = i + 1;
+        }
+    }
+    return start;
 }
 
 }  // namespace
@@ -175,7 +190,7 @@ void AdHudClearance::makeRoom(std::vector<UiElement>& layout, const std::vector<
     // Kept between calls, so that a steady frame with banners allocates nothing here.
     thread_local std::vector<bool> placed;
     placed.assign(layout.size(), false);
-    for (size_t i = 0; i < layout.size(); ++i) {
+    for (size_t i = topLayerStart(layout, width, height); i < layout.size(); ++i) {
         if (placed[i] || !movable(*layout[i].object, scheme) ||
             !coveredBy(layout[i].box, banners)) {
             continue;

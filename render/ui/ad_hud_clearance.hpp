@@ -2,8 +2,8 @@
 // Keeps banners off the driving HUD: a control the HUD paints (pedals, steering, gauges) that a
 // banner covers moves to the nearest free place on the screen, and the banner stays where the
 // ad network put it. Controls move only while a banner covers them; the layout is rebuilt
-// every frame, so they come back when it goes. HUD buttons (pause, view) move with the panels
-// (AdPanelClearance), which runs after this.
+// every frame, so they come back when it goes. Controls under a dialog's backdrop stay put.
+// HUD buttons (pause, view) move with the panels (AdPanelClearance), which runs after this.
 
 #include <vector>
 

@@ -115,6 +115,7 @@ UiHit UiLayout::hit(const std::vector<UiElement>& elements, float x, float y) {
             }
             if (auto* button = at->get<engine::Button>()) {
                 result.button = button->interactable() ? button : nullptr;
+                result.locked = button->answersWhenLocked() ? button : nullptr;
                 break;
             }
         }

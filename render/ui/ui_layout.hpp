@@ -51,6 +51,7 @@ struct UiElement {
 struct UiHit {
     engine::Object* target = nullptr;
     engine::Button* button = nullptr;  // null when the target belongs to no button
+    engine::Button* locked = nullptr;  // a disabled button that says why when pressed
     engine::InputField* field = nullptr;
 };
 

@@ -118,9 +118,19 @@ def loading_screen():
     ])
 
 
+# The HUD keeps still whichever banners show: the drive's top banner (the middle of the top
+# edge, 150 reference pixels deep), and on the pause, fail and completion screens the top-left
+# banner (as deep, 960 wide) with the medium rectangle below it at the left (from 330 down).
+# The coins and the look choosers sit in the free band between those at the left, the View
+# button in the right-hand columns, and the top centre's labels and the route arrow below the
+# top banner, so no banner ever covers them or pushes them about.
+BANNER_BAND_Y = 205     # the middle of the left-hand band below the top banners
+
+
 def top_bar():
     return [
-        node("Coins", parts=[rect((0, 0), (170, 60), (280, 76)), image([0, 0, 0, 0.55], 38)],
+        node("Coins", parts=[rect((0, 0), (170, BANNER_BAND_Y), (280, 76)),
+                             image([0, 0, 0, 0.55], 38)],
              children=[node("Icon", parts=[rect((0, 0.5), (40, 0), (56, 56)),
                                            image([1.0, 0.82, 0.12, 1], 28)]),
                        label("totelcoins", "0", (0.5, 0.5), (30, 0), (180, 60), 40)]),
@@ -143,14 +153,15 @@ def top_bar():
         button(C, "Tune", "Tune", (1, 0), (-190, 180), (110, 100),
                [call("GamePlayVorn.GameMus_ON"), call("RandomSoundsScript.PlayRandomMusic")],
                font=26),
-        button(C, "WeatherBtn", "Weather", (0, 0), (80, 170), (130, 90),
+        button(C, "WeatherBtn", "Weather", (0, 0), (395, BANNER_BAND_Y), (130, 90),
                [on(f"{C}/weatherpnl")], font=26),
-        button(C, "PaintBtn", "Paint", (0, 0), (80, 280), (130, 90),
+        button(C, "PaintBtn", "Paint", (0, 0), (540, BANNER_BAND_Y), (130, 90),
                [on(f"{C}/paintpnl")], font=26),
     ]
 
 
-# Banners shown when a drive begins, each hiding itself after a few seconds.
+# Banners shown when a drive begins, each hiding itself after eight seconds that the player can
+# see it: its clock stands still while a panel or a full-screen ad covers the HUD.
 OBJECTIVES = [
     ("Deliver", "Drive to the drop point and deliver your load"),
     ("CarefulLoad", "Heavy load: take the curves gently"),
@@ -159,13 +170,22 @@ OBJECTIVES = [
 ]
 
 
+OBJECTIVE_COVERS = ["pausepnl", "weatherpnl", "paintpnl", "wifipnl"]
+# The objective and the intro captions run below the top banner, between the coins row at the
+# left (which ends 605 from the edge) and the View button's column at the right.
+TOP_LINE_X = 120
+TOP_LINE_W = 880
+
+
 def objectives():
     out = []
     for name, line in OBJECTIVES:
         out.append(node(name, active=False, parts=[
-            rect((0.5, 0), (0, 70), (1000, 80)), image([0, 0, 0, 0.6], 20), text(line, 34),
+            rect((0.5, 0), (TOP_LINE_X, 195), (TOP_LINE_W, 70)), image([0, 0, 0, 0.6], 20),
+            text(line, 34),
             {"kind": "Timeline", "cameraKeys": [],
-             "activations": [{"t": 8, "target": f"{C}/Objectives/{name}", "on": False}]}]))
+             "activations": [{"t": 8, "target": f"{C}/Objectives/{name}", "on": False}],
+             "holdWhile": [f"{C}/{p}" for p in OBJECTIVE_COVERS], "holdUnderAds": True}]))
     return node("Objectives", children=out)
 
 
@@ -182,7 +202,7 @@ def dialog_box(name, speaker, lines):
 
 def captions(titles):
     return node("Captions", children=[
-        node(name, active=False, parts=[rect((0.5, 0), (0, 170), (1000, 100)),
+        node(name, active=False, parts=[rect((0.5, 0), (TOP_LINE_X, 210), (TOP_LINE_W, 100)),
                                         image([0, 0, 0, 0.55], 20), text(title, 44)])
         for name, title in titles])
 
@@ -201,12 +221,12 @@ PROMPTS = [
 def prompts():
     out = []
     for i, (title, line) in enumerate(PROMPTS):
-        # A band under the top bar and the route arrow, clear of the road ahead.
+        # A band under the objective and the route arrow, above the road ahead.
         out.append(node(f"Prompt{i}", active=False, parts=[
-            rect((0.5, 0), (0, 330), (1000, 180)), image([0.55, 0.12, 0.08, 0.9], 28)],
-            children=[label("Title", title, (0.5, 0), (0, 52), (900, 70), 50,
+            rect((0.5, 0), (0, 470), (1000, 160)), image([0.55, 0.12, 0.08, 0.9], 28)],
+            children=[label("Title", title, (0.5, 0), (0, 45), (900, 70), 50,
                             [1, 0.9, 0.3, 1]),
-                      label("Text", line, (0.5, 0), (0, 128), (900, 60), 32)]))
+                      label("Text", line, (0.5, 0), (0, 118), (900, 60), 32)]))
     return node("Instructions", children=out)
 
 
@@ -238,10 +258,10 @@ def drive_controls():
         # The tilt scheme's level, where the arrows and the wheel are in the other schemes.
         pad("TiltCalibrate", "LEVEL", (0, 1), (240, -150), (380, 150), [1, 1, 1, 0.3],
             "tiltCalibrate"),
-        node("RouteArrow", parts=[rect((0.5, 0), (0, 170), (120, 120)),
+        node("RouteArrow", parts=[rect((0.5, 0), (0, 300), (120, 120)),
                                   image([0.2, 1.0, 0.35, 0.9], 8), hud_widget("routeArrow")]),
         node("Speed", parts=[rect((1, 1), (-140, -400), (170, 170)), hud_widget("speedometer")]),
-        button(p, "ViewButton", "View", (1, 0), (-430, 60), (110, 100),
+        button(p, "ViewButton", "View", (1, 0), (-310, 180), (110, 100),
                [call("PlayerVORN.ChangeView")], font=26, role="viewButton"),
     ])
 
@@ -308,12 +328,13 @@ def complete_panel():
     ])
 
 
-# The weather and paint choosers stand at the left, just right of the buttons that open them
-# (whose column ends 145 from the edge), so the truck in the middle of the view shows each
-# choice as it is made; nothing behind them takes a press meanwhile.
-SIDE_X = 440           # the side panel's centre, from the left edge
-SIDE_Y = -40           # and from the middle of the screen: clear of the steering arrows below
-SIDE_SIZE = (540, 680)
+# The weather and paint choosers open at the left, just below the buttons that open them, and
+# end above the farmer's dialogue box (whose top is 275 from the bottom edge) and the steering
+# arrows, so the truck in the middle of the view shows each choice as it is made; nothing
+# behind them takes a press meanwhile.
+SIDE_X = 300           # the side panel's centre, from the left edge
+SIDE_Y = -10           # and from the middle of the screen
+SIDE_SIZE = (540, 520)
 
 
 def side_panel(name, title, choices):
@@ -326,12 +347,12 @@ def side_panel(name, title, choices):
 
     grid = []
     for i, (button_name, caption, actions, color) in enumerate(choices):
-        anchor, offset = at(-120 + 240 * (i % 2), -110 + 170 * (i // 2))
-        grid.append(button(p, button_name, caption, anchor, offset, (210, 140), actions,
+        anchor, offset = at(-120 + 240 * (i % 2), -95 + 140 * (i // 2))
+        grid.append(button(p, button_name, caption, anchor, offset, (210, 120), actions,
                            font=30, **({"color": color} if color else {})))
-    anchor, offset = at(0, -260)
-    heading = label("Title", title, anchor, offset, (500, 80), 50)
-    anchor, offset = at(0, 250)
+    anchor, offset = at(0, -212)
+    heading = label("Title", title, anchor, offset, (500, 70), 46)
+    anchor, offset = at(0, 190)
     ok = button(p, "OK", "OK", anchor, offset, (260, 90), [call("WeatherSelection.Ok"), off(p)])
     return node(name, active=False, parts=[rect((0.5, 0.5), (0, 0), (1920, 1080)),
                                            image([0, 0, 0, 0])], children=[

@@ -29,7 +29,9 @@ def menu_manager():
             "mainmenucanvas": mp.C,
             "totelcoins": f"{mp.MENU}/Coins/totelcoins"}
     part.update(LINKS)
-    return node("MenuManager", parts=[part])
+    link_panel = {"kind": "LinkPanel", "panel": mp.LINK, "address": f"{mp.LINK}/Address",
+                  "copyCaption": f"{mp.LINK}/Copy"}
+    return node("MenuManager", parts=[part, link_panel])
 
 
 def profile_behaviour():

@@ -1,6 +1,6 @@
 """The panels and dialogs of the main menu "MainMenued": the main panel with the player card
 and coin balance, the mode panel, the level panel with its locked buttons, the settings and
-exit dialogs, the profile panel and the two loading panels. Every button's click list is the
+exit dialogs, the profile panel, the link panel and the two loading panels. Every button's click list is the
 one the scene page (SCENES.md) gives it."""
 
 import classes
@@ -17,6 +17,7 @@ EXIT = f"{C}/ExitDialog"
 PROFILE = f"{C}/ProfilePanel"
 # Shown only when the player card opens the panel: the first start still asks for a name.
 PROFILE_BACK = f"{PROFILE}/Back"
+LINK = f"{C}/LinkPanel"
 LOADING = f"{C}/loading"
 LOADING_LEVEL = f"{C}/LoadingVN"
 
@@ -96,9 +97,13 @@ def mode_panel():
     ], size=(1000, 660), parts=[scheme_highlight(MODE, SCHEMES)])
 
 
+def lock_hint_path(level):
+    return f"{LEVELS}/LockHints/Level{level}"
+
+
 def level_button(index):
     """Level index+1, its number drawn by its picture; the first level is always open, the
-    others start locked."""
+    others start locked, and a press on a locked one names the level that opens it."""
     name = classes.autoplay_button("LevelSelection", f"Level{index + 1}")
     col, row = index % 5, index // 5
     parts = [rect((0.5, 0.5), (-560 + 280 * col, -40 + 280 * row), (240, 240)),
@@ -110,12 +115,31 @@ def level_button(index):
         parts.append({"kind": "Button", "doneFlag": done,
                       "onClick": [call("LevelSelection.SelectLevel", 0)]})
         return node(name, parts=parts)
+    level = index + 1
+    hints = [off(lock_hint_path(k)) for k in range(2, 11) if k != level]
     parts.append({"kind": "Button", "enabled": False, "doneFlag": done,
-                  "onClick": [call("LevelSelection.SelectLevel", index)]})
+                  "onClick": [call("LevelSelection.SelectLevel", index)],
+                  "onLockedClick": hints + [on(lock_hint_path(level))]})
     return node(name, parts=parts, children=[
         node("Lock", parts=[rect((0.5, 0.5), (0, 0), (240, 240)), image([0, 0, 0, 0.55], 24)],
              # Below the level's number, which stays readable through the shade.
              children=[node("Icon", parts=picture("lock", (0.5, 0.5), (0, 62), (96, 96)))])])
+
+
+# How long a locked level's hint stays up.
+LOCK_HINT_SECONDS = 2.5
+
+
+def lock_hints():
+    """One line per lockable level, under the grid: which level's completion opens it."""
+    return node("LockHints", children=[
+        node(f"Level{k}", active=False, parts=[
+            rect((0.5, 1), (0, -150), (900, 90)), image([0, 0, 0, 0.8], 24),
+            text(f"Complete Level {k - 1} to open Level {k}", 36, GOLD),
+            {"kind": "Timeline", "cameraKeys": [],
+             "activations": [{"t": LOCK_HINT_SECONDS, "target": lock_hint_path(k),
+                              "on": False}]}])
+        for k in range(2, 11)])
 
 
 def level_panel():
@@ -127,6 +151,7 @@ def level_panel():
          "LoadingVN": LOADING_LEVEL}], children=[
         label("Title", "Career", (0.5, 0), (0, 130), (800, 100), 70, GOLD),
     ] + levels + [
+        lock_hints(),
         button(LEVELS, "Back", "Back", (0, 1), (150, -90), (220, 90),
                [call(f"{MM}.Backtomodepnl"), off(LEVELS), on(MODE)], color=MUTED, font=30),
     ])
@@ -137,7 +162,12 @@ def settings_dialog():
         label("Title", "Settings", (0.5, 0.5), (0, -240), (600, 90), 60),
         label("Controls", "Controls", (0.5, 0.5), (0, -150), (600, 60), 36),
     ] + schemes(SETTINGS, -70) + [
-        label("Screen", "Screen", (0.5, 0.5), (0, 40), (600, 60), 36),
+        # The scaling in force is ringed, as the control scheme is.
+        node("Screen", parts=[rect((0.5, 0.5), (0, 40), (600, 60)), text("Screen", 36),
+                              {"kind": "ChoiceHighlight",
+                               "options": [f"{SETTINGS}/UiFit", f"{SETTINGS}/UiFill"],
+                               "choices": ["expand", "match"], "shows": "screenMatchMode",
+                               "scaler": C}]),
         button(SETTINGS, "UiFit", "UI fit", (0.5, 0.5), (-140, 120), (240, 90),
                [call(f"{MM}.Expand")], font=30),
         button(SETTINGS, "UiFill", "UI fill", (0.5, 0.5), (140, 120), (240, 90),
@@ -186,6 +216,21 @@ def profile_panel():
                                  "shows": "UserProfile"}])
 
 
+def link_panel():
+    """Follows every outbound link: the address, which the player can copy where no browser
+    opened (LinkPanel fills it in and shows the panel)."""
+    return panel("LinkPanel", [
+        label("Title", "Opening in your browser", (0.5, 0.5), (0, -150), (1000, 90), 56),
+        label("Text", "If no browser opened, copy the address:", (0.5, 0.5), (0, -65),
+              (1000, 60), 32, MUTED),
+        label("Address", "", (0.5, 0.5), (0, 15), (1100, 70), 36, GOLD),
+        button(LINK, "Copy", "Copy address", (0.5, 0.5), (-170, 140), (300, 90),
+               [call("LinkPanel.CopyAddress")], font=30),
+        button(LINK, "Back", "Close", (0.5, 0.5), (170, 140), (300, 90), [off(LINK)],
+               color=MUTED, font=30),
+    ], size=(1200, 460))
+
+
 def loading_panel(name, speed):
     return node(name, active=False, parts=[
         rect((0.5, 0.5), (0, 0), (1920, 1080)), image([0.02, 0.04, 0.03, 0.96]),
@@ -199,6 +244,6 @@ def loading_panel(name, speed):
 
 def panels():
     return [main_panel(), mode_panel(), level_panel(), settings_dialog(), exit_dialog(),
-            profile_panel(), loading_panel("loading", LOADING_SPEED),
+            profile_panel(), link_panel(), loading_panel("loading", LOADING_SPEED),
             loading_panel("LoadingVN", LEVEL_LOADING_SPEED)]
 

@@ -256,11 +256,10 @@ def _cab_view(rig_pos, rig_rot, eye, eye_pitch):
 def _device_tiers():
     """The view distances and the level's traffic by device memory. They sit on the truck, which
     is active from the first frame, rather than on its cameras, which stay off through the
-    intro: so a small device never sees the level's traffic appear and vanish. Qualityadjusting
-    follows camfar, so the chase camera ends with its distance (110 or 200) and the cab view
-    keeps camfar's (100 or 150)."""
-    return [{"kind": "camfar", "cam": "Truck/DriveCamera"},
-            {"kind": "camfar", "cam": "Truck/DriveCamera/CabView"},
+    intro: so a small device never sees the level's traffic appear and vanish. Each camera has
+    one owner of its far clip: Qualityadjusting the chase camera's (110 or 200), camfar the cab
+    view's (100 or 150)."""
+    return [{"kind": "camfar", "cam": "Truck/DriveCamera/CabView"},
             {"kind": "Qualityadjusting", "mycam": "Truck/DriveCamera"}]
 
 
