@@ -72,8 +72,8 @@ TEST(ChangeView, TheViewButtonSwitchesBetweenChaseAndCabCameras) {
 // clockwise to the driver (about its axis, which points up and back at the driver), and it
 // comes back to where it rests once the key is let go.
 TEST(ChangeView, TheCabsWheelTurnsWithTheSteering) {
-    LevelSelection::Level_No = 1;
     testing_support::TestRuntime test;
+    LevelSelection::Level_No = 1;
     test.runScript(
         "at 42 click Canvas/StartBtn\n"
         "at 43 key Right down\n"
@@ -94,5 +94,4 @@ TEST(ChangeView, TheCabsWheelTurnsWithTheSteering) {
     EXPECT_LT(rest.cross(turned).dot(axis), 0);
     test.runUntil(45);
     EXPECT_LT(engine::distance(spokeOf(), rest), 0.01f);
-    LevelSelection::Level_No = 0;
 }
