@@ -342,8 +342,10 @@
   let levelsDone = null;
   addTo('preRun', () => {
     const args = Module.arguments || [];
+    // The first scene: --scene names it; --level alone opens the gameplay; else the splash.
     const scene = args.indexOf('--scene');
-    if (scene < 0 || ['Splash', 'MainMenued'].includes(args[scene + 1])) return;
+    const first = scene >= 0 ? args[scene + 1] : args.includes('--level') ? 'GamePlayed' : 'Splash';
+    if (['Splash', 'MainMenued'].includes(first)) return;
     addRunDependency('phone-levels');
     fetchLevels().then(() => removeRunDependency('phone-levels'));
   });

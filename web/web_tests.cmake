@@ -16,5 +16,5 @@ set_tests_properties(WebBuild.BrowserPlaysLevelOneByTouchAndKeepsTheSaves
                      WebBuild.NodeAutoplayMatchesTheDesktopTraces
                      PROPERTIES SKIP_RETURN_CODE 77 LABELS "web;slow"
                      ENVIRONMENT "WILDCARGO_CHROMIUM=${WILDCARGO_CHROMIUM}")
-set_tests_properties(WebBuild.BrowserPlaysLevelOneByTouchAndKeepsTheSaves PROPERTIES TIMEOUT 600)
+set_tests_properties(WebBuild.BrowserPlaysLevelOneByTouchAndKeepsTheSaves PROPERTIES TIMEOUT 1800)
 set_tests_properties(WebBuild.NodeAutoplayMatchesTheDesktopTraces PROPERTIES TIMEOUT 1800)

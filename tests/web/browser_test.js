@@ -13,7 +13,7 @@
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
-const { openBrowser, serve, skip, tap, hold, waitFor } = require('./web_driver');
+const { openBrowser, serve, skip, tap, hold, waitFor, sleep } = require('./web_driver');
 
 const webDir = path.resolve(process.argv[2] || 'build-web');
 if (!fs.existsSync(path.join(webDir, 'wildcargo.wasm'))) {
@@ -23,7 +23,22 @@ if (!fs.existsSync(path.join(webDir, 'wildcargo.wasm'))) {
 // Where the controls sit on the 1280×720 page, from the HUD's and the dialog's layout.
 const CONSENT_ACCEPT = { x: 846, y: 523 };
 const START_BUTTON = { x: 640, y: 600 };
+const SKIP_BUTTON = { x: 1130, y: 630 };
 const GAS_PEDAL = { x: 1140, y: 550 };
+
+// Waits until every full-screen ad shown since console line `from` has closed (they close by
+// themselves when their time is up).
+async function adsClosed(page, from, seconds) {
+  const end = Date.now() + seconds * 1000;
+  const count = (re) => page.lines.slice(from).filter((l) => re.test(l)).length;
+  const fullScreen = '"format":"(interstitial|rewarded|rewarded_interstitial|app_open)"';
+  const shown = new RegExp(`"adsdk".*"op":"impression",${fullScreen}`);
+  const closed = new RegExp(`"adsdk".*"op":"closed",${fullScreen}`);
+  while (count(shown) > count(closed)) {
+    if (Date.now() > end) throw new Error(`a full-screen ad still covers the page after ${seconds} s`);
+    await sleep(0.1);
+  }
+}
 
 async function main() {
   const out = process.env.WILDCARGO_TEST_OUT || fs.mkdtempSync(path.join(os.tmpdir(), 'wc-web-'));
@@ -41,8 +56,14 @@ async function main() {
     await tap(page, CONSENT_ACCEPT);
     await waitFor(page, /"consent".*"form".*"accept"/, 30, 'the tap on Accept');
 
-    // The level's intro plays, then Start hands over the wheel; the finger on GAS drives.
-    await waitFor(page, /StartBtn.*"active":true|"StartBtn".*true/, 120, 'the Start button');
+    // The level's intro plays (its Start comes at 113 s of game time), so Skip cuts it short;
+    // then Start hands over the wheel and the finger on GAS drives. A headless software GPU
+    // may draw far below the display's rate, so the first waits are generous.
+    await waitFor(page, /"obj":"Canvas\/Skip1".*"on":true/, 300, 'the Skip button');
+    const skipped = page.lines.length;
+    await tap(page, SKIP_BUTTON);
+    await waitFor(page, /"obj":"Canvas\/StartBtn".*"on":true/, 120, 'the Start button');
+    await adsClosed(page, skipped, 120);  // Skip shows an interstitial over the Start button
     await page.shot(path.join(out, '2-start.png'));
     await tap(page, START_BUTTON);
     const before = page.lines.length;
