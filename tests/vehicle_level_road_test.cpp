@@ -207,3 +207,26 @@ TEST(VehicleLevelRoad, ATruckDrivenIntoATelegraphPoleStopsThere) {
     EXPECT_LT(road.truck->position().z, 120 - 4.5 + 0.5);
     EXPECT_GT(road.upright(), 0.95f);
 }
+
+// The leopard encounter stops the truck at its warning zone and gives it back where it stopped:
+// nothing in it moves the truck, so the distance left to the drop point reads on from there.
+TEST(VehicleLevelRoad, TheLeopardEncounterGivesTheTruckBackWhereItStopped) {
+    LevelRoad road(0);
+    road.driveUpTo(45, 330);  // the zone lies some 360 m along the route
+    double limit = road.now() + 20;
+    while (road.contactsSince().empty() && road.now() < limit) {
+        road.step(0, 0);
+    }
+    ASSERT_EQ(road.contactsSince(), std::vector<std::string>{"Instruction_Trigger"});
+    double contact = road.now();
+    while (road.now() < contact + 5) {
+        road.step(0, 0);
+    }
+    engine::Vec3 stopped = road.truck->position();
+    EXPECT_LT(std::fabs(road.vc->speedKmh), 0.5f);
+    // Prompt 3.5 s, fade 2.7 s, encounter 17 s: the controls are back after 23.2 s.
+    while (road.now() < contact + 25) {
+        road.step(0, 0);
+    }
+    EXPECT_LT(engine::distance(road.truck->position(), stopped), 0.3f);
+}

@@ -173,7 +173,7 @@ def forest_station():
         include("prefabs/cage_open.json", name="BearCage", pos=bear_cage, rot=yaw_rot(180)),
         _people("Rangers", [((805, 0, -928), 0), ((797, 0, -927), 20)]),
         node("Feed", active=False, children=[
-            include("prefabs/hay_bale.json", name="Bale0", pos=(deer_pen[0] + 5.5, 0, deer_pen[2] + 2)),
+            include("prefabs/hay_bale.json", name="Bale0", pos=(deer_pen[0] + 7.5, 0, deer_pen[2] + 2)),
             include("prefabs/hay_bale.json", name="Bale1", pos=(bear_cage[0] - 4, 0, bear_cage[2] + 3)),
             prim("Crate0", "box", "wood", (bear_cage[0] - 4, 0.4, bear_cage[2] - 0.5), (0.8, 0.8, 0.8)),
             prim("Crate1", "box", "wood", (bear_cage[0] - 5, 0.4, bear_cage[2] - 0.3), (0.8, 0.8, 0.8))]),
