@@ -341,6 +341,15 @@ class GameRun {
   public:
     GameRun(std::vector<std::string> args, void (*registerExtra)(engine::ClassRegistry&))
         : m_args(std::move(args)), m_registerExtra(registerExtra) {}
+    // The window's event pump holds the input that the play's systems own, and the runtime's
+    // renderer the window's GL context: the pump goes first, then the runtime, then the window.
+    ~GameRun() {
+        if (m_window) {
+            m_window->closeEvents();
+        }
+    }
+    GameRun(const GameRun&) = delete;
+    GameRun& operator=(const GameRun&) = delete;
 
     // Reads the arguments and opens what the run plays on; a status when the run ends there.
     std::optional<int> open();
@@ -593,6 +602,9 @@ int GameRun::endPlay(int status) {
 
 int GameRun::close() {
     int status = m_result.value_or(kExitDone);
+    if (m_window) {
+        m_window->closeEvents();  // the pump holds the input that the systems own
+    }
     m_autoplay.reset();
     m_systems.reset();
     keepRecordOnCrash(nullptr);

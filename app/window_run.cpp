@@ -177,4 +177,8 @@ int WindowRun::end(std::ostream& out) {
     return m_status;
 }
 
+void WindowRun::closeEvents() {
+    m_events.reset();
+}
+
 }  // namespace app

@@ -57,6 +57,8 @@ class WindowRun {
     void begin(runtime::Runtime& rt);
     bool frame(runtime::Runtime& rt, std::ostream& err);
     int end(std::ostream& out);
+    // Lets go of the player's input, which the runtime owns: before the runtime goes.
+    void closeEvents();
 
   private:
     using Clock = std::chrono::steady_clock;
