@@ -32,9 +32,9 @@ class Extent:
                    for i in range(3))
 
 
-def _solids(objects, origin, rotation, prefix, out):
-    """Every mesh and solid collider under `objects`, placed, active or not; meshes that are
-    meant to float are left out."""
+def _placed(objects, origin=(0.0, 0.0, 0.0), rotation=clearance.IDENTITY, prefix=""):
+    """(object, path, world position, world rotation, scale as three numbers) of every object
+    under `objects`, active or not, parents before their children."""
     for obj in objects:
         path = f"{prefix}/{obj['name']}" if prefix else obj["name"]
         local = obj.get("position", [0, 0, 0])
@@ -42,21 +42,30 @@ def _solids(objects, origin, rotation, prefix, out):
         rot = clearance.mat(rotation, clearance.euler(obj.get("rotation", [0, 0, 0])))
         scale = obj.get("scale", 1)
         scale = [scale] * 3 if isinstance(scale, (int, float)) else scale
+        yield obj, path, pos, rot, scale
+        yield from _placed(obj.get("children", []), pos, rot, path)
+
+
+def _collider_box(path, pos, rot, part):
+    centre = tuple(pos[i] + clearance.apply(rot, part.get("center", [0, 0, 0]))[i]
+                   for i in range(3))
+    return clearance.Box(path, centre, rot, [s / 2 for s in part["size"]])
+
+
+def _solids(roots):
+    """Every mesh and solid collider under `roots`, placed, active or not; meshes that are
+    meant to float are left out."""
+    for obj, path, pos, rot, scale in _placed(roots):
         for part in obj.get("parts", []):
             if part["kind"] == "BoxCollider" and not part.get("isTrigger"):
-                centre = tuple(pos[i] + clearance.apply(rot, part.get("center", [0, 0, 0]))[i]
-                               for i in range(3))
-                out.append(Extent(clearance.Box(path, centre, rot, [s / 2 for s in part["size"]])))
+                yield Extent(_collider_box(path, pos, rot, part))
             elif (part["kind"] == "MeshRenderer" and part.get("shape") in clearance.SOLID_SHAPES
                   and not FLOATING_MATERIALS & set(part.get("materials", []))):
-                out.append(Extent(clearance.Box(path, pos, rot, [abs(s) / 2 for s in scale])))
-        _solids(obj.get("children", []), pos, rot, path, out)
+                yield Extent(clearance.Box(path, pos, rot, [abs(s) / 2 for s in scale]))
 
 
 def solids(roots):
-    out = []
-    _solids(roots, (0.0, 0.0, 0.0), clearance.IDENTITY, "", out)
-    return out
+    return list(_solids(roots))
 
 
 def _cells(e):
@@ -100,38 +109,27 @@ def props_grounded(roots):
     return []
 
 
-def _flat(objects, origin, rotation, prefix, out):
-    """(path, oriented box, kind) of every road slab, yard and drop zone under `objects`."""
-    for obj in objects:
-        path = f"{prefix}/{obj['name']}" if prefix else obj["name"]
-        local = obj.get("position", [0, 0, 0])
-        pos = tuple(origin[i] + clearance.apply(rotation, local)[i] for i in range(3))
-        rot = clearance.mat(rotation, clearance.euler(obj.get("rotation", [0, 0, 0])))
-        scale = obj.get("scale", 1)
-        scale = [scale] * 3 if isinstance(scale, (int, float)) else scale
+def _flat(roots, prefix=""):
+    """(path, oriented box, kind) of every road slab, yard and drop zone under `roots`."""
+    for obj, path, pos, rot, scale in _placed(roots, prefix=prefix):
         for part in obj.get("parts", []):
             if part["kind"] != "BoxCollider":
                 continue
-            centre = tuple(pos[i] + clearance.apply(rot, part.get("center", [0, 0, 0]))[i]
-                           for i in range(3))
-            box = clearance.Box(path, centre, rot, [s / 2 for s in part["size"]])
+            box = _collider_box(path, pos, rot, part)
             if part.get("isTrigger") and obj["name"] == "DropZone":
-                out.append((path, box, "drop zone"))
-            elif not part.get("isTrigger") and part["size"][1] <= 0.5 and centre[1] < 0:
-                out.append((path, box, "road"))
+                yield path, box, "drop zone"
+            elif not part.get("isTrigger") and part["size"][1] <= 0.5 and box.centre[1] < 0:
+                yield path, box, "road"
         if obj["name"] in YARD_NAMES and any(p["kind"] == "MeshRenderer"
                                              for p in obj.get("parts", [])):
-            out.append((path, clearance.Box(path, pos, rot, [abs(s) / 2 for s in scale]), "yard"))
-        _flat(obj.get("children", []), pos, rot, path, out)
+            yield path, clearance.Box(path, pos, rot, [abs(s) / 2 for s in scale]), "yard"
 
 
 def road_ends(shared, level, road, road_from=0.0):
     """Problems with where level's road (a road.Road, its slabs from `road_from` on) ends:
     each end must run onto another road, a yard or a drop zone, of the shared world or of the
     level itself."""
-    surfaces = []
-    _flat(shared, (0.0, 0.0, 0.0), clearance.IDENTITY, "", surfaces)
-    _flat([level], (0.0, 0.0, 0.0), clearance.IDENTITY, "Levels", surfaces)
+    surfaces = list(_flat(shared)) + list(_flat([level], "Levels"))
     problems = []
     for name, s, outward in (("start", road_from, -1), ("end", road.length, 1)):
         centre, yaw = road.pose(s)
