@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 #include <sstream>
 
 #include "ads_fixture.hpp"
@@ -84,17 +85,28 @@ CallTally checkEffects(const std::vector<nlohmann::json>& lines) {
 
 }  // namespace
 
-TEST(AdsCallers, TheCampaignsAdsCallsAllHaveTheirEffectsAndTheCampaignCompletes) {
-    ads_test::AdsRunOptions options;
-    options.gameContent = true;
-    ads_test::AdsRun run(options);
+namespace {
+
+// The whole campaign from the splash under the autopilot, as a player would go through it: the
+// autoplay's result and what it printed.
+std::pair<std::optional<int>, std::string> playCampaignFromSplash(ads_test::AdsRun& run) {
     std::ostringstream out;
     auto system = std::make_unique<app::CampaignAutoplay>(run.test.rt(), out);
     app::CampaignAutoplay& autoplay = *system;
     run.test.rt().addSystem(std::move(system));
     run.start("", "Splash");
     run.runUntil(2000);
-    ASSERT_EQ(autoplay.result(), 0) << out.str();
+    return {autoplay.result(), out.str()};
+}
+
+}  // namespace
+
+TEST(AdsCallers, TheCampaignsAdsCallsAllHaveTheirEffectsAndTheCampaignCompletes) {
+    ads_test::AdsRunOptions options;
+    options.gameContent = true;
+    ads_test::AdsRun run(options);
+    auto [result, out] = playCampaignFromSplash(run);
+    ASSERT_EQ(result, 0) << out;
     CallTally tally = checkEffects(run.test.trace());
     EXPECT_GE(tally.interstitialCalls, 10);
     EXPECT_GE(tally.interstitialsShown, tally.interstitialCalls / 2) << tally.interstitialsShown;
@@ -137,13 +149,8 @@ CampaignAds playCampaign(bool shippedCap) {
     options.gameContent = true;
     options.shippedFrequencyCap = shippedCap;
     ads_test::AdsRun run(options);
-    std::ostringstream out;
-    auto system = std::make_unique<app::CampaignAutoplay>(run.test.rt(), out);
-    app::CampaignAutoplay& autoplay = *system;
-    run.test.rt().addSystem(std::move(system));
-    run.start("", "Splash");
-    run.runUntil(2000);
-    EXPECT_EQ(autoplay.result(), 0) << out.str();
+    auto [result, out] = playCampaignFromSplash(run);
+    EXPECT_EQ(result, 0) << out;
     CampaignAds ads;
     for (const auto& line : run.test.trace("ads")) {
         ads.calls.emplace_back(line["op"], line["t"]);
