@@ -1,7 +1,6 @@
 #include "engine/ads_sdk.hpp"
 
 #include "engine/consent_sdk.hpp"
-#include "engine/engine.hpp"
 
 namespace engine {
 
@@ -89,20 +88,14 @@ class NullConsentSdk final : public ConsentSdk {
 
 }  // namespace
 
-AdServices& adServices() {
-    return Engine::current().adServices;
-}
-
-AdsSdk& adsSdk() {
+AdsSdk& nullAdsSdk() {
     static NullAdsSdk none;
-    AdsSdk* installed = adServices().ads;
-    return installed != nullptr ? *installed : none;
+    return none;
 }
 
-ConsentSdk& consentSdk() {
+ConsentSdk& nullConsentSdk() {
     static NullConsentSdk none;
-    ConsentSdk* installed = adServices().consent;
-    return installed != nullptr ? *installed : none;
+    return none;
 }
 
 }  // namespace engine

@@ -87,8 +87,8 @@ struct AdServices {
     std::optional<AdsManagerSettings> managerSettings;
 };
 
-// The installed SDK, or the null one.
-AdsSdk& adsSdk();
-AdServices& adServices();
+// No ad network: nothing is created, nothing ever calls back. What adsSdk() answers when none
+// is installed.
+AdsSdk& nullAdsSdk();
 
 }  // namespace engine

@@ -3,8 +3,6 @@
 #include <array>
 #include <utility>
 
-#include "engine/engine.hpp"
-
 namespace engine {
 
 namespace {
@@ -56,10 +54,9 @@ std::vector<std::string> dependencyStatusNames() {
     return names;
 }
 
-AnalyticsSdk& analytics() {
+AnalyticsSdk& nullAnalytics() {
     static NullAnalytics none;
-    AnalyticsSdk* installed = Engine::current().analytics;
-    return installed != nullptr ? *installed : none;
+    return none;
 }
 
 }  // namespace engine

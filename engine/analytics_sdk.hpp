@@ -46,8 +46,8 @@ class AnalyticsSdk {
     virtual void logEvent(const std::string& name) = 0;
 };
 
-// The installed service, or a null one that answers Missing on the calling thread and sends
-// nothing.
-AnalyticsSdk& analytics();
+// The service that answers Missing on the calling thread and sends nothing: what analytics()
+// answers when none is installed.
+AnalyticsSdk& nullAnalytics();
 
 }  // namespace engine

@@ -1,8 +1,7 @@
 #include "engine/behaviour.hpp"
 
 #include "engine/class_registry.hpp"
-#include "engine/crash_reporter.hpp"
-#include "engine/engine.hpp"
+#include "engine/core_host.hpp"
 #include "engine/object.hpp"
 #include "engine/trace.hpp"
 
@@ -14,6 +13,17 @@ bool isBehaviourPart(const Part& part) {
 
 namespace {
 uint64_t g_nextSequenceId = 1;
+
+// The running engine, as the object model's host.
+CoreHost& host() {
+    return CoreHost::current();
+}
+bool hosted() {
+    return CoreHost::installed() != nullptr;
+}
+Scheduler& queue() {
+    return host().sequenceQueue();
+}
 
 void traceSequence(const Behaviour& owner, const std::string& name, const char* op) {
     if (tracing()) {
@@ -34,8 +44,8 @@ void Behaviour::shutDown() {
     m_shutDown = true;
     stopAllSequences();
     for (const auto& [name, ticket] : m_invokes) {
-        if (Engine::installed()) {
-            scheduler().cancel(ticket);
+        if (hosted()) {
+            queue().cancel(ticket);
         }
     }
     m_invokes.clear();
@@ -49,7 +59,7 @@ void Behaviour::startSequence(const std::string& name, TimedSequence sequence) {
     uint64_t id = g_nextSequenceId++;
     handle.promise().owner = this;
     handle.promise().id = id;
-    handle.promise().due = time().now();
+    handle.promise().due = host().gameNow();
     m_sequences.emplace(id, Running{name, handle});
     traceSequence(*this, name, "start");
     resume(id);
@@ -76,8 +86,7 @@ void Behaviour::resume(uint64_t id) {
             std::rethrow_exception(promise.error);
         } catch (const std::exception& e) {
             const std::string where = object().path() + ":" + kind() + "." + it->second.name;
-            log().error(where + ": " + e.what());
-            reportCaughtException(where, e.what());
+            host().reportCaughtException(where, e.what());
         }
         finish(id, "end");
     } else if (promise.stopRequested) {
@@ -94,11 +103,11 @@ void Behaviour::finish(uint64_t id, const char* op) {
     }
     Running running = std::move(it->second);
     m_sequences.erase(it);
-    if (Engine::installed()) {
-        scheduler().cancel(running.handle.promise().ticket);
+    if (hosted()) {
+        queue().cancel(running.handle.promise().ticket);
     }
     running.handle.destroy();
-    if (Engine::installed()) {
+    if (hosted()) {
         traceSequence(*this, running.name, op);
     }
 }
@@ -126,20 +135,20 @@ void WaitSeconds::await_suspend(TimedSequence::Handle handle) {
     promise.due += duration;
     Behaviour* owner = promise.owner;
     uint64_t id = promise.id;
-    promise.ticket = scheduler().schedule(promise.due, [owner, id] { owner->resume(id); });
+    promise.ticket = queue().schedule(promise.due, [owner, id] { owner->resume(id); });
 }
 
 void Behaviour::invoke(const std::string& operation, double seconds) {
     const OperationInfo* op = classInfo() != nullptr ? classInfo()->operation(operation) : nullptr;
     if (op == nullptr || op->arg != ArgKind::None) {
-        log().error(object().path() + ":" + kind() + ": invoke of unknown operation '" + operation +
-                    "'");
+        host().logError(object().path() + ":" + kind() + ": invoke of unknown operation '" +
+                        operation + "'");
         return;
     }
-    Micros due = time().now() + toMicros(seconds < 0 ? 0 : seconds);
+    Micros due = host().gameNow() + toMicros(seconds < 0 ? 0 : seconds);
     auto ticket = std::make_shared<Scheduler::Ticket>(0);
-    *ticket = scheduler().schedule(
-        due, [this, operation, ticket] { runDelayedCall(operation, *ticket); });
+    *ticket =
+        queue().schedule(due, [this, operation, ticket] { runDelayedCall(operation, *ticket); });
     m_invokes.emplace(operation, *ticket);
 }
 
@@ -155,15 +164,14 @@ void Behaviour::runDelayedCall(const std::string& operation, Scheduler::Ticket t
         classInfo()->operation(operation)->call(*this, std::monostate{});
     } catch (const std::exception& e) {
         const std::string where = object().path() + ":" + kind() + "." + operation;
-        log().error(where + ": " + e.what());
-        reportCaughtException(where, e.what());
+        host().reportCaughtException(where, e.what());
     }
 }
 
 void Behaviour::cancelInvoke(const std::string& operation) {
     auto range = m_invokes.equal_range(operation);
     for (auto it = range.first; it != range.second; ++it) {
-        scheduler().cancel(it->second);
+        queue().cancel(it->second);
     }
     m_invokes.erase(range.first, range.second);
 }
@@ -181,8 +189,8 @@ const std::string* Behaviour::registeredOperation(const std::type_info& type, co
             }
         }
     }
-    log().error(object().path() + ":" + kind() + ": " + use +
-                " of a member function that is not a registered operation");
+    host().logError(object().path() + ":" + kind() + ": " + use +
+                    " of a member function that is not a registered operation");
     return nullptr;
 }
 

@@ -34,6 +34,8 @@ class ConsentSdk {
     virtual bool canRequestAds() const = 0;
 };
 
-ConsentSdk& consentSdk();
+// No consent service: consent is never required. What consentSdk() answers when none is
+// installed.
+ConsentSdk& nullConsentSdk();
 
 }  // namespace engine

@@ -18,9 +18,4 @@ class CrashReporter {
     virtual void reportException(const std::string& where, const std::string& message) = 0;
 };
 
-// The installed reporter, or null.
-CrashReporter* crashReporter();
-// Hands an exception caught around a behaviour's operation to the installed reporter, if any.
-void reportCaughtException(const std::string& where, const std::string& message);
-
 }  // namespace engine

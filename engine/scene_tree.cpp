@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/parts/camera.hpp"
-
 namespace engine {
 
 namespace {
@@ -348,16 +346,6 @@ Object* SceneTree::findByTag(const std::string& tag, bool activeOnly) const {
         }
     }
     return nullptr;
-}
-
-Camera* SceneTree::mainCamera() {
-    Camera* best = nullptr;
-    for (Camera* camera : active<Camera>()) {
-        if (camera->enabled() && (best == nullptr || camera->depth > best->depth)) {
-            best = camera;
-        }
-    }
-    return best;
 }
 
 Behaviour* SceneTree::findBehaviour(const std::string& className) const {

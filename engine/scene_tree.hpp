@@ -18,8 +18,6 @@
 
 namespace engine {
 
-class Camera;
-
 // The parts of one kind in tree order, seen as T.
 template <class T>
 class PartView {
@@ -76,10 +74,6 @@ class SceneTree {
     PartView<T> active() {
         return PartView<T>(kindList(typeid(T)).activeParts());
     }
-
-    // The camera that renders: the active, enabled one with the highest depth, the first in
-    // tree order among equals; null when there is none.
-    Camera* mainCamera();
 
     // Behaviours in start order: all, and those whose object is active in the hierarchy.
     using BehaviourSet = std::set<Behaviour*, bool (*)(const Behaviour*, const Behaviour*)>;

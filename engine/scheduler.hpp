@@ -9,7 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/game_clock.hpp"
+#include "engine/game_time.hpp"
 
 namespace engine {
 

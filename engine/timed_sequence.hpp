@@ -8,7 +8,7 @@
 #include <exception>
 #include <string>
 
-#include "engine/game_clock.hpp"
+#include "engine/game_time.hpp"
 #include "engine/scheduler.hpp"
 
 namespace engine {

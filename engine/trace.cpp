@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core_host.hpp"
+
 namespace engine {
 
 TraceValue::TraceValue(TraceFields fields) : m_value(std::move(fields.items())) {}
@@ -55,7 +57,36 @@ nlohmann::ordered_json toJson(const TraceValue& value) {
         value.value());
 }
 
+thread_local const std::string* t_refLabel = nullptr;
+const std::string kNoLabel;
+
 }  // namespace
+
+bool tracing() {
+    const CoreHost* host = CoreHost::installed();
+    const TraceSink* sink = host != nullptr ? host->traceSink() : nullptr;
+    return sink != nullptr && sink->enabled();
+}
+
+void trace(std::string_view ev, TraceFields fields) {
+    if (tracing()) {
+        CoreHost::installed()->traceSink()->write(ev, std::move(fields));
+    }
+}
+
+const std::string& currentRefLabel() {
+    return t_refLabel != nullptr ? *t_refLabel : kNoLabel;
+}
+
+RefScope::RefScope(const std::string* label) : m_previous(t_refLabel) {
+    if (label != nullptr && !label->empty()) {
+        t_refLabel = label;
+    }
+}
+
+RefScope::~RefScope() {
+    t_refLabel = m_previous;
+}
 
 std::string traceLine(double seconds, std::uint64_t frame, std::string_view ev,
                       const TraceFields& fields) {

@@ -232,7 +232,7 @@ TEST(ChaseCamera, HoldsAboveTheGroundWhenAFailedTruckSinksThroughIt) {
     test.runUntil(48);
     ASSERT_TRUE(test.rt().find("Canvas/FailPanel")->activeInHierarchy());
     EXPECT_LT(truck.position().y, -50) << "the tipped truck fell through the ground";
-    const engine::Camera* view = test.rt().tree().mainCamera();
+    const engine::Camera* view = engine::mainCameraOf(test.rt().tree());
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->object().path(), "Truck/DriveCamera");
     Vec3 eye = view->object().position();

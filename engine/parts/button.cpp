@@ -1,7 +1,8 @@
 #include "engine/parts/button.hpp"
 
+#include "engine/access/crash_reports.hpp"
+#include "engine/access/log.hpp"
 #include "engine/crash_reporter.hpp"
-#include "engine/engine.hpp"
 #include "engine/object.hpp"
 
 namespace engine {

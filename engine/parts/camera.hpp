@@ -5,6 +5,8 @@
 
 namespace engine {
 
+class SceneTree;
+
 class Camera : public Part {
   public:
     WC_CLASS(Camera);
@@ -16,5 +18,9 @@ class Camera : public Part {
 
     void setFarClip(float distance);  // one `render` trace line
 };
+
+// The camera of `tree` that renders: the active, enabled one with the highest depth, the first
+// in tree order among equals; null when there is none.
+Camera* mainCameraOf(SceneTree& tree);
 
 }  // namespace engine

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/engine.hpp"
+#include "engine/access/ad_display.hpp"
 #include "engine/object.hpp"
 
 namespace engine {

@@ -1,6 +1,6 @@
 #include "engine/parts/vehicle_controller.hpp"
 
-#include "engine/engine.hpp"
+#include "engine/session.hpp"
 #include "engine/trace.hpp"
 
 namespace engine {
