@@ -1,6 +1,8 @@
 #include "ads/ads_manager.hpp"
 
-#include "engine/engine.hpp"
+#include "engine/access/ad_services.hpp"
+#include "engine/access/device.hpp"
+#include "engine/access/scenes.hpp"
 #include "engine/memory_tiers.hpp"
 #include "engine/object.hpp"
 #include "engine/scene_manager.hpp"

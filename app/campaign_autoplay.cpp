@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <ostream>
 
-#include "engine/engine.hpp"
+#include "engine/access/clock.hpp"
 #include "engine/parts/button.hpp"
 #include "engine/preference_store.hpp"
 #include "frontend/level_selection.hpp"

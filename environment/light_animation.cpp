@@ -1,6 +1,7 @@
 #include "environment/light_animation.hpp"
 
-#include "engine/engine.hpp"
+#include "engine/access/clock.hpp"
+#include "engine/access/log.hpp"
 #include "engine/object.hpp"
 #include "engine/parts/light.hpp"
 #include "engine/reference_error.hpp"

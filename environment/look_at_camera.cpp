@@ -1,6 +1,6 @@
 #include "environment/look_at_camera.hpp"
 
-#include "engine/engine.hpp"
+#include "engine/access/main_camera.hpp"
 #include "engine/object.hpp"
 #include "engine/reference_error.hpp"
 

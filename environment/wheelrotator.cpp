@@ -1,6 +1,6 @@
 #include "environment/wheelrotator.hpp"
 
-#include "engine/engine.hpp"
+#include "engine/access/clock.hpp"
 #include "engine/object.hpp"
 
 // Every frame: the turn is not traced, as the trace records the logic's calls, not animation.

@@ -3,8 +3,10 @@
 #include <string>
 
 #include "ads/ads_manager.hpp"
+#include "engine/access/log.hpp"
+#include "engine/access/prefs.hpp"
+#include "engine/access/scenes.hpp"
 #include "engine/browser_page.hpp"
-#include "engine/engine.hpp"
 #include "engine/parts/button.hpp"
 #include "engine/preference_store.hpp"
 #include "engine/scene_manager.hpp"

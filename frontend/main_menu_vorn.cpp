@@ -4,7 +4,11 @@
 
 #include "ads/ads_manager.hpp"
 #include "ads/ump_manager.hpp"
-#include "engine/engine.hpp"
+#include "engine/access/app.hpp"
+#include "engine/access/clock.hpp"
+#include "engine/access/device.hpp"
+#include "engine/access/listener.hpp"
+#include "engine/access/prefs.hpp"
 #include "engine/parts/animator.hpp"
 #include "engine/parts/image.hpp"
 #include "engine/parts/vehicle_controller.hpp"

@@ -1,7 +1,8 @@
 #include "frontend/startgame.hpp"
 
 #include "ads/ads_manager.hpp"
-#include "engine/engine.hpp"
+#include "engine/access/clock.hpp"
+#include "engine/access/scenes.hpp"
 #include "engine/scene_manager.hpp"
 
 void startgame::start() {

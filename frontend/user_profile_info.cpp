@@ -1,6 +1,6 @@
 #include "frontend/user_profile_info.hpp"
 
-#include "engine/engine.hpp"
+#include "engine/access/prefs.hpp"
 #include "engine/preference_store.hpp"
 #include "frontend/avatar_picture.hpp"
 #include "keys/pref_keys.hpp"

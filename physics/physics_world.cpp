@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/engine.hpp"
+#include "engine/access/log.hpp"
 #include "engine/parts/box_collider.hpp"
 #include "engine/parts/plane_collider.hpp"
 #include "engine/parts/rigid_body.hpp"

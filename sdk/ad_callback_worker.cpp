@@ -3,7 +3,7 @@
 #include <string>
 #include <system_error>
 
-#include "engine/engine.hpp"
+#include "engine/access/log.hpp"
 #include "engine/thread_start.hpp"
 
 namespace sdk {

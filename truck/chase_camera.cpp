@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/engine.hpp"
+#include "engine/access/clock.hpp"
+#include "engine/access/world_query.hpp"
 #include "engine/object.hpp"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/engine.hpp"
+#include "engine/access/prefs.hpp"
 #include "engine/parts/image.hpp"
 #include "engine/parts/text_label.hpp"
 #include "engine/preference_store.hpp"
