@@ -327,6 +327,45 @@ SUB_ROW_EXPECTED = [
 ]
 
 
+# The engine's own layers: the object model, the services over it, the SDK faces, and the
+# engine that gathers them. Each includes a layer above it once; the allowed includes pass.
+ENGINE_LAYERS = [
+    ("engine/core", [], []),
+    ("engine/services", ["engine/core"], []),
+    ("engine/sdk", ["engine/core"], []),
+    ("engine", ["engine/core", "engine/services", "engine/sdk"], []),
+]
+
+ENGINE_TREE = {
+    "engine/core/object.hpp": '#include "engine/core/trace.hpp"\n#include "engine/services/log.hpp"\n',
+    "engine/core/trace.hpp": "",
+    "engine/core/behaviour.cpp": '#include "engine/sdk/crash_reporter.hpp"\n#include "engine/engine.hpp"\n',
+    "engine/services/log.hpp": '#include "engine/core/trace.hpp"\n#include "engine/sdk/ads_sdk.hpp"\n',
+    "engine/services/device.cpp": '#include "engine/services/log.hpp"\n#include "engine/access/log.hpp"\n',
+    "engine/sdk/ads_sdk.hpp": '#include "engine/core/object.hpp"\n#include "engine/services/log.hpp"\n',
+    "engine/sdk/crash_reporter.hpp": '#include "engine/engine.hpp"\n',
+    "engine/engine.hpp": '#include "engine/services/log.hpp"\n#include "engine/sdk/ads_sdk.hpp"\n',
+    "engine/access/log.hpp": '#include "engine/services/log.hpp"\n',
+}
+
+ENGINE_EXPECTED = [
+    "engine/core/object.hpp:2: engine/core must not include engine/services/log.hpp"
+    " (engine/core/ may include only engine/core/)",
+    "engine/core/behaviour.cpp:1: engine/core must not include engine/sdk/crash_reporter.hpp"
+    " (engine/core/ may include only engine/core/)",
+    "engine/core/behaviour.cpp:2: engine/core must not include engine/engine.hpp"
+    " (engine/core/ may include only engine/core/)",
+    "engine/services/log.hpp:2: engine/services must not include engine/sdk/ads_sdk.hpp"
+    " (engine/services/ may include only engine/core/, engine/services/)",
+    "engine/services/device.cpp:2: engine/services must not include engine/access/log.hpp"
+    " (engine/services/ may include only engine/core/, engine/services/)",
+    "engine/sdk/ads_sdk.hpp:2: engine/sdk must not include engine/services/log.hpp"
+    " (engine/sdk/ may include only engine/core/, engine/sdk/)",
+    "engine/sdk/crash_reporter.hpp:1: engine/sdk must not include engine/engine.hpp"
+    " (engine/sdk/ may include only engine/core/, engine/sdk/)",
+]
+
+
 def scratch_check(tree, unused):
     with tempfile.TemporaryDirectory(prefix="check_layers_") as scratch:
         root = pathlib.Path(scratch)
@@ -367,6 +406,8 @@ def self_test():
              ("render/input", ["engine", "render/platform", "render/ui"], []),
              ("render", ["render/platform", "render/ui", "render/input"], [])],
             lambda: scratch_check(SUB_ROW_TREE, unused=False)), SUB_ROW_EXPECTED),
+        ("back-up includes between engine layers", with_layers(
+            ENGINE_LAYERS, lambda: scratch_check(ENGINE_TREE, unused=False)), ENGINE_EXPECTED),
         ("table faults", with_layers(
             [("gameplay", ["truck"], ["bullets"]), ("truck", ["gameplay"], [])], table_problems),
          ["gameplay uses truck, which is not listed before it",
