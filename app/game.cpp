@@ -28,6 +28,8 @@
 #include "app/window_run.hpp"
 #include "audio/install_audio.hpp"
 #include "engine/analytics_sdk.hpp"
+#include "engine/file_reading.hpp"
+#include "engine/file_writing.hpp"
 #include "engine/out_of_memory.hpp"
 #include "engine/preference_store.hpp"
 #include "frontend/level_selection.hpp"
@@ -177,6 +179,39 @@ std::optional<int> checkTunings(const fs::path& content) {
     return kExitContent;
 }
 
+// Two files of the run that are one: an output over an input or over another output would
+// corrupt both. One message and status 2.
+std::optional<int> refuseSharedFiles(const Options& options) {
+    struct Named {
+        const char* flag;
+        const std::string& path;
+        bool output;
+    };
+    const Named files[] = {{"--record", options.record, true},
+                           {"--trace", options.trace == "-" ? std::string() : options.trace, true},
+                           {"--to-script", options.toScript, true},
+                           {"--screenshot", options.screenshot, true},
+                           {"--replay", options.replay, false},
+                           {"--script", options.script, false},
+                           {"--ads-config", options.adsConfig, false}};
+    for (size_t i = 0; i < std::size(files); ++i) {
+        for (size_t j = i + 1; j < std::size(files); ++j) {
+            const Named& a = files[i];
+            const Named& b = files[j];
+            if ((a.output || b.output) && !a.path.empty() && !b.path.empty() &&
+                engine::sameFile(a.path, b.path)) {
+                std::cerr << "wildcargo: " << a.flag << " and " << b.flag << " name the same file ("
+                          << quoteArgument(b.path) << "); "
+                          << (b.output ? "two outputs" : "an output")
+                          << (b.output ? " cannot share a file" : " cannot overwrite an input")
+                          << "\n";
+                return kExitUsage;
+            }
+        }
+    }
+    return std::nullopt;
+}
+
 // The first scene of the build order, or --scene with the objects the splash scene would keep.
 std::optional<int> openFirstScene(runtime::Runtime& rt, const Options& options) {
     if (auto status = checkTunings(rt.config().contentDir)) {
@@ -186,8 +221,18 @@ std::optional<int> openFirstScene(runtime::Runtime& rt, const Options& options) 
         std::string first = options.scene;
         if (first.empty()) {
             if (rt.loader().buildOrder().empty()) {
-                std::cerr << "wildcargo: content/scenes/index.json: expected a list \"scenes\"\n";
-                for (const std::string& problem : rt.loader().contentProblems()) {
+                // The file's own problem (a parse error) says more than what was expected.
+                const auto& problems = rt.loader().contentProblems();
+                if (problems.empty()) {
+                    std::cerr << "wildcargo: "
+                              << (rt.config().contentDir / "scenes" / "index.json").string()
+                              << ": expected a list \"scenes\" of scene names\n";
+                } else {
+                    std::cerr << "wildcargo: the build order in "
+                              << (rt.config().contentDir / "scenes" / "index.json").string()
+                              << " could not be read:\n";
+                }
+                for (const std::string& problem : problems) {
                     std::cerr << problem << "\n";
                 }
                 return kExitContent;
@@ -305,6 +350,20 @@ std::unique_ptr<runtime::SessionRecorder> openSessionRecord(const Options& optio
     runtime::SessionHeader header =
         sessionHeader(options, args, contentDirectory(), dataDir(options), window, options.scene);
     return startRecording(options, header, dataDir(options), window, std::cerr);
+}
+
+// Ends the record; one that lost a write is removed (no replay could read it) and said so.
+bool finishRecord(runtime::SessionRecorder& recorder) {
+    recorder.finish();
+    std::string failure = recorder.failure();
+    if (failure.empty()) {
+        return true;
+    }
+    std::error_code ec;
+    fs::remove(recorder.path(), ec);
+    std::cerr << "wildcargo: --record: " << engine::oneLine(failure)
+              << "; the unfinished record is removed\n";
+    return false;
 }
 
 // A record that did not finish is played as far as it goes; say how far that was.
@@ -435,6 +494,9 @@ int runGameChecked(const std::vector<std::string>& args,
     if (!options.dumpScene.empty()) {
         return dumpScene(options.dumpScene);
     }
+    if (auto status = refuseSharedFiles(options)) {
+        return *status;
+    }
     Replay replay;
     if (!options.replay.empty()) {
         if (auto status = replay.prepare(args, options, contentDirectory())) {
@@ -442,6 +504,10 @@ int runGameChecked(const std::vector<std::string>& args,
         }
         if (!options.toScript.empty()) {
             return writeReplayScript(replay.player().record(), options.toScript, std::cerr);
+        }
+        // The recorded run's own files beside this replay's outputs.
+        if (auto status = refuseSharedFiles(options)) {
+            return *status;
         }
         if (auto status = loadScript(options, script)) {
             return *status;
@@ -461,6 +527,11 @@ int runGameChecked(const std::vector<std::string>& args,
     }
     if (lock.result() == InstanceLock::Result::Unusable) {
         std::cerr << "wildcargo: " << lock.problem() << "; running without the one-game lock\n";
+    }
+    if (replayed != nullptr) {
+        if (auto status = replay.fillDataFolder(options)) {
+            return *status;
+        }
     }
     // Before the window opens, so that the window's own library leaves these signals to us.
     QuitSignals quitSignals;
@@ -500,16 +571,14 @@ int runGameChecked(const std::vector<std::string>& args,
     int status = playToTheEnd(*running, options, window.get(), std::move(script), adConfig,
                               {recorder.get(), replayed});
     keepRecordOnCrash(nullptr);
-    if (recorder) {
-        recorder->finish();
-    }
+    bool recordFailed = recorder && !finishRecord(*recorder);
     if (replayed != nullptr) {
         reportReplayEnd(replay.player(), running->engine().clock.frame());
     }
     bool saved = running->engine().prefs->flush();
     // Shutting down writes the last lines, so the trace is judged only once it is closed.
     running.reset();
-    if (traceFailed) {
+    if (traceFailed || recordFailed) {
         return kExitUsage;
     }
     if (!saved && status == kExitDone) {
@@ -521,17 +590,21 @@ int runGameChecked(const std::vector<std::string>& args,
 
 }  // namespace
 
+int exitOnResourceErrors(const std::function<int()>& body, std::ostream& err) {
+    try {
+        return body();
+    } catch (const std::bad_alloc& e) {
+        err << "wildcargo: " << outOfMemoryText(e) << "\n";
+    } catch (const std::system_error& e) {
+        err << "wildcargo: could not start the game (" << e.what() << ")\n";
+    }
+    return kExitNoResources;
+}
+
 int runGame(const std::vector<std::string>& args, void (*registerExtra)(engine::ClassRegistry&)) {
     // Out of memory or of threads before or after the play itself (a configuration read, the
     // save's writer): one message, never an abort.
-    try {
-        return runGameChecked(args, registerExtra);
-    } catch (const std::bad_alloc& e) {
-        std::cerr << "wildcargo: " << outOfMemoryText(e) << "\n";
-    } catch (const std::system_error& e) {
-        std::cerr << "wildcargo: could not start the game (" << e.what() << ")\n";
-    }
-    return kExitNoResources;
+    return exitOnResourceErrors([&] { return runGameChecked(args, registerExtra); }, std::cerr);
 }
 
 }  // namespace app

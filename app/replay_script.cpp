@@ -2,13 +2,14 @@
 
 #include <cinttypes>
 #include <cstdio>
-#include <fstream>
 #include <ostream>
 #include <sstream>
 #include <vector>
 
 #include "app/command_line.hpp"
 #include "app/game.hpp"
+#include "engine/file_reading.hpp"
+#include "engine/file_writing.hpp"
 
 namespace app {
 
@@ -175,10 +176,11 @@ int writeReplayScript(const runtime::SessionRecord& record, const std::string& o
     }
     script << "# the record ends at " << seconds(at) << " s (--until " << seconds(at)
            << " stops there)\n";
-    std::ofstream file(out, std::ios::binary | std::ios::trunc);
-    file << script.str();
-    if (!file) {
-        err << "wildcargo: --to-script: " << out << " cannot be written\n";
+    // Into a new file renamed over OUT: a link there is replaced, not followed, a FIFO or a
+    // directory refused, and a full disk leaves whatever OUT held.
+    if (std::string failure = engine::writeFileAtomically(out, script.str(), {.durable = false});
+        !failure.empty()) {
+        err << "wildcargo: --to-script: " << engine::oneLine(failure) << "\n";
         return kExitUsage;
     }
     if (!recordedScript.empty()) {

@@ -83,7 +83,7 @@ void ClipLibrary::preload() {
     for (const auto& [name, maker] : makers()) {
         if (!m_clips.contains(name) && !m_pending.contains(name)) {
             try {
-                m_pending.emplace(name, engine::startAsync(maker));
+                m_pending.emplace(name, engine::startAsync("sound clip maker", maker));
             } catch (const std::system_error& e) {
                 // The rest are made when first played.
                 if (engine::Engine::installed()) {

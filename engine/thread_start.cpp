@@ -1,7 +1,6 @@
 #include "engine/thread_start.hpp"
 
 #include <atomic>
-#include <system_error>
 
 namespace engine {
 
@@ -11,10 +10,15 @@ std::atomic<int> g_refusals = 0;
 
 }  // namespace
 
-void checkThreadStart() {
+void throwThreadStartFailed(const char* name, const std::system_error& cause) {
+    throw std::system_error(cause.code(), std::string("cannot start the ") + name + " thread");
+}
+
+void checkThreadStart(const char* name) {
     if (g_refusals.load() > 0) {
-        throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again),
-                                "thread start refused");
+        throwThreadStartFailed(
+            name, std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again),
+                                    "refused"));
     }
 }
 
