@@ -22,7 +22,7 @@
 #include "runtime/run_script.hpp"
 #include "runtime/session_record.hpp"
 
-namespace {
+namespace replay_start_fuzz {
 
 namespace fs = std::filesystem;
 
@@ -65,9 +65,10 @@ void plant(const fs::path& at, int kind, const fs::path& victim) {
     }
 }
 
-}  // namespace
+}  // namespace replay_start_fuzz
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    using namespace replay_start_fuzz;
     if (size == 0) {
         return 0;
     }
@@ -77,8 +78,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // to be a link out of the folder instead.
     const int linked = (data[0] >> 6) - 1;
     for (int i = 0; i < 3; ++i) {
-        plant(s.root / "data" / app::kSessionDataFiles[i], i == linked ? 4 : (data[0] >> (2 * i)) & 3,
-              victim);
+        plant(s.root / "data" / app::kSessionDataFiles[i],
+              i == linked ? 4 : (data[0] >> (2 * i)) & 3, victim);
     }
     std::string_view source(reinterpret_cast<const char*>(data) + 1, size - 1);
     runtime::SessionRecord record;

@@ -27,6 +27,9 @@
 #define LLVMFuzzerTestOneInput consentFileFuzzOne
 #include "fuzz/consent_file_fuzz.cpp"
 #undef LLVMFuzzerTestOneInput
+#define LLVMFuzzerTestOneInput replayStartFuzzOne
+#include "fuzz/replay_start_fuzz.cpp"
+#undef LLVMFuzzerTestOneInput
 
 namespace {
 
@@ -81,4 +84,10 @@ TEST(FuzzRegressions, ConsentFileInputsReplayCleanly) {
     EXPECT_FALSE(inputsOf("consent_file_fuzz", "corpus").empty());
     replay("consent_file_fuzz", consentFileFuzzOne, "corpus");
     replay("consent_file_fuzz", consentFileFuzzOne);
+}
+
+TEST(FuzzRegressions, ReplayStartInputsReplayCleanly) {
+    EXPECT_FALSE(inputsOf("replay_start_fuzz", "corpus").empty());
+    replay("replay_start_fuzz", replayStartFuzzOne, "corpus");
+    replay("replay_start_fuzz", replayStartFuzzOne);
 }

@@ -20,12 +20,14 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
 #include "app/game.hpp"
 #include "app/instance_lock.hpp"
 #include "engine/preference_store.hpp"
+#include "engine/thread_start.hpp"
 #include "physics/physics_world.hpp"
 #include "runtime/session_recorder.hpp"
 #include "support/test_runtime.hpp"
@@ -52,13 +54,17 @@ const std::string kRun = " --headless --no-ads --scene GamePlayed --level 0 --un
 // The game run in a child with at most `fileBytes` in any file it writes (a disk that fills up)
 // and a time limit: status -1 when it had to be killed.
 testing_support::CommandResult runGame(const std::string& args, long fileBytes = -1,
-                                       std::chrono::seconds limit = std::chrono::seconds(180)) {
+                                       std::chrono::seconds limit = std::chrono::seconds(180),
+                                       const fs::path& folder = {}) {
     fs::path out = testing_support::scratchFile("game-output.txt");
     pid_t pid = ::fork();
     if (pid == 0) {
         int fd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
         ::dup2(fd, 1);
         ::dup2(fd, 2);
+        if (!folder.empty() && ::chdir(folder.c_str()) != 0) {
+            ::_exit(126);
+        }
         if (fileBytes >= 0) {
             rlimit limitBytes{static_cast<rlim_t>(fileBytes), static_cast<rlim_t>(fileBytes)};
             ::setrlimit(RLIMIT_FSIZE, &limitBytes);
@@ -424,5 +430,31 @@ TEST(HardeningOutputs, AKillInTheMiddleOfASaveNeverLosesTheBackup) {
     EXPECT_TRUE(next.hasKey("coins"));
     for (const auto& entry : fs::directory_iterator(s.data)) {
         EXPECT_FALSE(contains(entry.path().filename().string(), ".tmp-")) << entry.path();
+    }
+}
+
+// A record keeps its run script's whole path: a crash record is replayed from the data
+// directory, not from where the run was started.
+TEST(HardeningOutputs, ARecordMadeWithARelativeScriptReplaysFromAnotherFolder) {
+    Scratch s;
+    write(s.root / "run.txt", "at 0.2 network off\n");
+    auto made = runGame(
+        "--headless --no-ads --scene GamePlayed --level 0 --until 0.5 --script "
+        "run.txt --data-dir data --record run.session",
+        -1, std::chrono::seconds(180), s.root);
+    ASSERT_EQ(made.status, 0) << made.out;
+    auto played =
+        runGame("--headless --replay ../run.session", -1, std::chrono::seconds(180), s.data);
+    EXPECT_EQ(played.status, 0) << played.out;
+}
+
+TEST(HardeningOutputs, AThreadThatCannotStartIsNamed) {
+    Scratch s;
+    engine::RefuseThreadStarts refused;
+    try {
+        engine::PreferenceStore store(s.data / "prefs.json");
+        ADD_FAILURE() << "the store started without its writer";
+    } catch (const std::system_error& e) {
+        EXPECT_TRUE(contains(e.what(), "cannot start the save writer thread")) << e.what();
     }
 }
