@@ -107,10 +107,14 @@ namespace {
 std::string createFailure(const std::string& shown, int err, int dirFd, const char* name) {
     if (err == EEXIST) {
         struct stat info {};
-        bool isDir =
-            ::fstatat(dirFd, name, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(info.st_mode);
-        return shown + (isDir ? ": a directory, not a file"
-                              : ": already exists (a record is never written over a file)");
+        bool known = ::fstatat(dirFd, name, &info, AT_SYMLINK_NOFOLLOW) == 0;
+        if (known && S_ISDIR(info.st_mode)) {
+            return shown + ": a directory, not a file";
+        }
+        if (known && S_ISLNK(info.st_mode)) {
+            return shown + ": a symbolic link, not followed";
+        }
+        return shown + ": already exists (a record is never written over a file)";
     }
     if (err == ELOOP) {
         return shown + ": a symbolic link, not followed";
