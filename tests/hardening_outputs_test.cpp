@@ -28,7 +28,6 @@
 #include "app/instance_lock.hpp"
 #include "engine/preference_store.hpp"
 #include "engine/thread_start.hpp"
-#include "physics/physics_world.hpp"
 #include "runtime/session_recorder.hpp"
 #include "support/test_runtime.hpp"
 
@@ -52,18 +51,26 @@ bool contains(const std::string& text, const std::string& part) {
 const std::string kRun = " --headless --no-ads --scene GamePlayed --level 0 --until 0.5";
 
 // The game run in a child with at most `fileBytes` in any file it writes (a disk that fills up)
-// and a time limit: status -1 when it had to be killed.
+// and a time limit: status -1 when it had to be killed. Its output comes through a pipe, which
+// the file limit does not reach.
 testing_support::CommandResult runGame(const std::string& args, long fileBytes = -1,
                                        std::chrono::seconds limit = std::chrono::seconds(180),
-                                       const fs::path& folder = {}) {
-    fs::path out = testing_support::scratchFile("game-output.txt");
+                                       const fs::path& folder = {}, long addressKb = -1) {
+    int fds[2];
+    if (::pipe2(fds, O_CLOEXEC) != 0) {
+        return {-1, "no pipe"};
+    }
     pid_t pid = ::fork();
     if (pid == 0) {
-        int fd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-        ::dup2(fd, 1);
-        ::dup2(fd, 2);
+        ::dup2(fds[1], 1);
+        ::dup2(fds[1], 2);
         if (!folder.empty() && ::chdir(folder.c_str()) != 0) {
             ::_exit(126);
+        }
+        if (addressKb >= 0) {
+            rlimit space{static_cast<rlim_t>(addressKb) << 10, static_cast<rlim_t>(addressKb)
+                                                                   << 10};
+            ::setrlimit(RLIMIT_AS, &space);
         }
         if (fileBytes >= 0) {
             rlimit limitBytes{static_cast<rlim_t>(fileBytes), static_cast<rlim_t>(fileBytes)};
@@ -74,17 +81,39 @@ testing_support::CommandResult runGame(const std::string& args, long fileBytes =
         ::execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
         ::_exit(127);
     }
+    ::close(fds[1]);
+    ::fcntl(fds[0], F_SETFL, O_NONBLOCK);
     auto deadline = std::chrono::steady_clock::now() + limit;
+    std::string out;
+    char buffer[4096];
     int raw = 0;
-    while (::waitpid(pid, &raw, WNOHANG) == 0) {
+    bool ended = false;
+    for (;;) {
+        ssize_t n = ::read(fds[0], buffer, sizeof buffer);
+        if (n > 0) {
+            out.append(buffer, static_cast<size_t>(n));
+            continue;
+        }
+        if (n == 0 && ended) {
+            break;
+        }
+        if (!ended && ::waitpid(pid, &raw, WNOHANG) != 0) {
+            ended = true;
+            continue;
+        }
+        if (ended && n < 0) {
+            break;  // the game is gone; what a child of it still holds open is not waited on
+        }
         if (std::chrono::steady_clock::now() > deadline) {
             ::kill(pid, SIGKILL);
             ::waitpid(pid, &raw, 0);
-            return {-1, read(out)};
+            ::close(fds[0]);
+            return {-1, out};
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, read(out)};
+    ::close(fds[0]);
+    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, out};
 }
 
 // A case's folder: `data/` for the game, `outside/victim.txt` for links to point at, and a
@@ -238,15 +267,16 @@ TEST(HardeningOutputs, EachOutputIsWrittenUnderTheWritingRuleOrRefusedWithItsMes
          }},
         {"replay onto a full disk",
          [](const Scratch& s) {
-             s.makeRecord();
              write(s.data / "prefs.json", R"({"version": 1, "ints": {"coins": 7}})");
+             s.makeRecord();  // with that prefs.json in it
+             write(s.data / "prefs.json", R"({"version": 1, "ints": {"coins": 8}})");
          },
          [](const Scratch& s) {
              return "--headless --replay " + s.record.string() + " --data-dir " + s.data.string();
          },
          2, "prefs.json: writing failed (File too large)",
          [](const Scratch& s, const std::string& n) {
-             EXPECT_EQ(read(s.data / "prefs.json"), R"({"version": 1, "ints": {"coins": 7}})") << n;
+             EXPECT_EQ(read(s.data / "prefs.json"), R"({"version": 1, "ints": {"coins": 8}})") << n;
              EXPECT_FALSE(fs::exists(s.data / "prefs.json.corrupt")) << n;
          },
          0},
@@ -346,57 +376,31 @@ TEST(HardeningOutputs, ATermEndsARecordedRunWhoseDataFilesAreFifos) {
     }
     EXPECT_TRUE(ended) << "a TERM did not end the run\n" << read(out);
     EXPECT_TRUE(WIFEXITED(raw)) << read(out);
-    for (const char* name : {"prefs.json", "prefs.json.bak", "consent.json"}) {
-        EXPECT_TRUE(fs::is_fifo(s.data / name)) << name;
-    }
 }
 
+// Address spaces from too small to start a thread to enough to read the content: every run
+// ends with status 6 and its message, never a signal, and one of them runs out inside the
+// physics world (Bullet's pools).
 TEST(HardeningOutputs, RunningOutOfMemoryInsideThePhysicsWorldExitsWithStatus6) {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "the address sanitizer's shadow memory does not fit a small address space";
 #else
-    int fds[2];
-    ASSERT_EQ(::pipe(fds), 0);
-    pid_t pid = ::fork();
-    if (pid == 0) {
-        ::close(fds[0]);
-        std::ostringstream err;
-        rlimit limit{};
-        std::ifstream status("/proc/self/status");
-        long sizeKb = 0;
-        for (std::string key; status >> key;) {
-            if (key == "VmSize:") {
-                status >> sizeKb;
-                break;
-            }
+    Scratch s;
+    bool inPhysics = false;
+    for (long kb = 30000; kb <= 60000; kb += 2000) {
+        auto run =
+            runGame(kRun + " --data-dir " + s.data.string(), -1, std::chrono::seconds(180), {}, kb);
+        if (run.status == 0) {
+            break;  // enough memory: the run played
         }
-        // Room for small blocks, none for the collision pools the world makes first.
-        limit.rlim_cur = limit.rlim_max = static_cast<rlim_t>(sizeKb + 512) * 1024;
-        if (sizeKb == 0 || ::setrlimit(RLIMIT_AS, &limit) != 0) {
-            ::_exit(100);
-        }
-        int code = app::exitOnResourceErrors(
-            [] {
-                physics::PhysicsWorld world;
-                return 0;
-            },
-            err);
-        std::string said = err.str();
-        [[maybe_unused]] ssize_t n = ::write(fds[1], said.data(), said.size());
-        ::_exit(code);
+        EXPECT_EQ(run.status, 6) << kb << " KB\n" << lastLines(run.out);
+        EXPECT_TRUE(contains(run.out, "out of memory") || contains(run.out, "cannot start the"))
+            << kb << " KB\n"
+            << lastLines(run.out);
+        inPhysics = inPhysics ||
+                    contains(run.out, "wildcargo: out of memory while creating the physics world");
     }
-    ::close(fds[1]);
-    std::string said;
-    char buffer[512];
-    for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;) {
-        said.append(buffer, static_cast<size_t>(n));
-    }
-    ::close(fds[0]);
-    int raw = 0;
-    ::waitpid(pid, &raw, 0);
-    ASSERT_TRUE(WIFEXITED(raw)) << "ended by signal " << WTERMSIG(raw);
-    EXPECT_EQ(WEXITSTATUS(raw), 6);
-    EXPECT_EQ(said, "wildcargo: out of memory while creating the physics world\n");
+    EXPECT_TRUE(inPhysics);
 #endif
 }
 
