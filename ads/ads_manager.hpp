@@ -192,6 +192,7 @@ class AdsManager : public engine::Behaviour {
     void dropAppOpenAd(engine::AdHandle ad);
     void showFullScreen(engine::AdHandle ad, bool rewarded);
     void leftScreen(engine::AdHandle ad);
+    void watchShowFailure(engine::AdHandle ad);
     std::set<engine::AdHandle> m_onScreen;
     std::set<engine::AdHandle> m_destroyOnClose;
 

@@ -44,6 +44,13 @@ void AdsManager::showFullScreen(engine::AdHandle ad, bool rewarded) {
     }
 }
 
+// A show the network refuses (a frequency cap) never reached the screen. The pool and the
+// rewarded formats have no handler of their own for it: the caller's flow goes on unchanged.
+void AdsManager::watchShowFailure(engine::AdHandle ad) {
+    auto failed = guard([this, ad] { leftScreen(ad); });
+    engine::adsSdk().onFailedToShow(ad, [failed](const engine::AdError&) { failed(); });
+}
+
 void AdsManager::leftScreen(engine::AdHandle ad) {
     m_onScreen.erase(ad);
     if (m_destroyOnClose.erase(ad) != 0) {
@@ -91,6 +98,7 @@ void AdsManager::watchRewarded(engine::AdHandle ad, void (AdsManager::*reload)()
                      isAdAlreadyShowing = false;
                      (this->*reload)();
                  }));
+    watchShowFailure(ad);
 }
 
 void AdsManager::loadAdmobRewardedInterstitial() {

@@ -80,6 +80,7 @@ void AdsManager::RegisterInterEvents(int slot, engine::AdHandle ad) {
                      loadAdMobInterstital(slot);
                      isAdAlreadyShowing = false;
                  }));
+    watchShowFailure(ad);
 }
 
 void AdsManager::showAdmobInterstitial() {

@@ -3,20 +3,15 @@
 #include "ads/ads_manager.hpp"
 #include "engine/engine.hpp"
 
-namespace {
-
-constexpr double kFuncStartDelay = 0.25;
-
-}  // namespace
-
 void UmpManager::describe(engine::ClassBuilder<UmpManager>& c) {
     WC_OP(c, FuncStart);
+    WC_OP(c, ShowPrivacyOptionsForm);
 }
 
 UmpManager::UmpManager() : m_self(std::make_shared<UmpManager*>(this)) {}
 
 void UmpManager::start() {
-    invoke(&UmpManager::FuncStart, kFuncStartDelay);
+    invoke(&UmpManager::FuncStart, startDelay);
 }
 
 void UmpManager::FuncStart() {
@@ -53,4 +48,14 @@ void UmpManager::OnConsentFormDone(const std::optional<engine::ConsentError>& er
     if (engine::consentSdk().canRequestAds() && AdsManager::live() != nullptr) {
         AdsManager::live()->InitializeAdmob();
     }
+}
+
+void UmpManager::ShowPrivacyOptionsForm() {
+    std::weak_ptr<UmpManager*> self = m_self;
+    engine::consentSdk().showPrivacyOptionsForm(
+        [self](const std::optional<engine::ConsentError>& error) {
+            if (!self.expired() && error) {
+                engine::log().error("privacy options form failed: " + error->message);
+            }
+        });
 }

@@ -13,7 +13,9 @@ class AdServicesSystem final : public runtime::System {
     AdServicesSystem(runtime::Runtime& rt, const sdk::AdConfig& config)
         : m_config(config),
           m_network(rt.engine(), rt, rt.config().headless, config.simulator),
-          m_consent(rt.engine(), rt.config().dataDir, rt.config().headless, config.consent) {}
+          m_consent(rt.engine(), rt.config().dataDir, rt.config().headless, config.consent) {
+        m_network.readConsentWith([this] { return m_consent.declined(); });
+    }
 
     void lateUpdate(runtime::World& world, engine::Micros delta) override {
         m_network.lateUpdate(world, delta);

@@ -83,6 +83,7 @@ class NullConsentSdk final : public ConsentSdk {
   public:
     void requestConsentInfoUpdate(const ConsentRequestParameters&, Done) override {}
     void loadAndShowConsentFormIfRequired(Done) override {}
+    void showPrivacyOptionsForm(Done) override {}
     bool canRequestAds() const override { return false; }
 };
 

@@ -28,6 +28,9 @@ class ConsentSdk {
     // Shows the form only when consent is required and the current form has no answer yet;
     // `onDone` runs once.
     virtual void loadAndShowConsentFormIfRequired(Done onDone) = 0;
+    // Shows the form again, whatever was answered, so that the player can change the answer;
+    // the new answer is kept in place of the old. `onDone` runs once.
+    virtual void showPrivacyOptionsForm(Done onDone) = 0;
     virtual bool canRequestAds() const = 0;
 };
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "ads/ads_manager.hpp"
+#include "ads/ump_manager.hpp"
 #include "engine/engine.hpp"
 #include "engine/parts/animator.hpp"
 #include "engine/parts/image.hpp"
@@ -30,6 +31,7 @@ void MainMenu_Vorn::describe(engine::ClassBuilder<MainMenu_Vorn>& c) {
     WC_OP(c, Show_Intersti);
     WC_OP(c, Expand);
     WC_OP(c, MatchScale);
+    WC_OP(c, PrivacyChoices);
 }
 
 void MainMenu_Vorn::start() {
@@ -170,6 +172,15 @@ engine::TimedSequence MainMenu_Vorn::WaitLoding() {
     co_await engine::wait(1.5);
     loading.setActive(false);
     Save_Setting_Btn();
+}
+
+// The consent companion sits on the ads manager's object; without one there is nothing to ask.
+void MainMenu_Vorn::PrivacyChoices() {
+    if (AdsManager* ads = AdsManager::live()) {
+        if (auto* consent = ads->object().get<UmpManager>()) {
+            consent->ShowPrivacyOptionsForm();
+        }
+    }
 }
 
 void MainMenu_Vorn::Expand() {

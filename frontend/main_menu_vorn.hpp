@@ -62,6 +62,8 @@ class MainMenu_Vorn : public engine::Behaviour {
     void Show_Intersti();
     void Expand();
     void MatchScale();
+    // Settings' "Privacy choices": the consent form again, through UmpManager.
+    void PrivacyChoices();
 
   private:
     void applyMemoryTier();

@@ -132,8 +132,8 @@ void GameView::draw(int pixelW, int pixelH, float screenW, float screenH, float 
     io.DeltaTime = std::max(seconds, 1e-4f);
     ImGui::NewFrame();
     m_painter->paint(*ImGui::GetBackgroundDrawList(), layout, m_input.ui(), hud);
-    m_adPainter->paint(*ImGui::GetBackgroundDrawList(), ads, m_input.bannerBoxes(), screenW,
-                       screenH, m_input.adInput().held());
+    m_adPainter->paint(*ImGui::GetBackgroundDrawList(), ads, m_input.bannerBoxes(),
+                       m_input.fullScreenAdBoxes(), screenW, screenH, m_input.adInput().held());
     m_saveNotice.update(eng.prefs != nullptr && eng.prefs->saveFailing());
     m_saveNotice.paint(*ImGui::GetForegroundDrawList(), screenW);
     ImGui::Render();

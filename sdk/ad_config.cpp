@@ -105,7 +105,8 @@ void readManager(const engine::JsonCursor& doc, engine::AdsManagerSettings& m) {
 }
 
 void readSimulator(const engine::JsonCursor& j, AdNetworkSettings& s) {
-    Reader::object(j, {"fill", "latency", "display", "background_on_show"});
+    Reader::object(j,
+                   {"fill", "latency", "display", "background_on_show", "frequency_cap_seconds"});
     if (j.has("fill")) {
         std::set<std::string> formats;
         for (const auto& [format, chance] : s.fill) {
@@ -125,6 +126,10 @@ void readSimulator(const engine::JsonCursor& j, AdNetworkSettings& s) {
     }
     if (j.has("background_on_show")) {
         Reader::read(j.at("background_on_show"), s.backgroundOnShow);
+    }
+    if (j.has("frequency_cap_seconds")) {
+        Reader::number(j.at("frequency_cap_seconds"), s.frequencyCap, 86400,
+                       "seconds from 0 to 86400");
     }
 }
 
@@ -174,7 +179,8 @@ Json AdConfig::toJson() const {
              {{"fill", fill},
               {"latency", simulator.latency},
               {"display", simulator.display},
-              {"background_on_show", simulator.backgroundOnShow}}},
+              {"background_on_show", simulator.backgroundOnShow},
+              {"frequency_cap_seconds", simulator.frequencyCap}}},
             {"consent",
              {{"required", consent.required},
               {"answer", consent.accept ? "accept" : "decline"},

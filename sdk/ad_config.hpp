@@ -24,6 +24,8 @@ struct AdNetworkSettings {
     double latency = 0.5;  // seconds from a load to its result
     double display = 5.0;  // seconds a full-screen ad stays up in headless runs
     bool backgroundOnShow = true;
+    // Seconds after a full-screen ad went on screen in which another show fails; 0 for none.
+    double frequencyCap = 0;
 };
 
 struct ConsentSettings {

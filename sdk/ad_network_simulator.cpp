@@ -15,6 +15,7 @@ constexpr int kErrorInvalidRequest = 1;
 constexpr int kErrorNoConnection = 2;
 constexpr int kErrorNoFill = 3;
 constexpr int kErrorNotReady = 4;
+constexpr int kErrorFrequencyCapped = 5;
 
 }  // namespace
 
@@ -89,16 +90,26 @@ void AdNetworkSimulator::traceOp(const char* op, engine::AdFormat format, const 
     }
 }
 
+void AdNetworkSimulator::traceRequest(const char* op, engine::AdFormat format,
+                                      const std::string& unit, engine::AdHandle handle,
+                                      const Banner* banner) const {
+    if (!engine::tracing()) {
+        return;
+    }
+    engine::TraceFields fields = traceFields(op, format, unit, handle, banner);
+    if (std::string(op) == "load" && !m_started) {
+        fields["held"] = true;
+    }
+    if (m_declined && m_declined()) {
+        fields["non_personalised"] = true;
+    }
+    engine::trace("adsdk", std::move(fields));
+}
+
 // A load asked for before the SDK has started says so: it reaches the network only then.
 void AdNetworkSimulator::traceLoad(engine::AdFormat format, const std::string& unit,
                                    engine::AdHandle handle, const Banner* banner) const {
-    if (engine::tracing()) {
-        engine::TraceFields fields = traceFields("load", format, unit, handle, banner);
-        if (!m_started) {
-            fields["held"] = true;
-        }
-        engine::trace("adsdk", std::move(fields));
-    }
+    traceRequest("load", format, unit, handle, banner);
 }
 
 void AdNetworkSimulator::traceFailure(engine::AdFormat format, const std::string& unit,
@@ -155,10 +166,10 @@ void AdNetworkSimulator::releaseHeld() {
     for (HeldLoad& load : held) {
         if (load.view != engine::kNoAd) {
             const Banner& banner = m_banners.at(load.view);
-            traceOp("request", engine::AdFormat::Banner, banner.unit, load.view, &banner);
+            traceRequest("request", engine::AdFormat::Banner, banner.unit, load.view, &banner);
             requestBanner(load.view);
         } else {
-            traceOp("request", load.format, load.unit, engine::kNoAd);
+            traceRequest("request", load.format, load.unit, engine::kNoAd, nullptr);
             requestFullScreen(load.format, load.unit, std::move(load.onLoaded));
         }
     }
@@ -334,25 +345,46 @@ void AdNetworkSimulator::show(engine::AdHandle ad, Done onReward) {
     FullScreenAd& shown = it->second;
     traceOp("show", shown.format, shown.unit, ad);
     if (shown.shown) {
-        later(0, [this, ad] {
-            auto again = m_ads.find(ad);
-            if (again == m_ads.end()) {
-                return;
-            }
-            traceOp("show_failed", again->second.format, again->second.unit, ad);
-            engine::AdError error{kErrorNotReady, "the ad was already shown"};
-            for (const Failed& handler : std::vector<Failed>(again->second.onFailedToShow)) {
-                handler(error);
-            }
-        });
+        failShow(ad, {kErrorNotReady, "the ad was already shown"});
+        return;
+    }
+    // A capped show spends nothing: the ad stays ready for a show after the window.
+    if (capped()) {
+        failShow(ad, {kErrorFrequencyCapped, "frequency capped"});
         return;
     }
     shown.shown = true;
     shown.onReward = std::move(onReward);
+    m_lastShownAt = m_engine.clock.now();
     later(0, [this, ad] { impression(ad); });
     if (m_headless) {
         later(m_settings.display, [this, ad] { close(ad); });
     }
+}
+
+// One window for every full-screen format, from the last show that went on screen (its
+// impression follows in the same frame), so two shows in one frame count as two.
+bool AdNetworkSimulator::capped() const {
+    return m_settings.frequencyCap > 0 && m_lastShownAt &&
+           m_engine.clock.now() - *m_lastShownAt < engine::toMicros(m_settings.frequencyCap);
+}
+
+void AdNetworkSimulator::failShow(engine::AdHandle ad, const engine::AdError& error) {
+    later(0, [this, ad, error] {
+        auto it = m_ads.find(ad);
+        if (it == m_ads.end()) {
+            return;
+        }
+        if (engine::tracing()) {
+            engine::TraceFields fields =
+                traceFields("show_failed", it->second.format, it->second.unit, ad, nullptr);
+            fields["error"] = error.message;
+            engine::trace("adsdk", std::move(fields));
+        }
+        for (const Failed& handler : std::vector<Failed>(it->second.onFailedToShow)) {
+            handler(error);
+        }
+    });
 }
 
 // The ad covers the game from its impression: the app goes to the background, as on a phone.

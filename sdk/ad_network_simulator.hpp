@@ -4,11 +4,13 @@
 // a display time. Test unit identifiers always fill; an identifier not of the network's form
 // fails its load, and without a network connection every load fails. Nothing is sent to the
 // network before the SDK has been initialised (after consent): loads asked for earlier are held
-// and go out when the start-up completes. Results reach the game from a worker thread through
-// the main-thread queue.
+// and go out when the start-up completes. A frequency cap, as networks set per ad unit, fails a
+// full-screen show that comes too soon after the last one. Results reach the game from a worker
+// thread through the main-thread queue.
 // It keeps engine::adDisplay() up to date, and sends the app to the background while a
 // full-screen ad is up. Every call and event is one `adsdk` trace line.
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -37,6 +39,9 @@ class AdNetworkSimulator final : public engine::AdsSdk, public runtime::System {
     ~AdNetworkSimulator() override;
 
     AdNetworkSettings& settings() { return m_settings; }
+    // Whether the player declined the use of personal data; the requests made then are marked
+    // so in the trace. Unset: never.
+    void readConsentWith(std::function<bool()> declined) { m_declined = std::move(declined); }
 
     static bool isTestUnit(const std::string& unitId);
     // "ca-app-pub-" digits "/" digits.
@@ -103,11 +108,17 @@ class AdNetworkSimulator final : public engine::AdsSdk, public runtime::System {
                                            const Banner* banner);
     void traceOp(const char* op, engine::AdFormat format, const std::string& unit,
                  engine::AdHandle handle, const Banner* banner = nullptr) const;
+    // A load or request line, marked when the consent answer allows no personal data.
+    void traceRequest(const char* op, engine::AdFormat format, const std::string& unit,
+                      engine::AdHandle handle, const Banner* banner) const;
     void traceLoad(engine::AdFormat format, const std::string& unit, engine::AdHandle handle,
                    const Banner* banner = nullptr) const;
     void traceFailure(engine::AdFormat format, const std::string& unit, engine::AdHandle handle,
                       const Banner* banner, const engine::AdError& error) const;
     void bannerLoadDone(engine::AdHandle view, std::optional<engine::AdError> error);
+    // Inside the frequency cap's window: a full-screen show now fails.
+    bool capped() const;
+    void failShow(engine::AdHandle ad, const engine::AdError& error);
     void impression(engine::AdHandle ad);
     void close(engine::AdHandle ad);
     void refreshBanners();
@@ -126,6 +137,8 @@ class AdNetworkSimulator final : public engine::AdsSdk, public runtime::System {
     std::vector<engine::AdHandle> m_bannerOrder;  // in the order they were shown
     std::vector<engine::AdHandle> m_screen;       // full-screen ads up, latest last
     std::map<engine::AdHandle, engine::Micros> m_closesAt;
+    std::optional<engine::Micros> m_lastShownAt;
+    std::function<bool()> m_declined;  // of the last full-screen ad put on screen
 };
 
 }  // namespace sdk

@@ -77,8 +77,30 @@ void ConsentSimulator::loadAndShowConsentFormIfRequired(Done onDone) {
         });
         return;
     }
+    showForm("form", std::move(onDone));
+}
+
+// One form at a time: asked for while one is up, it fails.
+void ConsentSimulator::showPrivacyOptionsForm(Done onDone) {
+    std::optional<std::string> error = m_settings.formError;
+    if (m_formDone) {
+        error = "the consent form is already shown";
+    }
+    if (error) {
+        engine::ConsentError failed{kErrorInternal, *error};
+        m_worker.deliverAt(m_engine.clock.now(), [failed, onDone] {
+            traceStep("privacy_options", "error: " + failed.message);
+            onDone(failed);
+        });
+        return;
+    }
+    showForm("privacy_options", std::move(onDone));
+}
+
+void ConsentSimulator::showForm(const char* op, Done onDone) {
     m_formDone = std::move(onDone);
-    traceStep("form", "shown");
+    m_formOp = op;
+    traceStep(op, "shown");
     if (m_headless) {
         bool accepted = m_settings.accept;
         m_worker.deliverAt(m_engine.clock.now(), [this, accepted] { answer(accepted); });
@@ -95,7 +117,7 @@ void ConsentSimulator::answer(bool accepted) {
     m_engine.adDisplay.consentFormShown = false;
     m_stored = StoredConsent{accepted, m_settings.revision};
     store(*m_stored);
-    traceStep("form", accepted ? "accept" : "decline");
+    traceStep(m_formOp, accepted ? "accept" : "decline");
     Done done = std::move(m_formDone);
     m_formDone = nullptr;
     done(std::nullopt);
@@ -107,6 +129,10 @@ bool ConsentSimulator::canRequestAds() const {
     bool can = !m_settings.required || answered();
     traceStep("can_request_ads", can ? "true" : "false");
     return can;
+}
+
+bool ConsentSimulator::declined() const {
+    return m_settings.required && answered() && !m_stored->accepted;
 }
 
 // One that cannot be read is named in the error log, and the form asks again.

@@ -120,3 +120,58 @@ TEST(AdsCallers, PauseSkipAndFailCallsHaveTheirEffects) {
     EXPECT_GE(tally.interstitialsShown, 2);
     EXPECT_FALSE(run.sdk("hide", "banner").empty());
 }
+
+// The shipped frequency cap over the whole campaign from the splash: no two full-screen ads go
+// on screen within 90 s of each other, the shows it refuses fail as "frequency capped", and the
+// manager's own calls are the same, at the same times, as with no cap at all.
+namespace {
+
+struct CampaignAds {
+    std::vector<std::pair<std::string, double>> calls;  // the manager's, with their times
+    std::vector<double> impressions;
+    std::vector<std::string> showFailures;  // their errors
+    std::vector<std::string> errors;
+};
+
+CampaignAds playCampaign(bool shippedCap) {
+    ads_test::AdsRunOptions options;
+    options.gameContent = true;
+    options.shippedFrequencyCap = shippedCap;
+    ads_test::AdsRun run(options);
+    std::ostringstream out;
+    auto system = std::make_unique<app::CampaignAutoplay>(run.test.rt(), out);
+    app::CampaignAutoplay& autoplay = *system;
+    run.test.rt().addSystem(std::move(system));
+    run.start("", "Splash");
+    run.runUntil(2000);
+    EXPECT_EQ(autoplay.result(), 0) << out.str();
+    CampaignAds ads;
+    for (const auto& line : run.test.trace("ads")) {
+        ads.calls.emplace_back(line["op"], line["t"]);
+    }
+    for (const auto& line : run.sdk("impression")) {
+        ads.impressions.push_back(line["t"]);
+    }
+    for (const auto& line : run.sdk("show_failed")) {
+        ads.showFailures.push_back(line.value("error", ""));
+    }
+    ads.errors = run.errors();
+    return ads;
+}
+
+}  // namespace
+
+TEST(AdsCallers, TheShippedCapKeepsFullScreenAdsNinetySecondsApartWithTheSameCalls) {
+    const CampaignAds capped = playCampaign(true);
+    ASSERT_GE(capped.impressions.size(), 2u);
+    for (size_t i = 1; i < capped.impressions.size(); ++i) {
+        EXPECT_GE(capped.impressions[i] - capped.impressions[i - 1], 90 - 1e-6)
+            << "at " << capped.impressions[i];
+    }
+    ASSERT_FALSE(capped.showFailures.empty());
+    for (const std::string& error : capped.showFailures) {
+        EXPECT_EQ(error, "frequency capped");
+    }
+    EXPECT_TRUE(capped.errors.empty()) << capped.errors.front();
+    EXPECT_EQ(capped.calls, playCampaign(false).calls);
+}

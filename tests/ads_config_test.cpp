@@ -28,7 +28,7 @@ std::string writeFile(const std::string& name, const std::string& text) {
 
 }  // namespace
 
-TEST(AdsConfig, TheShippedFileIsTestModeWithEveryAdFilling) {
+TEST(AdsConfig, TheShippedFileIsTestModeWithEveryAdFillingUnderTheFrequencyCap) {
     sdk::AdConfig config =
         sdk::loadAdConfig(std::filesystem::path(WILDCARGO_SOURCE_DIR) / "content/config/ads.json");
     EXPECT_TRUE(config.manager.ShowTestAds);
@@ -37,6 +37,7 @@ TEST(AdsConfig, TheShippedFileIsTestModeWithEveryAdFilling) {
         EXPECT_EQ(chance, 1.0) << format;
     }
     EXPECT_TRUE(config.consent.accept);
+    EXPECT_EQ(config.simulator.frequencyCap, 90);
 }
 
 struct RefusalCase {

@@ -1,7 +1,8 @@
 #pragma once
 // A run with the simulated ad network and consent service on a one-object host scene: the ads
-// manager, with or without its consent companion, configured like content/config/ads.json plus
-// the case's changes; queries over the `ads`, `adsdk` and `consent` lines of the trace.
+// manager, with or without its consent companion, configured like content/config/ads.json (its
+// frequency cap only when asked for) plus the case's changes; queries over the `ads`, `adsdk`
+// and `consent` lines of the trace.
 
 #include <gtest/gtest.h>
 
@@ -44,6 +45,8 @@ struct AdsRunOptions {
     bool consent = true;           // UmpManager starts the ad service
     int memoryMB = 4096;
     bool gameContent = false;  // the game's own scenes instead of the host
+    // The shipped frequency cap; without it every show the manager asks for goes on screen.
+    bool shippedFrequencyCap = false;
 };
 
 struct AdsRun {
@@ -55,6 +58,9 @@ struct AdsRun {
           test(content) {
         Json config = Json::parse(
             std::ifstream(std::filesystem::path(WILDCARGO_SOURCE_DIR) / "content/config/ads.json"));
+        if (!options.shippedFrequencyCap) {
+            config["simulator"].erase("frequency_cap_seconds");
+        }
         config.merge_patch(options.config);
         app::installAdServices(test.rt(), sdk::parseAdConfig(config, "test config"));
         test.rt().engine().device.setMemoryMB(options.memoryMB);

@@ -220,3 +220,34 @@ TEST(FullScreenAds, EveryReplacedOrClosedAdIsDestroyedAndNoneOnScreen) {
     }
     EXPECT_TRUE(run.errors().empty());
 }
+
+// A full-screen show within 90 s of the last one that went on screen fails as "frequency
+// capped", whatever its format, and the manager goes on as the design has it: a capped app-open
+// ad goes the way of one that failed to show (dropped, banners back, no new load).
+TEST(FrequencyCap, AShowInsideTheWindowFailsAndTheNextOneAfterItShows) {
+    AdsRun run(withConfig({{"simulator", {{"frequency_cap_seconds", 90}}}}));
+    run.start(
+        "at 1 call AdsManager.showAdMobBannerTopLeft\n"
+        "at 4 call AdsManager.showAdmobInterstitial\n"
+        "at 4 call AdsManager.showAdmobInterstitial\n"
+        "at 50 call AdsManager.showAdmobInterstitial\n"
+        "at 60 background\n"
+        "at 61 foreground\n"
+        "at 94.5 call AdsManager.showAdmobInterstitial\n");
+    run.runUntil(100);
+
+    EXPECT_EQ(relative(run.times("impression", "interstitial"), 0), (std::vector<double>{4, 94.5}));
+    std::vector<std::pair<std::string, double>> failed;
+    for (const auto& line : run.sdk("show_failed")) {
+        EXPECT_EQ(line["error"], "frequency capped") << line;
+        failed.emplace_back(line["format"], std::round(line["t"].get<double>() * 1000) / 1000);
+    }
+    EXPECT_EQ(failed, (std::vector<std::pair<std::string, double>>{
+                          {"interstitial", 4}, {"interstitial", 50}, {"app_open", 61.15}}));
+    EXPECT_EQ(run.ads().appOpenAd(), engine::kNoAd);
+    EXPECT_EQ(run.times("load", "app_open").size(), 1u);
+    auto banners = run.sdk("show", "banner");
+    ASSERT_FALSE(banners.empty());
+    EXPECT_NEAR(banners.back()["t"].get<double>(), 61.15, 1e-6) << "the banner came back";
+    EXPECT_TRUE(run.errors().empty());
+}

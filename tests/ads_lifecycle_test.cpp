@@ -59,13 +59,13 @@ TEST(AdsManagerLifecycle, ASecondSplashLoadKeepsTheFirstManagerAndItsAds) {
     options.gameContent = true;
     AdsRun run(options);
     run.start("", "Splash");
-    run.runUntil(4);
+    run.runUntil(5);  // the consent step waits out the logo: the pool fills by 4.75 s
     AdsManager* first = AdsManager::live();
     ASSERT_NE(first, nullptr);
     engine::AdHandle pooled = first->interstitialAd(0);
     ASSERT_NE(pooled, engine::kNoAd);
     run.test.rt().engine().scenes->loadScene("Splash");
-    run.runUntil(5);
+    run.runUntil(6);
     EXPECT_EQ(run.test.trace("scene").size(), 2u);
     EXPECT_EQ(AdsManager::live(), first);
     EXPECT_EQ(first->interstitialAd(0), pooled);

@@ -158,13 +158,13 @@ TEST_F(AdsInTheWindow, ABannerAtTheBottomIsDrawnAsAFramedTestAd) {
 }
 
 TEST_F(AdsInTheWindow, AFullScreenAdCoversTheFrameAndShowsItsCloseButtonAfterTheCountdown) {
-    const render::FullScreenAdBoxes boxes = render::AdOverlayLayout::fullScreen(m_w, m_h);
     const render::UiBox gas{m_w * 0.9f, m_h * 0.78f, m_w * 0.05f, m_h * 0.07f};
     Frame game = frame();
     ASSERT_GT(game.share(gas, pedalGreen), 0.5f) << "the GAS pedal, before the ad";
 
     showAd(false);
     Frame counting = frame();
+    const render::FullScreenAdBoxes boxes = m_game.input().fullScreenAdBoxes();
     EXPECT_GT(counting.share({0, 0, m_w * 0.15f, m_h}, backdrop), 0.97f) << "left of the card";
     EXPECT_GT(counting.share({0, m_h * 0.85f, m_w, m_h * 0.15f}, backdrop), 0.97f)
         << "below the card, over the pedals";
@@ -179,9 +179,9 @@ TEST_F(AdsInTheWindow, AFullScreenAdCoversTheFrameAndShowsItsCloseButtonAfterThe
 TEST_F(AdsInTheWindow, ThePressOnCloseCallsTheHookAndNothingUnderTheAdIsPressed) {
     std::vector<int> closed;
     ads().closeFullScreen = [&](int handle) { closed.push_back(handle); };
-    const render::FullScreenAdBoxes boxes = render::AdOverlayLayout::fullScreen(m_w, m_h);
     showAd(false);
     frame();
+    const render::FullScreenAdBoxes boxes = m_game.input().fullScreenAdBoxes();
     tap(boxes.corner.centreX(), boxes.corner.centreY());
     inputPhase();
     EXPECT_TRUE(closed.empty()) << "the countdown is still running";
@@ -200,8 +200,14 @@ TEST_F(AdsInTheWindow, ThePressOnCloseCallsTheHookAndNothingUnderTheAdIsPressed)
     ads().fullScreen.reset();
     frame();
     m_game.input().pointerDown(2, m_w * 0.925f, m_h * 0.82f);
+    EXPECT_FALSE(m_game.input().drive().held(render::DriveControl::Accelerator))
+        << "nor just after it has gone";
+    m_game.input().pointerUp(2, m_w * 0.925f, m_h * 0.82f);
+    m_game.runUntil(1.0);
+    frame();
+    m_game.input().pointerDown(2, m_w * 0.925f, m_h * 0.82f);
     EXPECT_TRUE(m_game.input().drive().held(render::DriveControl::Accelerator))
-        << "once the ad has gone the pedal takes presses again";
+        << "0.4 s after the ad has gone the pedal takes presses again";
     m_game.input().pointerUp(2, m_w * 0.925f, m_h * 0.82f);
 }
 

@@ -16,6 +16,8 @@ class AdOverlayInput {
     // Returns whether the press landed on one of `buttons`.
     bool pointerDown(int id, float x, float y, const std::vector<AdButton>& buttons);
     void pointerUp(int id, float x, float y, const std::vector<AdButton>& buttons);
+    // A press made another way (the back key), run like a tap's.
+    void press(const AdButton& button) { m_presses.push_back(button); }
     // Runs the presses queued since the last call. A press whose ad or form has gone since,
     // or that nothing listens to, does nothing.
     void runPresses(engine::AdDisplay& display) { run(display, takePresses()); }

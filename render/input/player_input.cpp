@@ -62,6 +62,7 @@ void PlayerInput::layOutAt(float width, float height) {
     AdHudClearance::makeRoom(m_layout, m_bannerBoxes, scheme(), m_screenW, m_screenH);
     AdPanelClearance::makeRoom(m_layout, m_bannerBoxes, scheme(), m_screenW, m_screenH);
     m_layoutStale = false;
+    watchFullScreenAd();
 }
 
 void PlayerInput::layOutForEvent() {
@@ -100,8 +101,49 @@ bool PlayerInput::adModal() const {
     return AdOverlayLayout::modal(m_rt.engine().adDisplay);
 }
 
+bool PlayerInput::adBlocksGame() const {
+    return adModal() || (m_adLastSeen && m_rt.engine().clock.unscaledNow() - *m_adLastSeen <
+                                             engine::toMicros(kAfterAdSeconds));
+}
+
 std::vector<AdButton> PlayerInput::adButtons() const {
-    return AdOverlayLayout::buttons(m_rt.engine().adDisplay, m_screenW, m_screenH);
+    return AdOverlayLayout::buttons(m_rt.engine().adDisplay, m_adBoxes, m_screenW, m_screenH);
+}
+
+void PlayerInput::watchFullScreenAd() {
+    const auto& shown = m_rt.engine().adDisplay.fullScreen;
+    if (!shown) {
+        m_adBoxesFor = 0;
+        return;
+    }
+    m_adLastSeen = m_rt.engine().clock.unscaledNow();
+    const UiBox screen{0, 0, m_screenW, m_screenH};
+    if (shown->handle == m_adBoxesFor && screen.w == m_adBoxesScreen.w &&
+        screen.h == m_adBoxesScreen.h) {
+        return;
+    }
+    m_adBoxesFor = shown->handle;
+    m_adBoxesScreen = screen;
+    m_adBoxes = AdOverlayLayout::fullScreen(m_screenW, m_screenH, controlBoxes());
+}
+
+// Everything under the ad that a tap could press, and the banners, which take taps too.
+std::vector<UiBox> PlayerInput::controlBoxes() const {
+    std::vector<UiBox> boxes = m_bannerBoxes;
+    for (const UiElement& element : m_layout) {
+        if (element.object->get<engine::Button>() != nullptr ||
+            element.object->get<engine::InputField>() != nullptr) {
+            boxes.push_back(element.box);
+        }
+    }
+    const DriveControlBoxes drive = HudWidgets::driveBoxes(m_layout, scheme());
+    for (const auto* control : {&drive.accelerator, &drive.brake, &drive.left, &drive.right,
+                                &drive.wheel, &drive.handbrake, &drive.calibrate}) {
+        if (*control) {
+            boxes.push_back(**control);
+        }
+    }
+    return boxes;
 }
 
 void PlayerInput::pointerTilt(float x) {
@@ -111,7 +153,7 @@ void PlayerInput::pointerTilt(float x) {
 }
 
 void PlayerInput::pointerMove(int id, float x, float y) {
-    if (adModal()) {
+    if (adBlocksGame()) {
         return;
     }
     layOutForEvent();
@@ -124,8 +166,9 @@ void PlayerInput::pointerMove(int id, float x, float y) {
 
 void PlayerInput::pointerDown(int id, float x, float y) {
     layOutForEvent();
+    watchFullScreenAd();
     const engine::AdDisplay& ads = m_rt.engine().adDisplay;
-    if (m_adInput.pointerDown(id, x, y, adButtons()) || adModal() ||
+    if (m_adInput.pointerDown(id, x, y, adButtons()) || adBlocksGame() ||
         AdOverlayLayout::onBanner(ads, x, y, m_screenW, m_screenH)) {
         return;
     }
@@ -137,25 +180,36 @@ void PlayerInput::pointerDown(int id, float x, float y) {
 
 void PlayerInput::pointerUp(int id, float x, float y) {
     layOutForEvent();
+    watchFullScreenAd();
     m_adInput.pointerUp(id, x, y, adButtons());
     m_drive.pointerUp(id);
     // A button held since before the overlay came up is let go without a press.
-    m_ui.pointerUp(id, x, y, adModal() ? std::vector<UiElement>{} : m_layout);
+    m_ui.pointerUp(id, x, y, adBlocksGame() ? std::vector<UiElement>{} : m_layout);
 }
 
 void PlayerInput::pressPause() {
     pressTopmost(pausesOrResumes);
 }
 
+// A full-screen ad's close button answers the back key once it shows, as on a phone.
 void PlayerInput::pressBack() {
+    layOutForEvent();
+    watchFullScreenAd();
+    for (const AdButton& button : adButtons()) {
+        if (button.kind == AdButtonKind::CloseFullScreen) {
+            m_adInput.press(button);
+            return;
+        }
+    }
     pressTopmost(takesAStepBack);
 }
 
 void PlayerInput::pressTopmost(bool (*wanted)(const engine::Object&)) {
-    if (adModal()) {
+    layOutForEvent();
+    watchFullScreenAd();
+    if (adBlocksGame()) {
         return;
     }
-    layOutForEvent();
     m_ui.pressFirst(m_layout, wanted);
 }
 
@@ -355,6 +409,11 @@ void PlayerInput::replayFrameInputs(runtime::World& rt) {
 }
 
 void PlayerInput::input(runtime::World& rt) {
+    const auto& shown = rt.engine().adDisplay.fullScreen;
+    if (shown && shown->handle != m_adBoxesFor) {
+        layOutForEvent();
+    }
+    watchFullScreenAd();
     if (m_replay != nullptr) {
         replayFrameInputs(rt);
     } else {

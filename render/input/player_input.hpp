@@ -90,6 +90,11 @@ class PlayerInput : public runtime::System {
     DriveInput& drive() { return m_drive; }
     const UiInput& ui() const { return m_ui; }
     const AdOverlayInput& adInput() const { return m_adInput; }
+    // The full-screen ad's parts as drawn, its close button placed when the ad came up.
+    const FullScreenAdBoxes& fullScreenAdBoxes() const { return m_adBoxes; }
+    // How long after a full-screen ad has gone presses still do not reach the game, so that
+    // the second tap of a double tap on its close button lands on nothing.
+    static constexpr double kAfterAdSeconds = 0.4;
 
     // runtime::System
     void input(runtime::World& rt) override;
@@ -127,11 +132,21 @@ class PlayerInput : public runtime::System {
     void pointerTilt(float x);
     // A full-screen ad or the consent form is up: presses reach only its buttons.
     bool adModal() const;
+    // The overlay is up, or a full-screen ad went less than kAfterAdSeconds ago.
+    bool adBlocksGame() const;
     std::vector<AdButton> adButtons() const;
+    // Keeps the time a full-screen ad was last seen up, and places a new ad's close button
+    // clear of what the layout shows under it.
+    void watchFullScreenAd();
+    std::vector<UiBox> controlBoxes() const;
 
     runtime::World& m_rt;
     UiInput m_ui;
     AdOverlayInput m_adInput;
+    FullScreenAdBoxes m_adBoxes;
+    int m_adBoxesFor = 0;  // the ad they were placed for, 0 for none
+    UiBox m_adBoxesScreen;
+    std::optional<engine::Micros> m_adLastSeen;  // real time
     DriveInput m_drive;
     TruckDriver m_driver;
     ScriptInput m_script{*this};

@@ -14,7 +14,8 @@ UiBox centred(float cx, float cy, float w, float h) {
 
 }  // namespace
 
-FullScreenAdBoxes AdOverlayLayout::fullScreen(float width, float height) {
+FullScreenAdBoxes AdOverlayLayout::fullScreen(float width, float height,
+                                              const std::vector<UiBox>& keepClear) {
     const float dp = AdBannerLayout::dpScale(width, height);
     FullScreenAdBoxes b;
     b.screen = {0, 0, width, height};
@@ -23,10 +24,29 @@ FullScreenAdBoxes AdOverlayLayout::fullScreen(float width, float height) {
     b.title = {b.card.x, b.card.y + cardH * 0.12f, cardW, cardH * 0.34f};
     b.format = {b.card.x, b.card.y + cardH * 0.48f, cardW, cardH * 0.2f};
     b.unit = {b.card.x, b.card.y + cardH * 0.74f, cardW, cardH * 0.14f};
-    // Big enough for a thumb on a phone, clear of the screen's rounded corner.
-    float side = 40 * dp, margin = 12 * dp;
-    b.corner = {width - margin - side, margin, side, side};
+    b.corner = closeCorner(width, height, keepClear);
     return b;
+}
+
+UiBox AdOverlayLayout::closeCorner(float width, float height, const std::vector<UiBox>& keepClear) {
+    const float dp = AdBannerLayout::dpScale(width, height);
+    // Big enough for a thumb on a phone, clear of the screen's rounded corner.
+    const float side = 40 * dp, margin = 12 * dp, gap = 8 * dp, step = 10 * dp;
+    const UiBox topRight{width - margin - side, margin, side, side};
+    auto clear = [&](const UiBox& at) {
+        UiBox reach{at.x - gap, at.y - gap, at.w + 2 * gap, at.h + 2 * gap};
+        return std::none_of(keepClear.begin(), keepClear.end(),
+                            [&](const UiBox& box) { return box.overlaps(reach); });
+    };
+    for (float y = margin; y + side <= height / 2; y += side + margin) {
+        for (float x = width - margin - side; x >= margin; x -= step) {
+            UiBox at{x, y, side, side};
+            if (clear(at)) {
+                return at;
+            }
+        }
+    }
+    return topRight;  // a screen crowded to the middle: the corner, as before
 }
 
 ConsentDialogBoxes AdOverlayLayout::consent(float width, float height) {
@@ -59,14 +79,20 @@ bool AdOverlayLayout::onBanner(const engine::AdDisplay& display, float x, float 
 
 std::vector<AdButton> AdOverlayLayout::buttons(const engine::AdDisplay& display, float width,
                                                float height) {
+    return buttons(display, fullScreen(width, height), width, height);
+}
+
+std::vector<AdButton> AdOverlayLayout::buttons(const engine::AdDisplay& display,
+                                               const FullScreenAdBoxes& fullScreenBoxes,
+                                               float width, float height) {
     if (display.consentFormShown) {
         ConsentDialogBoxes b = consent(width, height);
         return {{AdButtonKind::AcceptConsent, b.accept, 0},
                 {AdButtonKind::DeclineConsent, b.decline, 0}};
     }
     if (display.fullScreen && display.fullScreen->closable) {
-        return {{AdButtonKind::CloseFullScreen, fullScreen(width, height).corner,
-                 display.fullScreen->handle}};
+        return {
+            {AdButtonKind::CloseFullScreen, fullScreenBoxes.corner, display.fullScreen->handle}};
     }
     return {};
 }

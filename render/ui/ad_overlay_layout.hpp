@@ -33,7 +33,11 @@ struct ConsentDialogBoxes {
 
 class AdOverlayLayout {
   public:
-    static FullScreenAdBoxes fullScreen(float width, float height);
+    // The close button takes the top-right corner, or else the first place along the top of the
+    // screen (right to left, then a row lower) clear of every box of `keepClear`: the controls
+    // and banners under the ad, which a second tap on the close button must not reach.
+    static FullScreenAdBoxes fullScreen(float width, float height,
+                                        const std::vector<UiBox>& keepClear = {});
     static ConsentDialogBoxes consent(float width, float height);
     // While a full-screen ad or the consent form is up, no press reaches the game under it.
     static bool modal(const engine::AdDisplay& display);
@@ -44,6 +48,12 @@ class AdOverlayLayout {
     // else the full-screen ad's close button once the ad is closable.
     static std::vector<AdButton> buttons(const engine::AdDisplay& display, float width,
                                          float height);
+    static std::vector<AdButton> buttons(const engine::AdDisplay& display,
+                                         const FullScreenAdBoxes& fullScreen, float width,
+                                         float height);
+
+  private:
+    static UiBox closeCorner(float width, float height, const std::vector<UiBox>& keepClear);
 };
 
 }  // namespace render

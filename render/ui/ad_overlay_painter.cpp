@@ -44,7 +44,8 @@ std::string AdOverlayPainter::formatTitle(const std::string& format) {
 }
 
 void AdOverlayPainter::paint(ImDrawList& dl, const engine::AdDisplay& display,
-                             const std::vector<UiBox>& bannerBoxes, float width, float height,
+                             const std::vector<UiBox>& bannerBoxes,
+                             const FullScreenAdBoxes& fullScreenBoxes, float width, float height,
                              const std::optional<AdButton>& held) const {
     float dp = AdBannerLayout::dpScale(width, height);
     size_t n = std::min(display.banners.size(), bannerBoxes.size());
@@ -53,8 +54,7 @@ void AdOverlayPainter::paint(ImDrawList& dl, const engine::AdDisplay& display,
     }
     auto isHeld = [&](AdButtonKind kind) { return held && held->kind == kind; };
     if (display.fullScreen) {
-        fullScreen(dl, *display.fullScreen, AdOverlayLayout::fullScreen(width, height),
-                   isHeld(AdButtonKind::CloseFullScreen));
+        fullScreen(dl, *display.fullScreen, fullScreenBoxes, isHeld(AdButtonKind::CloseFullScreen));
     }
     if (display.consentFormShown) {
         std::optional<AdButtonKind> kind;

@@ -20,10 +20,11 @@ class AdOverlayPainter {
   public:
     explicit AdOverlayPainter(const UiFonts& fonts) : m_fonts(fonts), m_consent(fonts) {}
 
-    // `bannerBoxes` are AdBannerLayout's boxes for the display's banners, in the same order.
+    // `bannerBoxes` are AdBannerLayout's boxes for the display's banners, in the same order;
+    // `fullScreenBoxes` the full-screen ad's, where its close button was placed.
     void paint(ImDrawList& dl, const engine::AdDisplay& display,
-               const std::vector<UiBox>& bannerBoxes, float width, float height,
-               const std::optional<AdButton>& held) const;
+               const std::vector<UiBox>& bannerBoxes, const FullScreenAdBoxes& fullScreenBoxes,
+               float width, float height, const std::optional<AdButton>& held) const;
 
     // "Interstitial", "Rewarded", "App open" … for the network's format names.
     static std::string formatTitle(const std::string& format);

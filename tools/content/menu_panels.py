@@ -142,7 +142,10 @@ def settings_dialog():
                [call(f"{MM}.Expand")], font=30),
         button(SETTINGS, "UiFill", "UI fill", (0.5, 0.5), (140, 120), (240, 90),
                [call(f"{MM}.MatchScale")], font=30),
-        button(SETTINGS, "Save", "Save", (0.5, 0.5), (0, 240), (280, 90),
+        # The consent form again: the player may change the answer at any time.
+        button(SETTINGS, "PrivacyChoices", "Privacy choices", (0.5, 0.5), (-180, 240),
+               (340, 90), [call(f"{MM}.PrivacyChoices")], color=MUTED, font=30),
+        button(SETTINGS, "Save", "Save", (0.5, 0.5), (180, 240), (280, 90),
                [call(f"{MM}.Save_Setting_Btn"), off(SETTINGS)], color=[0.3, 0.8, 0.3, 1]),
     ], size=(1000, 640), parts=[scheme_highlight(SETTINGS, SCHEMES)])
 

@@ -11,6 +11,10 @@ BACKDROP = [0.08, 0.14, 0.10, 1.0]
 # The loading panel shows from 3.5 s to 10 s: at 16 % a second the label reads "Done" at
 # about 9.8 s, just before the menu loads.
 LOADING_SPEED = 16
+# startgame hides the logo 3.5 s after the splash starts; the consent step waits a moment
+# longer, so that the first start's form comes up over the loading panel, never the logo.
+LOGO_SECONDS = 3.5
+CONSENT_DELAY = LOGO_SECONDS + 0.25
 
 
 def logo_panel():
@@ -44,7 +48,8 @@ def loading_panel():
 
 def ads_manager():
     """The ads manager and UmpManager, which starts the ad service once consent allows it."""
-    return {"name": "AdsManager", "parts": [{"kind": "AdsManager"}, {"kind": "UmpManager"}]}
+    return {"name": "AdsManager", "parts": [{"kind": "AdsManager"},
+                                            {"kind": "UmpManager", "startDelay": CONSENT_DELAY}]}
 
 
 def prefabs():
