@@ -364,6 +364,7 @@ VehicleTuning VehicleTuning::parse(const json& doc, const std::string& file,
 VehicleTuning VehicleTuning::load(const std::filesystem::path& path, const std::string& file,
                                   std::vector<std::string>& problems) {
     engine::FileText text = engine::readTextFile(path, {1u << 20});
+    engine::throwIfOutOfResources(text, file);
     if (!text) {
         engine::JsonFile(file, problems).report("", text.error);
         return {};
