@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "engine/access/log.hpp"
-#include "engine/trace.hpp"
+#include "engine/core/trace.hpp"
 
 extern char** environ;
 

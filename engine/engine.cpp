@@ -7,8 +7,8 @@
 #include "engine/access/main_camera.hpp"
 #include "engine/access/prefs.hpp"
 #include "engine/access/scenes.hpp"
-#include "engine/core_host.hpp"
-#include "engine/scene_tree.hpp"
+#include "engine/core/core_host.hpp"
+#include "engine/core/scene_tree.hpp"
 
 namespace engine {
 

@@ -4,7 +4,7 @@
 #include "engine/access/prefs.hpp"
 #include "engine/parts/button.hpp"
 #include "engine/parts/vehicle_controller.hpp"
-#include "engine/preference_store.hpp"
+#include "engine/services/preference_store.hpp"
 
 namespace {
 const char* const kControlScheme = "controlScheme";

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/access/clock.hpp"
-#include "engine/browser_page.hpp"
+#include "engine/services/browser_page.hpp"
 
 // The test comes before the addition, so the last counting frame may read a little over 100.
 void countingprogress::update() {

@@ -12,7 +12,7 @@
 #include "engine/parts/animator.hpp"
 #include "engine/parts/image.hpp"
 #include "engine/parts/vehicle_controller.hpp"
-#include "engine/preference_store.hpp"
+#include "engine/services/preference_store.hpp"
 #include "frontend/avatar_picture.hpp"
 #include "keys/pref_keys.hpp"
 

@@ -3,7 +3,7 @@
 #include "ads/ads_manager.hpp"
 #include "engine/access/clock.hpp"
 #include "engine/access/scenes.hpp"
-#include "engine/scene_manager.hpp"
+#include "engine/services/scene_manager.hpp"
 
 void startgame::start() {
     engine::time().setTimeScale(1);

@@ -9,8 +9,8 @@
 #include "engine/parts/rigid_body.hpp"
 #include "engine/parts/vehicle_controller.hpp"
 #include "engine/parts/waypoint_follower.hpp"
-#include "engine/preference_store.hpp"
-#include "engine/scene_manager.hpp"
+#include "engine/services/preference_store.hpp"
+#include "engine/services/scene_manager.hpp"
 #include "frontend/level_selection.hpp"
 #include "keys/pref_keys.hpp"
 

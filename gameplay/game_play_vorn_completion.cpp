@@ -8,7 +8,7 @@
 #include "engine/engine.hpp"
 #include "engine/parts/animator.hpp"
 #include "engine/parts/rigid_body.hpp"
-#include "engine/preference_store.hpp"
+#include "engine/services/preference_store.hpp"
 #include "frontend/level_selection.hpp"
 #include "gameplay/engine_sound.hpp"
 #include "gameplay/game_play_vorn.hpp"

@@ -10,7 +10,7 @@
 #include "engine/parts/mesh_renderer.hpp"
 #include "engine/parts/route.hpp"
 #include "engine/parts/vehicle_controller.hpp"
-#include "engine/preference_store.hpp"
+#include "engine/services/preference_store.hpp"
 #include "render/platform/clipboard.hpp"
 #include "render/platform/imgui_gl_backend.hpp"
 #include "render/scene/scene_collector.hpp"

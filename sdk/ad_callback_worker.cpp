@@ -4,7 +4,7 @@
 #include <system_error>
 
 #include "engine/access/log.hpp"
-#include "engine/thread_start.hpp"
+#include "engine/services/thread_start.hpp"
 
 namespace sdk {
 

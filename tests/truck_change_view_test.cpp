@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/object.hpp"
+#include "engine/core/object.hpp"
 #include "engine/parts/camera.hpp"
 #include "frontend/level_selection.hpp"
 #include "support/test_runtime.hpp"

@@ -8,13 +8,13 @@
 
 #include <cmath>
 
+#include "engine/core/object.hpp"
+#include "engine/core/scene_tree.hpp"
 #include "engine/engine.hpp"
-#include "engine/object.hpp"
 #include "engine/parts/box_collider.hpp"
 #include "engine/parts/camera.hpp"
 #include "engine/parts/rigid_body.hpp"
 #include "engine/parts/terrain_collider.hpp"
-#include "engine/scene_tree.hpp"
 #include "frontend/level_selection.hpp"
 #include "support/test_runtime.hpp"
 #include "truck/chase_camera.hpp"

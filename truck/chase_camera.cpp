@@ -5,7 +5,7 @@
 
 #include "engine/access/clock.hpp"
 #include "engine/access/world_query.hpp"
-#include "engine/object.hpp"
+#include "engine/core/object.hpp"
 
 namespace {
 

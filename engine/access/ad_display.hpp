@@ -1,7 +1,7 @@
 #pragma once
 // What the ad network shows on screen, for the window to draw.
 
-#include "engine/ad_display.hpp"
+#include "engine/sdk/ad_display.hpp"
 
 namespace engine {
 

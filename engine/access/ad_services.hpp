@@ -2,8 +2,8 @@
 // The advertising services of the run: the ad network and the consent service, each the null
 // one when none is installed.
 
-#include "engine/ads_sdk.hpp"
-#include "engine/consent_sdk.hpp"
+#include "engine/sdk/ads_sdk.hpp"
+#include "engine/sdk/consent_sdk.hpp"
 
 namespace engine {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The installed analytics service, or the null one.
 
-#include "engine/analytics_sdk.hpp"
+#include "engine/sdk/analytics_sdk.hpp"
 
 namespace engine {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The running engine's game clock.
 
-#include "engine/game_clock.hpp"
+#include "engine/services/game_clock.hpp"
 
 namespace engine {
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "engine/crash_reporter.hpp"
+#include "engine/sdk/crash_reporter.hpp"
 
 namespace engine {
 

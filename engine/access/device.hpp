@@ -1,7 +1,7 @@
 #pragma once
 // What the device running the game reports: memory, network, platform.
 
-#include "engine/device.hpp"
+#include "engine/services/device.hpp"
 
 namespace engine {
 

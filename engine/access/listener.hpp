@@ -1,7 +1,7 @@
 #pragma once
 // The running engine's audio listener.
 
-#include "engine/audio_listener.hpp"
+#include "engine/services/audio_listener.hpp"
 
 namespace engine {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The running engine's log.
 
-#include "engine/log.hpp"
+#include "engine/services/log.hpp"
 
 namespace engine {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The queue through which worker threads hand work to the main thread.
 
-#include "engine/main_thread_queue.hpp"
+#include "engine/services/main_thread_queue.hpp"
 
 namespace engine {
 

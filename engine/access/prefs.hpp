@@ -1,7 +1,7 @@
 #pragma once
 // The run's preference store; std::logic_error when none is open.
 
-#include "engine/preference_store.hpp"
+#include "engine/services/preference_store.hpp"
 
 namespace engine {
 

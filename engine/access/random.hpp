@@ -1,7 +1,7 @@
 #pragma once
 // The running engine's random numbers (seeded per run).
 
-#include "engine/random.hpp"
+#include "engine/services/random.hpp"
 
 namespace engine {
 

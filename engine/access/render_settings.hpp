@@ -1,7 +1,7 @@
 #pragma once
 // The running engine's render settings (fog, ambient light, quality).
 
-#include "engine/render_settings.hpp"
+#include "engine/services/render_settings.hpp"
 
 namespace engine {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The running scene manager; std::logic_error when none runs.
 
-#include "engine/scene_manager.hpp"
+#include "engine/services/scene_manager.hpp"
 
 namespace engine {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The running engine's queue of timed callbacks (sequence steps and delayed calls).
 
-#include "engine/scheduler.hpp"
+#include "engine/core/scheduler.hpp"
 
 namespace engine {
 

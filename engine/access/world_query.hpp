@@ -1,7 +1,7 @@
 #pragma once
 // The solid scenery's answers; the null service (nothing solid) when no physics runs.
 
-#include "engine/world_query.hpp"
+#include "engine/services/world_query.hpp"
 
 namespace engine {
 

@@ -2,8 +2,8 @@
 
 #include "engine/access/crash_reports.hpp"
 #include "engine/access/log.hpp"
-#include "engine/crash_reporter.hpp"
-#include "engine/object.hpp"
+#include "engine/core/object.hpp"
+#include "engine/sdk/crash_reporter.hpp"
 
 namespace engine {
 

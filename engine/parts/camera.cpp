@@ -1,7 +1,7 @@
 #include "engine/parts/camera.hpp"
 
-#include "engine/render_settings.hpp"
-#include "engine/scene_tree.hpp"
+#include "engine/core/scene_tree.hpp"
+#include "engine/services/render_settings.hpp"
 
 namespace engine {
 

@@ -1,7 +1,7 @@
 #pragma once
 // A camera: the active one with the highest depth renders.
 
-#include "engine/class_registry.hpp"
+#include "engine/core/class_registry.hpp"
 
 namespace engine {
 

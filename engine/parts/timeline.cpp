@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/access/ad_display.hpp"
-#include "engine/object.hpp"
+#include "engine/core/object.hpp"
 
 namespace engine {
 

@@ -1,7 +1,7 @@
 #include "engine/parts/vehicle_controller.hpp"
 
+#include "engine/core/trace.hpp"
 #include "engine/session.hpp"
-#include "engine/trace.hpp"
 
 namespace engine {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/part_watch.hpp"
+#include "engine/core/part_watch.hpp"
 #include "engine/parts/animator.hpp"
 #include "engine/parts/ui_rect.hpp"
 #include "render/scene/frustum.hpp"

@@ -6,8 +6,8 @@
 
 #include <vector>
 
-#include "engine/ad_display.hpp"
 #include "engine/control_scheme.hpp"
+#include "engine/sdk/ad_display.hpp"
 #include "render/ui/ui_layout.hpp"
 
 namespace engine {

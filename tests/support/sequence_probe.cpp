@@ -1,7 +1,7 @@
 #include "support/sequence_probe.hpp"
 
 #include "engine/engine.hpp"
-#include "engine/scene_manager.hpp"
+#include "engine/services/scene_manager.hpp"
 
 namespace testing_support {
 
