@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <set>
 
+#include "engine/core/object.hpp"
+#include "engine/core/scene_tree.hpp"
 #include "engine/engine.hpp"
 #include "engine/parts/image.hpp"
 #include "engine/parts/mesh_renderer.hpp"
