@@ -5,17 +5,15 @@
 
 #include "ads/ads_manager.hpp"
 #include "engine/engine.hpp"
-#include "engine/parts/animator.hpp"
 #include "engine/parts/rigid_body.hpp"
 #include "engine/parts/vehicle_controller.hpp"
-#include "engine/parts/waypoint_follower.hpp"
 #include "engine/preference_store.hpp"
 #include "engine/scene_manager.hpp"
 #include "frontend/level_selection.hpp"
+#include "gameplay/level_script.hpp"
 #include "keys/pref_keys.hpp"
 
 void GamePlayVorn::describe(engine::ClassBuilder<GamePlayVorn>& c) {
-    c.fact("introLength", {kIntroLength.begin(), kIntroLength.end()});
     WC_OP(c, DropLevel1);
     WC_OP(c, Complete_L2);
     WC_OP(c, Complete_L3);
@@ -82,66 +80,26 @@ void GamePlayVorn::start() {
         return;
     }
     LevelsVn[level].setActive(true);
-    startIntro(level);
+    if (const LevelScript* script = levelScript(level, "intro")) {
+        script->startIntro(*this);
+    }
 }
 
-// Exactly one intro per index 0 to 9; any other index starts none.
-void GamePlayVorn::startIntro(int levelIndex) {
-    switch (levelIndex) {
-        case 0:
-            startSequence("level01", level01());
-            break;
-        case 1:
-            startSequence("level02", level02());
-            break;
-        case 2:
-            startSequence("level03", level03());
-            break;
-        case 3:
-            startSequence("level04", level04());
-            break;
-        case 4:
-            startSequence("level05", level05());
-            break;
-        case 5:
-            startSequence("level06", level06());
-            break;
-        case 6:
-            startSequence("level07", level07());
-            break;
-        case 7:
-            startSequence("level08", level08());
-            break;
-        case 8:
-            startSequence("level09", level09());
-            break;
-        case 9:
-            startSequence("level10", level10());
-            break;
-        default:
-            engine::log().error("GamePlayVorn: level index " + std::to_string(levelIndex) +
-                                " has no intro");
-            break;
+const LevelScript* GamePlayVorn::levelScript(int levelIndex, const char* what) const {
+    const LevelScript* script = nullptr;
+    if (levelIndex >= 0 && static_cast<size_t>(levelIndex) < LevelsVn.size()) {
+        script = LevelsVn[static_cast<size_t>(levelIndex)].object().get<LevelScript>();
     }
+    if (script == nullptr) {
+        engine::log().error("GamePlayVorn: level index " + std::to_string(levelIndex) + " has no " +
+                            what);
+    }
+    return script;
 }
 
 // Read every frame, so a balance changed by completion shows in the next frame.
 void GamePlayVorn::update() {
     totelcoins->setText(std::to_string(engine::prefs().getInt(pref_keys::kCoins)));
-}
-
-void GamePlayVorn::placeTruckAt(const engine::SceneRef& marker) {
-    // Read the marker first: the truck's trace lines must carry the truck's label.
-    const engine::Vec3 position = marker->position();
-    const engine::Quat rotation = marker->rotation();
-    const engine::SceneRef truck = plyrVorn.ref();
-    truck->setPosition(position);
-    truck->setRotation(rotation);
-}
-
-void GamePlayVorn::setWalking(const engine::SceneRef& walker) {
-    walker.get<engine::Animator>()->setEnabled(true);
-    walker.get<engine::WaypointFollower>()->setEnabled(true);
 }
 
 void GamePlayVorn::setTruckDrag(float drag) {

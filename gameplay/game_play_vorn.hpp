@@ -1,10 +1,10 @@
 #pragma once
 // The controller of the gameplay scene: holds the scene's references, prepares the scene and
 // starts the chosen level's intro, keeps the coin counter current, answers the in-game buttons,
-// and runs the levels' completion and wildlife-encounter sequences.
+// and runs the levels' completion and wildlife-encounter sequences. Each level's intro, skip and
+// closing sequence are data on its level root (LevelScript), played as this controller's own.
 
-#include <array>
-#include <vector>
+#include <cstddef>
 
 #include "engine/behaviour.hpp"
 #include "engine/class_registry.hpp"
@@ -15,16 +15,12 @@
 #include "engine/timed_sequence.hpp"
 #include "gameplay/truck_contact_handler.hpp"
 
+class LevelScript;
+
 class GamePlayVorn : public engine::Behaviour {
   public:
     WC_CLASS(GamePlayVorn);
     static void describe(engine::ClassBuilder<GamePlayVorn>& c);
-
-    // Seconds from the start of each level's intro to its hand-over, when the start button
-    // shows: what its sequence's waits add up to. The content generator times the intros'
-    // cut-scenes to these (`wildcargo --describe-classes`, fact "introLength").
-    static constexpr std::array<double, 10> kIntroLength{113, 41, 56.5, 40, 17,
-                                                         31,  24, 23.5, 16, 27};
 
     // The scene's references, bound in this order. A list's size is the highest index the logic
     // uses, plus one.
@@ -149,41 +145,24 @@ class GamePlayVorn : public engine::Behaviour {
     };
     ChooserHold chooserHold;
 
+    // The scripted sequences on LevelsVn[levelIndex]'s root, or null (with an error line naming
+    // `what`) when the index has no level or its root carries none.
+    const LevelScript* levelScript(int levelIndex, const char* what) const;
+
   private:
-    void startIntro(int levelIndex);
-    void placeTruckAt(const engine::SceneRef& marker);
-    void setWalking(const engine::SceneRef& walker);
+    // The completion of the level with that index, which DropLevel1 and Complete_L2 to
+    // Complete_L10 name: its closing sequence starts, then the engine sound is muted.
+    void completeLevel(int levelIndex);
+    // The skip of the intro with that index: Skip_Button to Skip_Button4.
+    void skipIntro(int levelIndex);
     void setTruckDrag(float drag);
-    void setFirstSourceVolume(const engine::PartRef<engine::AudioSource>& source, float volume);
     void resumeMusic();
-    void victoryEnding();
     // The gate shared by the four skips: true when the skip may go ahead.
     bool skipAllowed();
 
     // Set by Home, Restart and Next: a skip would stop the sequence that does their load.
     bool sceneLoadPending = false;
 
-    engine::TimedSequence level01();
-    engine::TimedSequence level02();
-    engine::TimedSequence level03();
-    engine::TimedSequence level04();
-    engine::TimedSequence level05();
-    engine::TimedSequence level06();
-    engine::TimedSequence level07();
-    engine::TimedSequence level08();
-    engine::TimedSequence level09();
-    engine::TimedSequence level10();
-
-    engine::TimedSequence Drop1();
-    engine::TimedSequence CompleteL2();
-    engine::TimedSequence CompleteL3();
-    engine::TimedSequence CompleteL4();
-    engine::TimedSequence CompleteL5();
-    engine::TimedSequence CompleteL6();
-    engine::TimedSequence CompleteL7();
-    engine::TimedSequence CompleteL8();
-    engine::TimedSequence CompleteL9();
-    engine::TimedSequence CompleteL10();
     engine::TimedSequence Complete();
 
     engine::TimedSequence Lepord_Triger01();

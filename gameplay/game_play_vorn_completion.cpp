@@ -1,234 +1,66 @@
-// GamePlayVorn: level completion and the reward. Each level's operation starts its closing
-// sequence and mutes the engine; every closing sequence ends by starting Complete.
+// GamePlayVorn: level completion and the reward. Each level's closing sequence is data on its
+// level's root (LevelScript); every one ends by starting Complete.
 #include <algorithm>
 #include <climits>
 #include <string>
 
 #include "ads/ads_manager.hpp"
 #include "engine/engine.hpp"
-#include "engine/parts/animator.hpp"
-#include "engine/parts/rigid_body.hpp"
 #include "engine/preference_store.hpp"
 #include "frontend/level_selection.hpp"
 #include "gameplay/engine_sound.hpp"
 #include "gameplay/game_play_vorn.hpp"
+#include "gameplay/level_script.hpp"
 #include "keys/pref_keys.hpp"
 
-void GamePlayVorn::DropLevel1() {
-    startSequence("Drop1", Drop1());
+void GamePlayVorn::completeLevel(int levelIndex) {
+    if (const LevelScript* script = levelScript(levelIndex, "closing sequence")) {
+        script->startCompletion(*this);
+    }
     muteEngineSound(plyrVorn.ref());
+}
+
+void GamePlayVorn::DropLevel1() {
+    completeLevel(0);
 }
 
 void GamePlayVorn::Complete_L2() {
-    startSequence("CompleteL2", CompleteL2());
-    muteEngineSound(plyrVorn.ref());
+    completeLevel(1);
 }
 
 void GamePlayVorn::Complete_L3() {
-    startSequence("CompleteL3", CompleteL3());
-    muteEngineSound(plyrVorn.ref());
+    completeLevel(2);
 }
 
 void GamePlayVorn::Complete_L4() {
-    startSequence("CompleteL4", CompleteL4());
-    muteEngineSound(plyrVorn.ref());
+    completeLevel(3);
 }
 
 void GamePlayVorn::Complete_L5() {
-    startSequence("CompleteL5", CompleteL5());
-    muteEngineSound(plyrVorn.ref());
+    completeLevel(4);
 }
 
 void GamePlayVorn::Complete_L6() {
-    startSequence("CompleteL6", CompleteL6());
-    muteEngineSound(plyrVorn.ref());
+    completeLevel(5);
 }
 
 void GamePlayVorn::Complete_L7() {
-    startSequence("CompleteL7", CompleteL7());
-    muteEngineSound(plyrVorn.ref());
+    completeLevel(6);
 }
 
 void GamePlayVorn::Complete_L8() {
-    startSequence("CompleteL8", CompleteL8());
-    muteEngineSound(plyrVorn.ref());
+    completeLevel(7);
 }
 
 void GamePlayVorn::Complete_L9() {
-    startSequence("CompleteL9", CompleteL9());
-    muteEngineSound(plyrVorn.ref());
+    completeLevel(8);
 }
 
 void GamePlayVorn::Complete_L10() {
-    startSequence("CompleteL10", CompleteL10());
-    muteEngineSound(plyrVorn.ref());
+    completeLevel(9);
 }
 
 void GamePlayVorn::CompletePannel() {
-    startSequence("Complete", Complete());
-}
-
-// Volume changes go to the first audio source of the object carrying the named source.
-void GamePlayVorn::setFirstSourceVolume(const engine::PartRef<engine::AudioSource>& source,
-                                        float volume) {
-    source.ref().get<engine::AudioSource>()->setVolume(volume);
-}
-
-// The victory panel, menu music in place of game music, and the reward.
-void GamePlayVorn::victoryEnding() {
-    victorypnnl.setActive(true);
-    Goat_Sound->stop();
-    setFirstSourceVolume(Game_Play_Sound, 0);
-    setFirstSourceVolume(MainMenuSound, 0.3f);
-    startSequence("Complete", Complete());
-}
-
-engine::TimedSequence GamePlayVorn::Drop1() {
-    Hide_Drop_Point.at(0).setActive(false);
-    Goat_Sound->stop();
-    co_await engine::wait(1);
-
-    DriveControls.setActive(false);
-    radio->pause();
-    co_await engine::wait(2.5);
-
-    victorypnnl.setActive(true);
-    setFirstSourceVolume(Game_Play_Sound, 0);
-    setFirstSourceVolume(MainMenuSound, 0.3f);
-    startSequence("Complete", Complete());
-}
-
-engine::TimedSequence GamePlayVorn::CompleteL2() {
-    Hide_Drop_Point.at(1).setActive(false);
-    DriveControls.setActive(false);
-    Game_Play_Sound->pause();
-    radio->pause();
-    co_await engine::wait(2);
-
-    blkpnlanim.setActive(true);
-    co_await engine::wait(2.7);
-
-    blkpnlanim.setActive(false);
-    Goats.at(1).setActive(false);
-    Goats.at(2).setActive(true);
-    endscene.at(0).setActive(true);
-    DriveCamera.setActive(false);
-    co_await engine::wait(33);
-
-    startSequence("Complete", Complete());
-    DriveCamera.setActive(true);
-    endscene.at(0).setActive(false);
-    victorypnnl.setActive(true);
-    Goat_Sound->stop();
-    setFirstSourceVolume(Game_Play_Sound, 0);
-    setFirstSourceVolume(MainMenuSound, 0.3f);
-}
-
-engine::TimedSequence GamePlayVorn::CompleteL3() {
-    Hide_Drop_Point.at(2).setActive(false);
-    co_await engine::wait(3);
-
-    radio->pause();
-    DriveControls.setActive(false);
-    co_await engine::wait(2);
-
-    victoryEnding();
-}
-
-engine::TimedSequence GamePlayVorn::CompleteL4() {
-    blkpnlanim.setActive(true);
-    Hide_Drop_Point.at(3).setActive(false);
-    DriveControls.setActive(false);
-    radio->pause();
-    co_await engine::wait(4.2);
-
-    plyrVorn.ref().get<engine::RigidBody>()->setKinematic(true);
-    blkpnlanim.setActive(false);
-    objects.at(2).setActive(false);
-    objects.at(3).get<engine::Animator>()->setEnabled(true);
-    Game_Play_Sound->pause();
-    DriveCamera.setActive(false);
-    camerasanim.at(2).setActive(true);
-    co_await engine::wait(6);
-
-    Cage_in_Player.setActive(false);
-    objects.at(4).setActive(true);
-    co_await engine::wait(8);
-
-    victorypnnl.setActive(true);
-    Goat_Sound->stop();
-    setFirstSourceVolume(Game_Play_Sound, 0);
-    setFirstSourceVolume(MainMenuSound, 0.3f);
-    DriveCamera.setActive(true);
-    camerasanim.at(2).setActive(false);
-    startSequence("Complete", Complete());
-}
-
-engine::TimedSequence GamePlayVorn::CompleteL5() {
-    Hide_Drop_Point.at(4).setActive(false);
-    DriveControls.setActive(false);
-    radio->pause();
-    co_await engine::wait(3);
-
-    victoryEnding();
-}
-
-engine::TimedSequence GamePlayVorn::CompleteL6() {
-    DriveControls.setActive(false);
-    Hide_Drop_Point.at(5).setActive(false);
-    radio->pause();
-    co_await engine::wait(3);
-
-    victoryEnding();
-}
-
-// Level 7 hides drop marker 7, not 6: the scene places the markers accordingly.
-engine::TimedSequence GamePlayVorn::CompleteL7() {
-    radio->pause();
-    DriveControls.setActive(false);
-    Hide_Drop_Point.at(7).setActive(false);
-    co_await engine::wait(3);
-
-    victoryEnding();
-}
-
-engine::TimedSequence GamePlayVorn::CompleteL8() {
-    DriveControls.setActive(false);
-    Hide_Drop_Point.at(8).setActive(false);
-    radio->pause();
-    co_await engine::wait(3);
-
-    victoryEnding();
-}
-
-engine::TimedSequence GamePlayVorn::CompleteL9() {
-    DriveControls.setActive(false);
-    endscene.at(1).setActive(true);
-    Hide_Drop_Point.at(9).setActive(false);
-    radio->pause();
-    co_await engine::wait(8);
-
-    victorypnnl.setActive(true);
-    endscene.at(1).setActive(false);
-    Goat_Sound->stop();
-    setFirstSourceVolume(Game_Play_Sound, 0);
-    setFirstSourceVolume(MainMenuSound, 0.3f);
-    startSequence("Complete", Complete());
-}
-
-// Level 10 hides drop marker 6.
-engine::TimedSequence GamePlayVorn::CompleteL10() {
-    radio->pause();
-    DriveControls.setActive(false);
-    endscene.at(1).setActive(true);
-    Hide_Drop_Point.at(6).setActive(false);
-    co_await engine::wait(8);
-
-    endscene.at(1).setActive(false);
-    victorypnnl.setActive(true);
-    Goat_Sound->stop();
-    setFirstSourceVolume(Game_Play_Sound, 0);
-    setFirstSourceVolume(MainMenuSound, 0.3f);
     startSequence("Complete", Complete());
 }
 

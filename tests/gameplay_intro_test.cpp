@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "gameplay/game_play_vorn.hpp"
+#include "gameplay/level_script.hpp"
 #include "gameplay_fixture.hpp"
 
 using gameplay_test::GameplayRun;
@@ -66,13 +67,18 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string(param.param.sequence);
     });
 
-// The intro lengths the class exports for the content generator are the hand-over times.
+// An intro's length, computed from its steps (to which the content generator times its
+// cut-scene), is the hand-over time.
 class IntroLengths : public testing::TestWithParam<int> {};
 
-TEST_P(IntroLengths, ExportedLengthIsWhenTheStartButtonShows) {
+TEST_P(IntroLengths, ComputedLengthIsWhenTheStartButtonShows) {
     int level = GetParam();
-    double length = GamePlayVorn::kIntroLength.at(static_cast<size_t>(level));
     GameplayRun run(level);
+    auto* game = dynamic_cast<GamePlayVorn*>(run.test.rt().findBehaviour("GamePlayVorn"));
+    ASSERT_NE(game, nullptr);
+    const LevelScript* script = game->levelScript(level, "intro");
+    ASSERT_NE(script, nullptr);
+    double length = script->introLength();
     run.runUntil(length + 1);
     EXPECT_EQ(run.activeTimes("GamePlayVorn.StartBtn", true), std::vector<double>{length});
 }

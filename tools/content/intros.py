@@ -1,11 +1,11 @@
 """The ten level intros: each level's cut-scene (`Timelines[n]`, a Timeline whose camera moves
 through keyed poses and whose keys switch its children and dialogue lines), and the loads and
 farm hands that it shows walking up the ramp into the truck. Key times follow the intro
-sequences of GamePlayVorn, so that each shot ends where the game cuts to black."""
+steps (level_scripts.py), so that each shot ends where the game cuts to black."""
 
 import math
 
-import classes
+import level_scripts
 import prefabs_props
 from geom import add, look, sub, yaw_of
 from layout import LEVELS
@@ -258,7 +258,7 @@ def loading_intro(index, prefab, load, hand, walk_at, walk_for, black_at, hand_a
                           boarding_path(L, wait, sign, inside_fwd=-2.2), walk_for - 0.5))
     out.append(walker("prefabs/farm_hand.json", hand, hand_path(L, hand_start, sign),
                       walk_for - 1.5, enabled=False, active=hand_active))
-    keys = loading_keys(L, walk_at, black_at, classes.fact("GamePlayVorn", "introLength")[index])
+    keys = loading_keys(L, walk_at, black_at, level_scripts.intro_length(index))
     return [_cam(L, [], keys, _caption(index))] + out
 
 
