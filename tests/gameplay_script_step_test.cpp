@@ -21,7 +21,8 @@ std::vector<std::string> scriptProblems(const std::string& field, const std::str
     testing_support::ScratchContent content("script-steps");
     content.write("materials.json", R"({"materials": {}})");
     content.addScene("Test", R"({"objects": [{"name": "Level", "parts": [{"kind": "LevelScript",
-        "intro": "level01", ")" + field + R"(": ["on StartBtn", )" + steps + "]}]}]}");
+        "intro": "level01", ")" + field +
+                                 R"(": ["on StartBtn", )" + steps + "]}]}]}");
     engine::ClassRegistry registry;
     app::registerGameClasses(registry);
     runtime::SceneLoader loader(registry, content.dir());
