@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cmath>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 
 #include "engine/parts/animator.hpp"
 #include "engine/parts/audio_source.hpp"
@@ -25,19 +27,26 @@ struct AudioField {
     engine::PartRef<engine::AudioSource>& (*at)(GamePlayVorn&);
 };
 
-#define WC_STEP_LIST(f)                                                           \
-    ObjectField {                                                                 \
-#f, decltype(GamePlayVorn::f)::kMinSize,                                  \
-            [](GamePlayVorn & g, size_t i) -> engine::SceneRef { return g.f[i]; } \
-    }
-#define WC_STEP_OBJECT(f)                                                       \
-    ObjectField {                                                               \
-#f, 0, [](GamePlayVorn & g, size_t) -> engine::SceneRef { return g.f; } \
-    }
-#define WC_STEP_AUDIO(f)                                                                    \
-    AudioField {                                                                            \
-#f, [](GamePlayVorn & g) -> engine::PartRef < engine::AudioSource>& { return g.f; } \
-    }
+template <auto List>
+ObjectField listField(std::string_view name) {
+    using Type = std::remove_cvref_t<decltype(std::declval<GamePlayVorn&>().*List)>;
+    return {name, Type::kMinSize,
+            [](GamePlayVorn& g, size_t i) -> engine::SceneRef { return (g.*List)[i]; }};
+}
+template <auto Single>
+ObjectField objectField(std::string_view name) {
+    return {name, 0, [](GamePlayVorn& g, size_t) -> engine::SceneRef { return g.*Single; }};
+}
+template <auto Source>
+AudioField audioField(std::string_view name) {
+    return {name,
+            [](GamePlayVorn& g) -> engine::PartRef<engine::AudioSource>& { return g.*Source; }};
+}
+
+// Each field under its own name.
+#define WC_STEP_LIST(f) listField<&GamePlayVorn::f>(#f)
+#define WC_STEP_OBJECT(f) objectField<&GamePlayVorn::f>(#f)
+#define WC_STEP_AUDIO(f) audioField<&GamePlayVorn::f>(#f)
 
 const std::array kObjectFields{
     ObjectField{"plyrVorn", 0, [](GamePlayVorn& g, size_t) { return g.plyrVorn.ref(); }},

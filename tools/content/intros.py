@@ -276,13 +276,16 @@ def intro(index):
     if index == 3:
         return intro4()
     table = {
-        4: ("prefabs/deer.json", "Deer", "Ranger", 2, 13, 15, True, None),
-        5: ("prefabs/elephant.json", "Elephant", "Keeper", 20, 9, 29, True, None),
-        6: ("prefabs/camel.json", "Camel", "Herder", 12, 9, 21, True, None),
-        7: ("prefabs/sheep.json", "Sheep", "Shepherd", 8, 14, 22, True, SHEEP_HERD),
-        8: ("prefabs/bear.json", "Bear", "Ranger", 7.5, 7, 14.5, False, None),
-        9: ("prefabs/zebra.json", "Zebra", "Keeper", 15, 10, 25, False, None),
+        4: ("prefabs/deer.json", "Deer", "Ranger", True, None),
+        5: ("prefabs/elephant.json", "Elephant", "Keeper", True, None),
+        6: ("prefabs/camel.json", "Camel", "Herder", True, None),
+        7: ("prefabs/sheep.json", "Sheep", "Shepherd", True, SHEEP_HERD),
+        8: ("prefabs/bear.json", "Bear", "Ranger", False, None),
+        9: ("prefabs/zebra.json", "Zebra", "Keeper", False, None),
     }
-    prefab, load, hand, walk_at, walk_for, black_at, hand_active, herd = table[index]
-    return loading_intro(index, prefab, load, hand, walk_at, walk_for, black_at, hand_active,
-                         herd)
+    prefab, load, hand, hand_active, herd = table[index]
+    # The walk starts with the farm hand's walk step and lasts until the black panel comes up.
+    walk_at = level_scripts.step_time(index, "walk ")
+    black_at = level_scripts.step_time(index, "on Black_Pannel")
+    return loading_intro(index, prefab, load, hand, walk_at, black_at - walk_at, black_at,
+                         hand_active, herd)

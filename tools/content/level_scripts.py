@@ -27,6 +27,17 @@ def intro_length(index):
                      if step.startswith("wait ")))
 
 
+def step_time(index, prefix):
+    """Seconds into the intro at which its first step starting with `prefix` runs."""
+    t = 0.0
+    for step in SCRIPTS[index]["introSteps"]:
+        if step.startswith("wait "):
+            t += float(step.split()[1])
+        elif step.startswith(prefix):
+            return t
+    raise KeyError(f"intro {index} has no step {prefix!r}")
+
+
 def level_script(index):
     """The level root's LevelScript part."""
     return {"kind": "LevelScript", **SCRIPTS[index]}
