@@ -104,23 +104,10 @@ class GamePlayVorn : public engine::Behaviour {
     void start() override;
     void update() override;
 
-    // Registered by name from tables (game_play_vorn.cpp), one per index: DropLevel1 and
-    // Complete_L2 to Complete_L10 (completeLevel 0 to 9), Lepord_Triger, Crocdile_Triger,
-    // Elephant_Triger and Zebras_Triger (startEncounter), Skip_Button to Skip_Button4 (the skips
-    // of intros 1 to 4).
-    template <int Level>
-    void completeLevelOp() {
-        completeLevel(Level);
-    }
-    template <Encounter Kind>
-    void encounterOp() {
-        startEncounter(Kind);
-    }
-    template <int Level>
-    void skipIntroOp() {
-        m_intro.skip(Level);
-    }
-
+    // Also operations, registered by name from tables in game_play_vorn.cpp (one per index):
+    // DropLevel1 and Complete_L2 to Complete_L10 (completeLevel 0 to 9); Lepord_Triger,
+    // Crocdile_Triger, Elephant_Triger and Zebras_Triger (startEncounter); Skip_Button to
+    // Skip_Button4 (the skips of intros 1 to 4).
     void Home_Button();
     void Restart_Button();
     void Resume_Button();
@@ -166,6 +153,20 @@ class GamePlayVorn : public engine::Behaviour {
     const LevelScript* levelScript(int levelIndex, const char* what) const;
 
   private:
+    // The operations registered from the tables.
+    template <int Level>
+    void completeLevelOp() {
+        completeLevel(Level);
+    }
+    template <Encounter Kind>
+    void encounterOp() {
+        startEncounter(Kind);
+    }
+    template <int Level>
+    void skipIntroOp() {
+        m_intro.skip(Level);
+    }
+
     engine::TimedSequence WaitformusicOn();
 
     // The controller's work, each part holding the fields it drives; their sequences are this
