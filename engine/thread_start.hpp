@@ -1,11 +1,14 @@
 #pragma once
 // Starts the game's worker threads. A thread can fail to start (a process or memory limit, or a
-// browser's worker pool used up): std::system_error is thrown then, as std::thread does, and
-// each caller has a way on without the thread. Tests make starts fail with RefuseThreadStarts
+// browser's worker pool used up): std::system_error is thrown then, naming the thread ("cannot
+// start the save writer thread: Resource temporarily unavailable"), and each caller has a way on
+// without it or ends the run with that message. Tests make starts fail with RefuseThreadStarts
 // (every start) or LimitThreadStarts (past a number of live threads, as a browser's pool does).
 
 #include <chrono>
 #include <future>
+#include <string>
+#include <system_error>
 #include <thread>
 #include <type_traits>
 #include <utility>
@@ -23,8 +26,9 @@ inline constexpr bool kMainThreadMayWait = true;
 // A live thread's place in the count; released when the thread's body is done.
 class ThreadSlot {
   public:
-    // Throws std::system_error (resource_unavailable_try_again) while starts are refused.
-    static ThreadSlot take();
+    // Throws std::system_error (resource_unavailable_try_again) naming the thread while starts
+    // are refused.
+    static ThreadSlot take(const char* name);
     ThreadSlot(ThreadSlot&& other) noexcept : m_held(std::exchange(other.m_held, false)) {}
     ThreadSlot& operator=(ThreadSlot&&) = delete;
     ~ThreadSlot();
@@ -34,11 +38,18 @@ class ThreadSlot {
     bool m_held;
 };
 
+// The error of a thread named `name` that could not start.
+[[noreturn]] void throwThreadStartFailed(const char* name, const std::system_error& cause);
+
 template <class Body>
-std::thread startThread(Body&& body) {
-    ThreadSlot slot = ThreadSlot::take();
-    return std::thread(
-        [slot = std::move(slot), body = std::forward<Body>(body)]() mutable { body(); });
+std::thread startThread(const char* name, Body&& body) {
+    ThreadSlot slot = ThreadSlot::take(name);
+    try {
+        return std::thread(
+            [slot = std::move(slot), body = std::forward<Body>(body)]() mutable { body(); });
+    } catch (const std::system_error& e) {
+        throwThreadStartFailed(name, e);
+    }
 }
 
 // A result made on a thread of its own. The thread is joined when the task goes, as the future
@@ -85,11 +96,11 @@ class AsyncTask {
 // Runs `body` on a thread of its own. Unlike std::async, whose thread in some standard libraries
 // waits for ever when it cannot start, a start that fails throws here.
 template <class Body>
-auto startAsync(Body&& body) {
+auto startAsync(const char* name, Body&& body) {
     using Result = std::invoke_result_t<std::decay_t<Body>&>;
     std::packaged_task<Result()> task(std::forward<Body>(body));
     std::future<Result> future = task.get_future();
-    std::thread thread = startThread(std::move(task));
+    std::thread thread = startThread(name, std::move(task));
     return AsyncTask<Result>(std::move(future), std::move(thread));
 }
 

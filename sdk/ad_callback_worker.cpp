@@ -10,7 +10,7 @@ namespace sdk {
 
 AdCallbackWorker::AdCallbackWorker(engine::MainThreadQueue& queue) : m_queue(queue) {
     try {
-        m_thread = engine::startThread([this] { run(); });
+        m_thread = engine::startThread("ad callback", [this] { run(); });
     } catch (const std::system_error& e) {
         engine::log().error(std::string("ads: could not start the callback thread (") + e.what() +
                             "); callbacks are handed over on the main thread");
