@@ -308,3 +308,21 @@ TEST(Skips, SkipIgnoresTheIntrosProgress) {
     EXPECT_EQ(run.activeTimes("GamePlayVorn.Cage_in_Player", true), std::vector<double>{5});
     EXPECT_FALSE(run.everActive("GamePlayVorn.Deer_in_Player", true));
 }
+
+// The encounter, completion and menu sequences are the controller's too: a skip stops them all,
+// and the trace names the controller as the owner of every one.
+TEST(Skips, SkipStopsTheEncounterAndCompletionSequencesWithTheIntro) {
+    GameplayRun run(0, /*withAds=*/true,
+                    "at 5 call GamePlayVorn.Lepord_Triger\n"
+                    "at 6 call GamePlayVorn.Complete_L5\n"
+                    "at 7 call GamePlayVorn.Engine_Start\n"
+                    "at 8 call GamePlayVorn.Skip_Button\n");
+    run.runUntil(30);
+    auto stopped = run.sequencesWith("stopped");
+    std::sort(stopped.begin(), stopped.end());
+    EXPECT_EQ(stopped, (std::vector<std::string>{"CompleteL5", "Lepord_Triger01", "WaitformusicOn",
+                                                 "level01"}));
+    for (const auto& line : run.lines("seq")) {
+        EXPECT_EQ(line["owner"], "GameManager:GamePlayVorn") << line;
+    }
+}
