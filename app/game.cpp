@@ -39,6 +39,12 @@
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
+
+// Tells the page how the run ended (web/shell.js shows it).
+EM_JS(void, wildcargo_report_end, (int status), {
+    if (Module['gameEnded'])
+        Module['gameEnded'](status);
+});
 #endif
 
 namespace app {
@@ -655,16 +661,6 @@ int withResourceErrors(Body&& body) {
 // The browser's run: its window frames come one per display refresh, each a call from the page.
 GameRun* g_browserRun = nullptr;
 
-// Tells the page how the run ended (web/shell.js shows it).
-void reportEnd(int status) {
-    EM_ASM(
-        {
-            if (Module['gameEnded'])
-                Module['gameEnded']($0);
-        },
-        status);
-}
-
 void browserFrame() {
     if (g_browserRun->frame()) {
         return;
@@ -673,7 +669,7 @@ void browserFrame() {
     int status = withResourceErrors([] { return g_browserRun->close(); });
     delete g_browserRun;
     g_browserRun = nullptr;
-    reportEnd(status);
+    wildcargo_report_end(status);
 }
 #endif
 
@@ -695,7 +691,7 @@ int startGame(const std::vector<std::string>& args) {
         return 0;
     });
     if (status != 0 || early) {
-        reportEnd(early.value_or(status));
+        wildcargo_report_end(early.value_or(status));
         return early.value_or(status);
     }
     if (!run->inWindow()) {
@@ -704,7 +700,7 @@ int startGame(const std::vector<std::string>& args) {
             run->play();
             return run->close();
         });
-        reportEnd(status);
+        wildcargo_report_end(status);
         return status;
     }
     g_browserRun = run.release();
