@@ -1,5 +1,7 @@
 #include "engine/thread_start.hpp"
 
+#include <pthread.h>
+
 #include <atomic>
 #include <climits>
 #include <system_error>
@@ -19,6 +21,18 @@ std::atomic<int> g_mostAtOnce = 0;
 }
 
 }  // namespace
+
+void detail::startDetached(void* (*run)(void*), void* job) {
+    pthread_attr_t attributes;
+    pthread_attr_init(&attributes);
+    pthread_attr_setdetachstate(&attributes, PTHREAD_CREATE_DETACHED);
+    pthread_t thread;
+    int failed = pthread_create(&thread, &attributes, run, job);
+    pthread_attr_destroy(&attributes);
+    if (failed != 0) {
+        throw std::system_error(failed, std::generic_category(), "thread start");
+    }
+}
 
 ThreadSlot ThreadSlot::take() {
     if (g_refusals.load() > 0) {
