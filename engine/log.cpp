@@ -43,13 +43,19 @@ int Log::errorCount() const {
 }
 
 void Log::write(const char* level, const std::string& text) {
+    const bool isError = level[0] == 'e';
+    // A page's console takes the line from its own thread: outside the lock, so that the page
+    // never waits for a worker that is waiting for it.
+    bool echoed = false;
+    if (m_echo) {
+        echoed = browser_page::echoLogLine(text, isError);
+    }
     {
         std::lock_guard lock(m_mutex);
-        bool isError = level[0] == 'e';
         if (isError) {
             ++m_errors;
         }
-        if (m_echo) {
+        if (m_echo && !echoed) {
             std::cerr << (isError ? "error: " : "") << text << '\n';
         }
         if (m_file.isOpen()) {

@@ -106,6 +106,17 @@ class GamePage {
   }
 }
 
+// Puppeteer wants the browser's path, not a name to look up.
+function chromiumOnPath() {
+  for (const dir of (process.env.PATH || '').split(':')) {
+    for (const name of ['chromium', 'chromium-browser']) {
+      const file = path.join(dir, name);
+      if (dir && fs.existsSync(file)) return file;
+    }
+  }
+  return skip('no chromium on PATH (scripts/web installs it)');
+}
+
 async function openBrowser(viewport) {
   const puppeteer = loadPuppeteer();
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'wc-chromium-'));
@@ -114,7 +125,7 @@ async function openBrowser(viewport) {
     '--no-first-run', '--autoplay-policy=no-user-gesture-required', `--user-data-dir=${profile}`];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');  // Chromium refuses root otherwise
   const browser = await puppeteer.launch({
-    executablePath: process.env.WILDCARGO_CHROMIUM || 'chromium',
+    executablePath: process.env.WILDCARGO_CHROMIUM || chromiumOnPath(),
     headless: false,  // --headless=new above
     args,
     ignoreDefaultArgs: ['--headless'],
@@ -145,10 +156,11 @@ async function hold(page, point, seconds) {
   await page.page.touchscreen.touchEnd();
 }
 
-// Waits until a console line matches `pattern`; throws naming `what` after `seconds`.
-async function waitFor(page, pattern, seconds, what) {
+// Waits until a console line from line `from` on matches `pattern`; throws naming `what` after
+// `seconds`.
+async function waitFor(page, pattern, seconds, what, from = 0) {
   const end = Date.now() + seconds * 1000;
-  let seen = 0;
+  let seen = from;
   while (Date.now() < end) {
     for (; seen < page.lines.length; seen++) {
       if (pattern.test(page.lines[seen])) return page.lines[seen];
