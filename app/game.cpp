@@ -28,6 +28,8 @@
 #include "app/window_run.hpp"
 #include "audio/install_audio.hpp"
 #include "engine/analytics_sdk.hpp"
+#include "engine/file_reading.hpp"
+#include "engine/file_writing.hpp"
 #include "engine/out_of_memory.hpp"
 #include "engine/preference_store.hpp"
 #include "gameplay/player_tag.hpp"
@@ -190,6 +192,39 @@ std::optional<int> checkTunings(const fs::path& content) {
     return kExitContent;
 }
 
+// Two files of the run that are one: an output over an input or over another output would
+// corrupt both. One message and status 2.
+std::optional<int> refuseSharedFiles(const Options& options) {
+    struct Named {
+        const char* flag;
+        const std::string& path;
+        bool output;
+    };
+    const Named files[] = {{"--record", options.record, true},
+                           {"--trace", options.trace == "-" ? std::string() : options.trace, true},
+                           {"--to-script", options.toScript, true},
+                           {"--screenshot", options.screenshot, true},
+                           {"--replay", options.replay, false},
+                           {"--script", options.script, false},
+                           {"--ads-config", options.adsConfig, false}};
+    for (size_t i = 0; i < std::size(files); ++i) {
+        for (size_t j = i + 1; j < std::size(files); ++j) {
+            const Named& a = files[i];
+            const Named& b = files[j];
+            if ((a.output || b.output) && !a.path.empty() && !b.path.empty() &&
+                engine::sameFile(a.path, b.path)) {
+                std::cerr << "wildcargo: " << a.flag << " and " << b.flag << " name the same file ("
+                          << quoteArgument(b.path) << "); "
+                          << (b.output ? "two outputs" : "an output")
+                          << (b.output ? " cannot share a file" : " cannot overwrite an input")
+                          << "\n";
+                return kExitUsage;
+            }
+        }
+    }
+    return std::nullopt;
+}
+
 // The first scene of the build order, or --scene with the objects the splash scene would keep.
 std::optional<int> openFirstScene(runtime::Runtime& rt, const Options& options) {
     if (auto status = checkTunings(rt.config().contentDir)) {
@@ -199,8 +234,18 @@ std::optional<int> openFirstScene(runtime::Runtime& rt, const Options& options) 
         std::string first = options.scene;
         if (first.empty()) {
             if (rt.loader().buildOrder().empty()) {
-                std::cerr << "wildcargo: content/scenes/index.json: expected a list \"scenes\"\n";
-                for (const std::string& problem : rt.loader().contentProblems()) {
+                // The file's own problem (a parse error) says more than what was expected.
+                const auto& problems = rt.loader().contentProblems();
+                if (problems.empty()) {
+                    std::cerr << "wildcargo: "
+                              << (rt.config().contentDir / "scenes" / "index.json").string()
+                              << ": expected a list \"scenes\" of scene names\n";
+                } else {
+                    std::cerr << "wildcargo: the build order in "
+                              << (rt.config().contentDir / "scenes" / "index.json").string()
+                              << " could not be read:\n";
+                }
+                for (const std::string& problem : problems) {
                     std::cerr << problem << "\n";
                 }
                 return kExitContent;
@@ -322,6 +367,20 @@ std::unique_ptr<runtime::SessionRecorder> openSessionRecord(const Options& optio
     return startRecording(options, header, dataDir(options), window, std::cerr);
 }
 
+// Ends the record; one that lost a write is removed (no replay could read it) and said so.
+bool finishRecord(runtime::SessionRecorder& recorder) {
+    recorder.finish();
+    std::string failure = recorder.failure();
+    if (failure.empty()) {
+        return true;
+    }
+    std::error_code ec;
+    fs::remove(recorder.path(), ec);
+    std::cerr << "wildcargo: --record: " << engine::oneLine(failure)
+              << "; the unfinished record is removed\n";
+    return false;
+}
+
 // A record that did not finish is played as far as it goes; say how far that was.
 void reportReplayEnd(const runtime::SessionPlayer& player, uint64_t frames) {
     if (player.record().end == runtime::SessionEnd::Cut) {
@@ -435,12 +494,19 @@ std::optional<int> GameRun::open() {
     if (!m_options.dumpScene.empty()) {
         return dumpScene(m_options.dumpScene);
     }
+    if (auto status = refuseSharedFiles(m_options)) {
+        return *status;
+    }
     if (!m_options.replay.empty()) {
         if (auto status = m_replay.prepare(m_args, m_options, contentDirectory())) {
             return *status;
         }
         if (!m_options.toScript.empty()) {
             return writeReplayScript(m_replay.player().record(), m_options.toScript, std::cerr);
+        }
+        // The recorded run's own files beside this replay's outputs.
+        if (auto status = refuseSharedFiles(m_options)) {
+            return *status;
         }
         if (auto status = loadScript(m_options, m_script)) {
             return *status;
@@ -459,6 +525,11 @@ std::optional<int> GameRun::open() {
     }
     if (m_lock->result() == InstanceLock::Result::Unusable) {
         std::cerr << "wildcargo: " << m_lock->problem() << "; running without the one-game lock\n";
+    }
+    if (m_replayed != nullptr) {
+        if (auto status = m_replay.fillDataFolder(m_options)) {
+            return *status;
+        }
     }
     // Before the window opens, so that the window's own library leaves these signals to us.
     m_quitSignals.emplace();
@@ -614,16 +685,14 @@ int GameRun::close() {
     m_autoplay.reset();
     m_systems.reset();
     keepRecordOnCrash(nullptr);
-    if (m_recorder) {
-        m_recorder->finish();
-    }
+    bool recordFailed = m_recorder && !finishRecord(*m_recorder);
     if (m_replayed != nullptr) {
         reportReplayEnd(m_replay.player(), m_running->engine().clock.frame());
     }
     bool saved = m_running->engine().prefs->flush();
     // Shutting down writes the last lines, so the trace is judged only once it is closed.
     m_running.reset();
-    if (m_traceFailed) {
+    if (m_traceFailed || recordFailed) {
         return kExitUsage;
     }
     if (!saved && status == kExitDone) {
@@ -643,19 +712,22 @@ int runGameChecked(const std::vector<std::string>& args,
     return run.close();
 }
 
+}  // namespace
+
 // Out of memory or of threads before or after the play itself (a configuration read, the
 // save's writer): one message, never an abort.
-template <class Body>
-int withResourceErrors(Body&& body) {
+int exitOnResourceErrors(const std::function<int()>& body, std::ostream& err) {
     try {
         return body();
     } catch (const std::bad_alloc& e) {
-        std::cerr << "wildcargo: " << outOfMemoryText(e) << "\n";
+        err << "wildcargo: " << outOfMemoryText(e) << "\n";
     } catch (const std::system_error& e) {
-        std::cerr << "wildcargo: could not start the game (" << e.what() << ")\n";
+        err << "wildcargo: could not start the game (" << e.what() << ")\n";
     }
     return kExitNoResources;
 }
+
+namespace {
 
 #ifdef __EMSCRIPTEN__
 // The browser's run: its window frames come one per display refresh, each a call from the page.
@@ -666,7 +738,7 @@ void browserFrame() {
         return;
     }
     emscripten_cancel_main_loop();
-    int status = withResourceErrors([] { return g_browserRun->close(); });
+    int status = exitOnResourceErrors([] { return g_browserRun->close(); }, std::cerr);
     delete g_browserRun;
     g_browserRun = nullptr;
     wildcargo_report_end(status);
@@ -676,30 +748,34 @@ void browserFrame() {
 }  // namespace
 
 int runGame(const std::vector<std::string>& args, void (*registerExtra)(engine::ClassRegistry&)) {
-    return withResourceErrors([&] { return runGameChecked(args, registerExtra); });
+    return exitOnResourceErrors([&] { return runGameChecked(args, registerExtra); }, std::cerr);
 }
 
 int startGame(const std::vector<std::string>& args) {
 #ifdef __EMSCRIPTEN__
     auto run = std::make_unique<GameRun>(args, nullptr);
     std::optional<int> early;
-    int status = withResourceErrors([&] {
-        early = run->open();
-        if (!early && run->inWindow()) {
-            run->beginFrames();
-        }
-        return 0;
-    });
+    int status = exitOnResourceErrors(
+        [&] {
+            early = run->open();
+            if (!early && run->inWindow()) {
+                run->beginFrames();
+            }
+            return 0;
+        },
+        std::cerr);
     if (status != 0 || early) {
         wildcargo_report_end(early.value_or(status));
         return early.value_or(status);
     }
     if (!run->inWindow()) {
         // Headless (under node): played to the end here, as on the desktop.
-        status = withResourceErrors([&] {
-            run->play();
-            return run->close();
-        });
+        status = exitOnResourceErrors(
+            [&] {
+                run->play();
+                return run->close();
+            },
+            std::cerr);
         wildcargo_report_end(status);
         return status;
     }

@@ -3,6 +3,8 @@
 // trace. Returns the process exit status (0 done, 2 bad arguments or script, 3 content error,
 // and the rest below).
 
+#include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,10 @@ constexpr int kExitContent = 3;
 constexpr int kExitUnsaved = 4;      // the player's progress could not be written to disk
 constexpr int kExitInUse = 5;        // another game holds the data directory
 constexpr int kExitNoResources = 6;  // out of memory, or a thread the run needs would not start
+
+// Runs `body`; running out of memory (std::bad_alloc, "out of memory while …") or of threads
+// (std::system_error, naming the thread) in it is one line on `err` and status 6.
+int exitOnResourceErrors(const std::function<int()>& body, std::ostream& err);
 
 // `registerExtra` adds classes beyond the game's own (test fixtures).
 int runGame(const std::vector<std::string>& args,

@@ -19,8 +19,9 @@ QuitSignals::QuitSignals() {
     struct sigaction action {};
     action.sa_handler = onQuitSignal;
     sigemptyset(&action.sa_mask);
-    // SA_RESTART: a signal during a blocking read or write does not fail it.
-    action.sa_flags = SA_RESETHAND | SA_RESTART;
+    // No SA_RESTART: a call blocked on another process (a write to a pipe nobody reads) fails
+    // with EINTR instead of waiting on, so the run can end after the frame it is in.
+    action.sa_flags = SA_RESETHAND;
     sigaction(SIGTERM, &action, &m_previousTerm);
     sigaction(SIGINT, &action, &m_previousInt);
 }

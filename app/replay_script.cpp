@@ -2,17 +2,28 @@
 
 #include <cinttypes>
 #include <cstdio>
-#include <fstream>
 #include <ostream>
 #include <sstream>
 #include <vector>
 
 #include "app/command_line.hpp"
 #include "app/game.hpp"
+#include "engine/file_reading.hpp"
+#include "engine/file_writing.hpp"
 
 namespace app {
 
 namespace {
+
+// A run script's strings cannot hold a line break or another control byte.
+bool expressible(const std::string& text) {
+    for (char c : text) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) {
+            return false;
+        }
+    }
+    return true;
+}
 
 std::string quoted(const std::string& text) {
     std::string out = "\"";
@@ -65,11 +76,18 @@ class ScriptWriter {
         std::string when = "at " + seconds(at) + " ";
         switch (input.kind) {
             case Kind::Press:
+                if (!expressible(input.path)) {
+                    note(at, "a press on a path with control bytes is left out");
+                    break;
+                }
                 m_out << when << "click " << quoted(input.path) << "\n";
                 break;
             case Kind::Text:
-                if (input.text.find('\n') != std::string::npos) {
-                    note(at, "typing with a line break (no script text can hold one)");
+                if (!expressible(input.path) || !expressible(input.text)) {
+                    note(at,
+                         "typing with a line break or control bytes is left out (no script "
+                         "text can hold one)");
+                    break;
                 }
                 m_out << when << "type " << quoted(input.path) << " " << quoted(input.text) << "\n";
                 break;
@@ -157,13 +175,13 @@ int writeReplayScript(const runtime::SessionRecord& record, const std::string& o
         if (args[i] == "--script" && i + 1 < args.size()) {
             recordedScript = args[++i];
         } else {
-            script << " " << args[i];
+            script << " " << engine::oneLine(args[i]);
         }
     }
     script << "\n";
     if (!recordedScript.empty()) {
         // Its keys and holds are in the record as drive input; its other commands are not.
-        script << "# The recorded run also ran the script " << recordedScript
+        script << "# The recorded run also ran the script " << engine::oneLine(recordedScript)
                << ": add its commands other than key, hold and release.\n";
     }
     ScriptWriter writer(script);
@@ -175,10 +193,11 @@ int writeReplayScript(const runtime::SessionRecord& record, const std::string& o
     }
     script << "# the record ends at " << seconds(at) << " s (--until " << seconds(at)
            << " stops there)\n";
-    std::ofstream file(out, std::ios::binary | std::ios::trunc);
-    file << script.str();
-    if (!file) {
-        err << "wildcargo: --to-script: " << out << " cannot be written\n";
+    // Into a new file renamed over OUT: a link there is replaced, not followed, a FIFO or a
+    // directory refused, and a full disk leaves whatever OUT held.
+    if (std::string failure = engine::writeFileAtomically(out, script.str(), {.durable = false});
+        !failure.empty()) {
+        err << "wildcargo: --to-script: " << engine::oneLine(failure) << "\n";
         return kExitUsage;
     }
     if (!recordedScript.empty()) {

@@ -1,4 +1,5 @@
 #include "app/session_recording.hpp"
+#include "app/session_data_files.hpp"
 #include "app/version.hpp"
 
 #include <fcntl.h>
@@ -7,19 +8,17 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <nlohmann/json.hpp>
+#include <optional>
 #include <ostream>
 #include <set>
 
 #include "engine/device.hpp"
+#include "engine/file_reading.hpp"
 #include "sdk/crash_reports.hpp"
 
 namespace app {
 
 namespace fs = std::filesystem;
-
-const char* const kSessionDataFiles[3] = {"prefs.json", "prefs.json.bak", "consent.json"};
 
 namespace {
 
@@ -33,36 +32,24 @@ const std::set<std::string> kOutputFlags = {"--headless", "--frame-stats"};
 // Flags that name a file whose bytes shape the run.
 const char* const kFileFlags[] = {"--script", "--ads-config"};
 
-// Reads a regular file (not through a link) of at most `limit` bytes; false when it cannot.
-bool readSmallFile(const fs::path& path, size_t limit, std::string& bytes) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) {
-        return false;
-    }
-    bytes.clear();
-    char buffer[8192];
-    ssize_t n = 0;
-    while ((n = ::read(fd, buffer, sizeof buffer)) > 0 && bytes.size() <= limit) {
-        bytes.append(buffer, static_cast<size_t>(n));
-    }
-    ::close(fd);
-    return n == 0 && bytes.size() <= limit;
+// A data file of the run, as the record keeps it: a regular file (not through a link, never
+// waiting on a FIFO) of at most `limit` bytes; nothing when it is not one.
+std::optional<std::string> dataFileBytes(const fs::path& path) {
+    engine::FileText file =
+        engine::readTextFile(path, {.maxBytes = kDataFileLimit, .followLinks = false});
+    return file ? std::optional<std::string>(std::move(file.text)) : std::nullopt;
 }
 
 // The scene a run without --scene opens: the first of the build order.
 std::string firstOfBuildOrder(const fs::path& contentDir) {
-    std::ifstream in(contentDir / "scenes" / "index.json");
-    nlohmann::json index = nlohmann::json::parse(in, nullptr, false);
-    if (index.is_object() && index.contains("scenes") && index["scenes"].is_array() &&
-        !index["scenes"].empty() && index["scenes"][0].is_string()) {
-        return index["scenes"][0].get<std::string>();
+    engine::FileText file = engine::readTextFile(contentDir / "scenes" / "index.json");
+    engine::ParsedJson index = engine::parseJson(file ? file.text : "");
+    if (index && index.value->is_object() && index.value->contains("scenes") &&
+        (*index.value)["scenes"].is_array() && !(*index.value)["scenes"].empty() &&
+        (*index.value)["scenes"][0].is_string()) {
+        return (*index.value)["scenes"][0].get<std::string>();
     }
     return "";
-}
-
-std::string fileHash(const std::string& path) {
-    std::string bytes;
-    return readSmallFile(path, size_t{64} << 20, bytes) ? runtime::contentHash(bytes) : "missing";
 }
 
 // The record a crash keeps, and its path for the signal handler (no allocation there).
@@ -109,6 +96,11 @@ const char* currentRecord() {
 
 }  // namespace
 
+std::string argumentFileHash(const fs::path& path) {
+    engine::FileText file = engine::readTextFile(path, {.maxBytes = size_t{64} << 20});
+    return file ? runtime::contentHash(file.text) : "missing";
+}
+
 std::vector<std::string> replayedArguments(const std::vector<std::string>& args) {
     std::vector<std::string> kept;
     for (size_t i = 0; i < args.size(); ++i) {
@@ -134,15 +126,21 @@ runtime::SessionHeader sessionHeader(const Options& options, const std::vector<s
     header.network = !options.offline;
     header.args = replayedArguments(args);
     for (const char* name : kSessionDataFiles) {
-        std::string bytes;
-        if (readSmallFile(dataDir / name, kDataFileLimit, bytes)) {
-            header.dataFiles.emplace_back(name, std::move(bytes));
+        if (std::optional<std::string> bytes = dataFileBytes(dataDir / name)) {
+            header.dataFiles.emplace_back(name, std::move(*bytes));
         }
     }
     for (size_t i = 0; i + 1 < header.args.size(); ++i) {
         for (const char* flag : kFileFlags) {
             if (header.args[i] == flag) {
-                header.argFiles.emplace_back(flag, fileHash(header.args[i + 1]));
+                // Kept whole, so that a replay finds the file from any folder (a crash record
+                // is replayed from the data directory).
+                std::error_code ec;
+                fs::path whole = fs::absolute(header.args[i + 1], ec);
+                if (!ec) {
+                    header.args[i + 1] = whole.lexically_normal().string();
+                }
+                header.argFiles.emplace_back(flag, argumentFileHash(header.args[i + 1]));
             }
         }
     }

@@ -20,14 +20,15 @@ constexpr int kSessionsKept = 5;
 // The arguments a replay needs to rebuild the run: all but those about output and pacing.
 std::vector<std::string> replayedArguments(const std::vector<std::string>& args);
 
+// The hash a record keeps of a file an argument names (--script, --ads-config): read as a
+// regular file with a size cap, never waiting on a FIFO; "missing" when it cannot be read.
+std::string argumentFileHash(const std::filesystem::path& path);
+
 // The header for a run with these options, read before the run touches its data folder.
 runtime::SessionHeader sessionHeader(const Options& options, const std::vector<std::string>& args,
                                      const std::filesystem::path& contentDir,
                                      const std::filesystem::path& dataDir, bool window,
                                      const std::string& firstScene);
-
-// The files of the data folder that a run reads when it starts.
-extern const char* const kSessionDataFiles[3];
 
 // Opens the record, or null (with one error line on `err`) when none is wanted or it cannot be
 // made; the game runs on either way.

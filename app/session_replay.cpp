@@ -2,13 +2,14 @@
 
 #include <stdlib.h>
 
-#include <fstream>
 #include <iostream>
 #include <set>
 
 #include "app/game.hpp"
+#include "app/session_data_files.hpp"
 #include "app/session_recording.hpp"
 #include "app/version.hpp"
+#include "engine/file_reading.hpp"
 #include "render/input/player_input.hpp"
 
 namespace app {
@@ -31,15 +32,6 @@ std::optional<std::string> unexpectedReplayFlag(const std::vector<std::string>& 
         }
     }
     return std::nullopt;
-}
-
-std::string fileHashOf(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return "missing";
-    }
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return runtime::contentHash(bytes);
 }
 
 }  // namespace
@@ -89,7 +81,7 @@ std::optional<int> Replay::prepare(const std::vector<std::string>& args, Options
     if (auto status = rebuildOptions(options)) {
         return status;
     }
-    return prepareDataFolder(options);
+    return chooseDataFolder(options);
 }
 
 std::optional<int> Replay::rebuildOptions(Options& options) {
@@ -103,7 +95,7 @@ std::optional<int> Replay::rebuildOptions(Options& options) {
     }
     for (const auto& [flag, hash] : header().argFiles) {
         const std::string& path = flag == "--script" ? recorded.script : recorded.adsConfig;
-        if (fileHashOf(path) != hash) {
+        if (argumentFileHash(path) != hash) {
             std::cerr << "wildcargo: --replay: " << flag << " " << path
                       << " is not the file the record was made with (it changed or is gone)\n";
             return kExitUsage;
@@ -121,8 +113,8 @@ std::optional<int> Replay::rebuildOptions(Options& options) {
     return std::nullopt;
 }
 
-// The run starts from the data files it found; those it did not find are not there either.
-std::optional<int> Replay::prepareDataFolder(Options& options) {
+// A scratch folder unless --data-dir names one; nothing is written there yet.
+std::optional<int> Replay::chooseDataFolder(Options& options) {
     if (options.dataDir.empty()) {
         std::string pattern = (fs::temp_directory_path() / "wildcargo-replay-XXXXXX").string();
         if (::mkdtemp(pattern.data()) == nullptr) {
@@ -133,26 +125,18 @@ std::optional<int> Replay::prepareDataFolder(Options& options) {
         m_scratch = pattern;
         options.dataDir = pattern;
     }
-    std::error_code ec;
-    fs::create_directories(options.dataDir, ec);
-    for (const char* name : kSessionDataFiles) {
-        fs::remove(fs::path(options.dataDir) / name, ec);
-    }
-    for (const auto& [name, bytes] : header().dataFiles) {
-        bool known = false;
-        for (const char* file : kSessionDataFiles) {
-            known = known || name == file;
-        }
-        if (!known) {
-            continue;  // only the game's own files, and only inside the folder
-        }
-        std::ofstream out(fs::path(options.dataDir) / name, std::ios::binary);
-        out << bytes;
-        if (!out) {
-            std::cerr << "wildcargo: --replay: cannot write " << name << " into " << options.dataDir
-                      << "\n";
-            return kExitUsage;
-        }
+    return std::nullopt;
+}
+
+// The run starts from the data files it found; those it did not find are not there either.
+// Called with the data folder's lock held. Every file is written under the writing rule, so a
+// failure leaves what was there and ends the replay before it starts.
+std::optional<int> Replay::fillDataFolder(const Options& options) {
+    std::string failure = giveRecordedDataFiles(header(), options.dataDir);
+    if (!failure.empty()) {
+        std::cerr << "wildcargo: --replay: the data folder cannot be given the recorded files: "
+                  << engine::oneLine(failure) << "\n";
+        return kExitUsage;
     }
     return std::nullopt;
 }

@@ -1,8 +1,8 @@
 #pragma once
 // Replaying a session record: the record is read and checked against this game's version and
-// content, the run's options are rebuilt from it, the data folder is given the files the run
-// started from (a scratch folder unless --data-dir names one), and the frames are played with
-// their recorded lengths and inputs.
+// content, the run's options are rebuilt from it, the data folder (a scratch folder unless
+// --data-dir names one) is given the files the run started from once its lock is held, and the
+// frames are played with their recorded lengths and inputs.
 
 #include <filesystem>
 #include <memory>
@@ -33,6 +33,10 @@ class Replay {
     std::optional<int> prepare(const std::vector<std::string>& args, Options& options,
                                const std::filesystem::path& contentDir);
 
+    // Gives the data folder the files the recorded run started from; only once its instance
+    // lock is held. A failure is one message and the status (2).
+    std::optional<int> fillDataFolder(const Options& options);
+
     const runtime::SessionPlayer& player() const { return *m_player; }
     const runtime::SessionHeader& header() const { return m_player->record().header; }
     // The recorded run's own arguments, as the record keeps them.
@@ -40,7 +44,7 @@ class Replay {
 
   private:
     std::optional<int> rebuildOptions(Options& options);
-    std::optional<int> prepareDataFolder(Options& options);
+    std::optional<int> chooseDataFolder(Options& options);
 
     std::unique_ptr<runtime::SessionPlayer> m_player;
     std::filesystem::path m_scratch;  // removed when the replay ends

@@ -111,7 +111,7 @@ void ClipLibrary::startMakers() {
     while (!m_queued.empty() && m_pending.size() < kMakers) {
         const std::string name = m_queued.front();
         try {
-            m_pending.emplace(name, engine::startAsync(find(name)));
+            m_pending.emplace(name, engine::startAsync("sound clip maker", find(name)));
         } catch (const std::system_error& e) {
             // The rest are made when first played.
             m_queued.clear();

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <iterator>
 #include <new>
@@ -219,6 +220,12 @@ class CheckedSax {
 
 }  // namespace
 
+void throwIfOutOfResources(const FileText& file, const std::string& shown) {
+    if (file.outOfResources()) {
+        throw std::system_error(file.systemError, std::generic_category(), "cannot read " + shown);
+    }
+}
+
 FileText readTextFile(const std::filesystem::path& path, const ReadLimits& limits) {
     FileText result;
     if (path.native().find('\0') != std::string::npos) {
@@ -345,6 +352,61 @@ std::string quotedExcerpt(std::string_view text, std::size_t maxChars) {
     std::string out = "\"";
     bool cut = escapeInto(out, text, maxChars);
     out += cut ? "\"…" : "\"";
+    return out;
+}
+
+namespace {
+
+// The length of the valid UTF-8 sequence at `i` (1 to 4), or 0 when the bytes there are not one.
+std::size_t utf8Length(std::string_view text, std::size_t i) {
+    auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+    unsigned char lead = byte(i);
+    std::size_t length = lead < 0x80         ? 1
+                         : (lead >> 5) == 6  ? 2
+                         : (lead >> 4) == 14 ? 3
+                         : (lead >> 3) == 30 ? 4
+                                             : 0;
+    if (length == 0 || i + length > text.size()) {
+        return 0;
+    }
+    for (std::size_t k = 1; k < length; ++k) {
+        if ((byte(i + k) & 0xc0) != 0x80) {
+            return 0;
+        }
+    }
+    // Overlong forms, surrogates and code points past U+10FFFF are not valid either.
+    unsigned char next = length > 1 ? byte(i + 1) : 0;
+    if ((length == 2 && lead < 0xc2) || (length == 3 && lead == 0xe0 && next < 0xa0) ||
+        (length == 3 && lead == 0xed && next >= 0xa0) ||
+        (length == 4 && lead == 0xf0 && next < 0x90) || (length == 4 && lead > 0xf4) ||
+        (length == 4 && lead == 0xf4 && next >= 0x90)) {
+        return 0;
+    }
+    return length;
+}
+
+}  // namespace
+
+std::string printable(std::string_view text) {
+    static const char* hex = "0123456789abcdef";
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        auto c = static_cast<unsigned char>(text[i]);
+        std::size_t length = utf8Length(text, i);
+        if (c == '\n' || c == '\t' || (length > 1)) {
+            out.append(text.substr(i, std::max<std::size_t>(length, 1)));
+            i += std::max<std::size_t>(length, 1);
+        } else if (length == 1) {
+            escapeByte(out, c);
+            ++i;
+        } else {
+            out += "\\x";
+            out += hex[c >> 4];
+            out += hex[c & 15];
+            ++i;
+        }
+    }
     return out;
 }
 

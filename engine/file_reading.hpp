@@ -36,8 +36,16 @@ struct FileText {
         return systemError != 0 && systemError != ENOENT && systemError != ENOTDIR &&
                systemError != EISDIR;
     }
+    // The machine's fault, not the file's: out of file descriptors or kernel memory.
+    bool outOfResources() const {
+        return systemError == EMFILE || systemError == ENFILE || systemError == ENOMEM;
+    }
     explicit operator bool() const { return status == Status::Ok; }
 };
+
+// Throws std::system_error ("cannot read SHOWN: Too many open files") when `file` failed for
+// want of resources, so that a loader does not call a good file bad content.
+void throwIfOutOfResources(const FileText& file, const std::string& shown);
 
 // Opens without blocking (O_NONBLOCK), checks with fstat that it is a regular file no larger than
 // the cap, and reads it whole. A missing file is Status::Missing, anything else wrong Unreadable.
@@ -67,5 +75,8 @@ std::string quotedExcerpt(std::string_view text, std::size_t maxChars = 40);
 // `text` with control bytes escaped as quotedExcerpt does and cut to `maxChars`, so that a message
 // built from file content stays one readable line.
 std::string oneLine(std::string_view text, std::size_t maxChars = 400);
+// `text` as a log may print it: control bytes other than line breaks and tabs, and bytes that
+// are not valid UTF-8, written as \0 or \xNN; the rest as it is.
+std::string printable(std::string_view text);
 
 }  // namespace engine

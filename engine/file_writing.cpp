@@ -8,8 +8,11 @@
 
 #include <atomic>
 #include <cerrno>
+#include <fstream>
 #include <mutex>
+#include <optional>
 #include <random>
+#include <sstream>
 #include <system_error>
 
 #include "engine/browser_page.hpp"
@@ -205,6 +208,179 @@ std::filesystem::path moveAsideUnique(const std::filesystem::path& from,
     }
     error = "every name beside it is taken";
     return {};
+}
+
+StreamedFile::~StreamedFile() {
+    abandon();
+}
+
+std::string StreamedFile::open(const std::filesystem::path& path) {
+    abandon();
+    if (path.native().find('\0') != std::string::npos) {
+        return "cannot write a file whose path holds a NUL byte";
+    }
+    if (std::string refused = refuseUnreplaceable(path); !refused.empty()) {
+        return refused;
+    }
+    m_path = path;
+    for (int attempt = 0; attempt < 4 && m_fd < 0; ++attempt) {
+        m_temp = uniqueSibling(path, ".tmp");
+        m_fd = ::open(m_temp.c_str(),
+                      O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+        if (m_fd < 0 && errno != EEXIST) {
+            return failed(path, "creating a new file beside it", errno);
+        }
+    }
+    return m_fd < 0 ? failed(path, "creating a new file beside it", EEXIST) : "";
+}
+
+std::string StreamedFile::append(std::string_view text) {
+    m_buffer.append(text);
+    return m_buffer.size() >= (64u << 10) ? flush() : "";
+}
+
+std::string StreamedFile::flush() {
+    if (m_fd < 0) {
+        return m_path.string() + ": cannot write (not open)";
+    }
+    int err = writeAllTo(m_fd, m_buffer, m_path);
+    m_buffer.clear();
+    return err != 0 ? failed(m_path, "writing", err) : "";
+}
+
+std::string StreamedFile::publish() {
+    if (m_fd < 0 || m_temp.empty()) {
+        return m_path.string() + ": cannot write (not open)";
+    }
+    if (::rename(m_temp.c_str(), m_path.c_str()) != 0) {
+        std::string failure = failed(m_path, "renaming the new file into place", errno);
+        abandon();
+        return failure;
+    }
+    m_temp.clear();
+    return "";
+}
+
+std::string StreamedFile::commit(const WriteOptions& options) {
+    std::string failure = flush();
+    if (failure.empty() && options.durable && ::fsync(m_fd) != 0) {
+        failure = failed(m_path, "syncing", errno);
+    }
+    if (m_fd >= 0 && ::close(m_fd) != 0 && failure.empty()) {
+        failure = failed(m_path, "closing", errno);
+    }
+    m_fd = -1;
+    if (m_temp.empty()) {
+        return failure;  // published already
+    }
+    if (failure.empty() && ::rename(m_temp.c_str(), m_path.c_str()) != 0) {
+        failure = failed(m_path, "renaming the new file into place", errno);
+    }
+    if (!failure.empty()) {
+        ::unlink(m_temp.c_str());
+    }
+    m_temp.clear();
+    return failure;
+}
+
+void StreamedFile::abandon() {
+    if (m_fd >= 0) {
+        ::close(m_fd);
+        m_fd = -1;
+    }
+    if (!m_temp.empty()) {
+        ::unlink(m_temp.c_str());
+        m_temp.clear();
+    }
+    m_buffer.clear();
+}
+
+namespace {
+
+// When the process `pid` started, in seconds since the epoch; nothing when there is none.
+std::optional<double> processStart(long pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (!std::getline(stat, line)) {
+        return std::nullopt;
+    }
+    // The command name in parentheses may hold spaces: the fields follow its last ')'.
+    std::size_t close = line.rfind(')');
+    if (close == std::string::npos) {
+        return std::nullopt;
+    }
+    std::istringstream fields(line.substr(close + 1));
+    std::string field;
+    unsigned long long startTicks = 0;
+    for (int n = 3; n <= 22 && fields >> field; ++n) {
+        if (n == 22) {
+            startTicks = std::stoull(field);
+        }
+    }
+    std::ifstream system("/proc/stat");
+    long long bootTime = 0;
+    for (std::string key; system >> key;) {
+        if (key == "btime") {
+            system >> bootTime;
+            break;
+        }
+    }
+    return static_cast<double>(bootTime) +
+           static_cast<double>(startTicks) / static_cast<double>(::sysconf(_SC_CLK_TCK));
+}
+
+// The PID in `NAME.tmp-PID-TAG` when `entry` is such a name of `stem`, else nothing.
+std::optional<long> temporaryOwner(const std::string& entry, const std::string& stem) {
+    const std::string prefix = stem + ".tmp-";
+    if (entry.size() <= prefix.size() + 18 || entry.compare(0, prefix.size(), prefix) != 0) {
+        return std::nullopt;
+    }
+    std::string rest = entry.substr(prefix.size());
+    std::size_t dash = rest.find('-');
+    if (dash == 0 || dash == std::string::npos || rest.size() - dash - 1 != 16 ||
+        rest.find_first_not_of("0123456789") < dash ||
+        rest.find_first_not_of("0123456789abcdef", dash + 1) != std::string::npos) {
+        return std::nullopt;
+    }
+    return std::stol(rest.substr(0, dash));
+}
+
+}  // namespace
+
+void removeStaleTemporaries(const std::filesystem::path& file) {
+    std::error_code ec;
+    const std::string stem = file.filename().string();
+    for (std::filesystem::directory_iterator it(directoryOf(file), ec), end; !ec && it != end;
+         it.increment(ec)) {
+        std::string name = it->path().filename().string();
+        std::optional<long> pid = temporaryOwner(name, stem);
+        if (!pid || *pid == ::getpid()) {
+            continue;
+        }
+        struct stat info {};
+        if (::lstat(it->path().c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+            continue;
+        }
+        std::optional<double> started = processStart(*pid);
+        double written = static_cast<double>(info.st_mtim.tv_sec) + info.st_mtim.tv_nsec * 1e-9;
+        // A second of slack: the start time is only known to a clock tick.
+        if (!started || *started > written + 1.0) {
+            ::unlink(it->path().c_str());
+        }
+    }
+}
+
+bool sameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
+    std::error_code ea, eb;
+    std::filesystem::path ra = std::filesystem::weakly_canonical(a, ea);
+    std::filesystem::path rb = std::filesystem::weakly_canonical(b, eb);
+    if (!ea && !eb && ra == rb) {
+        return true;
+    }
+    struct stat sa {
+    }, sb{};
+    return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+           sa.st_ino == sb.st_ino;
 }
 
 AppendFile::~AppendFile() {

@@ -41,6 +41,45 @@ std::string randomTag();
 std::filesystem::path moveAsideUnique(const std::filesystem::path& from,
                                       const std::filesystem::path& base, std::string& error);
 
+// A file written as a stream (a trace): bytes go into a new file beside `path`, created under the
+// rule above; commit() checks the last write and the close, then renames it into place, and a
+// file that is not committed is removed. Until then `path` keeps what it held.
+class StreamedFile {
+  public:
+    StreamedFile() = default;
+    ~StreamedFile();
+    StreamedFile(const StreamedFile&) = delete;
+    StreamedFile& operator=(const StreamedFile&) = delete;
+
+    // Returns "" or the message; what sits at `path` must be nothing, a file or a link.
+    std::string open(const std::filesystem::path& path);
+    // Buffers `text`, writing whole buffers out; returns "" or the message of a failed write.
+    std::string append(std::string_view text);
+    std::string flush();
+    // Renames the new file into place now, for a file others read as it grows (a trace):
+    // from here on `path` is this file, and commit() only finishes it.
+    std::string publish();
+    // Writes the rest, closes and renames into place; returns "" or the message.
+    std::string commit(const WriteOptions& options = {});
+    // Removes the new file; `path` is left as it was.
+    void abandon();
+    bool isOpen() const { return m_fd >= 0; }
+
+  private:
+    int m_fd = -1;
+    std::filesystem::path m_path;
+    std::filesystem::path m_temp;  // empty once published
+    std::string m_buffer;
+};
+
+// Removes the new files (`NAME.tmp-PID-TAG`) that writes of `file` left beside it when their
+// process died before it could rename or remove them. A file is stale when no process has its
+// PID, or the one that has it started after the file was last written (the PID was reused).
+void removeStaleTemporaries(const std::filesystem::path& file);
+
+// True when both paths name one file: the same path once resolved, or one inode.
+bool sameFile(const std::filesystem::path& a, const std::filesystem::path& b);
+
 // An append-only file (the log, analytics events).
 class AppendFile {
   public:

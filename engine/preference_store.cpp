@@ -142,7 +142,7 @@ PreferenceStore::PreferenceStore(std::filesystem::path file, ErrorHook onError)
     : m_file(std::move(file)), m_onError(std::move(onError)) {
     load();
     if (kMainThreadMayWait) {
-        m_writer = startThread([this] { runWriter(); });
+        m_writer = startThread("save writer", [this] { runWriter(); });
     }
 }
 
@@ -187,6 +187,9 @@ void PreferenceStore::load() {
         }
     }
 
+    // What saves of an earlier run left when it was killed half-way.
+    removeStaleTemporaries(m_file);
+    removeStaleTemporaries(sibling(".bak"));
     Loaded main = loadFile(m_file);
     if (main.status == Loaded::Status::Ok) {
         m_values = std::move(main.values);
@@ -427,13 +430,21 @@ std::string PreferenceStore::save(const Values& values) {
 
     const std::filesystem::path bak = sibling(".bak");
     if (m_mainGood) {
-        // Unlink-then-link rather than rename so prefs.json itself is never absent. A backup that
-        // cannot be kept (something else holds its name) must not cost the save itself.
+        // The good prefs.json gets a second name beside it, which then replaces the old backup:
+        // rename is atomic, so the backup is always there once there has been one. A backup
+        // that cannot be kept (something else holds its name) must not cost the save itself.
         std::string kept;
-        if (::unlink(bak.c_str()) != 0 && errno != ENOENT) {
-            kept = "removing " + bak.filename().string() + ": " + errorText(errno);
-        } else if (::link(m_file.c_str(), bak.c_str()) != 0 && errno != ENOENT) {
-            kept = "linking " + bak.filename().string() + ": " + errorText(errno);
+        std::filesystem::path linked = uniqueSibling(bak, ".tmp");
+        if (::link(m_file.c_str(), linked.c_str()) != 0) {
+            if (errno != ENOENT) {
+                kept = "linking " + bak.filename().string() + ": " + errorText(errno);
+            }
+        } else {
+            if (::rename(linked.c_str(), bak.c_str()) != 0) {
+                kept = "replacing " + bak.filename().string() + ": " + errorText(errno);
+            }
+            // Renaming one name of a file over another of the same file leaves both.
+            ::unlink(linked.c_str());
         }
         if (!kept.empty() && !m_backupFailing) {
             std::lock_guard lock(m_mutex);

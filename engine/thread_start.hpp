@@ -1,12 +1,15 @@
 #pragma once
 // Starts the game's worker threads. A thread can fail to start (a process or memory limit, or a
-// browser's worker pool used up): std::system_error is thrown then, as std::thread does, and
-// each caller has a way on without the thread. Tests make starts fail with RefuseThreadStarts
+// browser's worker pool used up): std::system_error is thrown then, naming the thread ("cannot
+// start the save writer thread: Resource temporarily unavailable"), and each caller has a way on
+// without it or ends the run with that message. Tests make starts fail with RefuseThreadStarts
 // (every start) or LimitThreadStarts (past a number of live threads, as a browser's pool does).
 
 #include <atomic>
 #include <future>
 #include <memory>
+#include <string>
+#include <system_error>
 #include <thread>
 #include <type_traits>
 #include <utility>
@@ -24,8 +27,9 @@ inline constexpr bool kMainThreadMayWait = true;
 // A live thread's place in the count; released when the thread's body is done.
 class ThreadSlot {
   public:
-    // Throws std::system_error (resource_unavailable_try_again) while starts are refused.
-    static ThreadSlot take();
+    // Throws std::system_error (resource_unavailable_try_again) naming the thread while starts
+    // are refused.
+    static ThreadSlot take(const char* name);
     ThreadSlot(ThreadSlot&& other) noexcept : m_held(std::exchange(other.m_held, false)) {}
     ThreadSlot& operator=(ThreadSlot&&) = delete;
     ~ThreadSlot();
@@ -35,11 +39,18 @@ class ThreadSlot {
     bool m_held;
 };
 
+// The error of a thread named `name` that could not start.
+[[noreturn]] void throwThreadStartFailed(const char* name, const std::system_error& cause);
+
 template <class Body>
-std::thread startThread(Body&& body) {
-    ThreadSlot slot = ThreadSlot::take();
-    return std::thread(
-        [slot = std::move(slot), body = std::forward<Body>(body)]() mutable { body(); });
+std::thread startThread(const char* name, Body&& body) {
+    ThreadSlot slot = ThreadSlot::take(name);
+    try {
+        return std::thread(
+            [slot = std::move(slot), body = std::forward<Body>(body)]() mutable { body(); });
+    } catch (const std::system_error& e) {
+        throwThreadStartFailed(name, e);
+    }
 }
 
 // A result made on a thread of its own. The thread is joined when the task goes, as the future
@@ -90,9 +101,9 @@ class AsyncTask {
 
 namespace detail {
 
-// Runs `body` on a detached thread (POSIX: nothing ever joins it); throws std::system_error when
-// it cannot start.
-void startDetached(void* (*run)(void*), void* job);
+// Runs `run(job)` on a detached thread (nothing ever joins it); throws std::system_error naming
+// the thread when it cannot start.
+void startDetached(const char* name, void* (*run)(void*), void* job);
 
 template <class Job>
 void* runJob(void* job) {
@@ -106,12 +117,12 @@ void* runJob(void* job) {
 // Runs `body` on a thread of its own. Unlike std::async, whose thread in some standard libraries
 // waits for ever when it cannot start, a start that fails throws here.
 template <class Body>
-auto startAsync(Body&& body) {
+auto startAsync(const char* name, Body&& body) {
     using Result = std::invoke_result_t<std::decay_t<Body>&>;
     std::packaged_task<Result()> task(std::forward<Body>(body));
     std::future<Result> future = task.get_future();
     auto finished = std::make_shared<std::atomic<bool>>(false);
-    ThreadSlot slot = ThreadSlot::take();
+    ThreadSlot slot = ThreadSlot::take(name);
     auto job = [slot = std::move(slot), task = std::move(task), finished]() mutable {
         task();
         task = {};  // what the body held goes before the task counts as finished
@@ -119,11 +130,15 @@ auto startAsync(Body&& body) {
     };
     std::thread thread;
     if (kMainThreadMayWait) {
-        thread = std::thread(std::move(job));
+        try {
+            thread = std::thread(std::move(job));
+        } catch (const std::system_error& e) {
+            throwThreadStartFailed(name, e);
+        }
     } else {
         using Job = decltype(job);
         auto owned = std::make_unique<Job>(std::move(job));
-        detail::startDetached(&detail::runJob<Job>, owned.get());
+        detail::startDetached(name, &detail::runJob<Job>, owned.get());
         owned.release();  // the thread owns it now
     }
     return AsyncTask<Result>(std::move(future), std::move(thread), std::move(finished));

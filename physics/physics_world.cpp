@@ -1,8 +1,12 @@
 #include "physics/physics_world.hpp"
 
 #include <algorithm>
+#include <cstdlib>
+#include <mutex>
+#include <new>
 
 #include "engine/engine.hpp"
+#include "engine/out_of_memory.hpp"
 #include "engine/parts/box_collider.hpp"
 #include "engine/parts/plane_collider.hpp"
 #include "engine/parts/rigid_body.hpp"
@@ -15,8 +19,34 @@
 
 namespace physics {
 
-PhysicsWorld::PhysicsWorld()
-    : m_config(std::make_unique<btDefaultCollisionConfiguration>()),
+namespace {
+
+// Bullet takes a null from its allocator for memory and writes through it. This one throws
+// std::bad_alloc instead, which unwinds out of the Bullet call that asked; its blocks are
+// malloc's, so what Bullet took before it was installed is freed alike.
+void* allocateOrThrow(size_t size) {
+    if (void* block = std::malloc(size)) {
+        return block;
+    }
+    throw std::bad_alloc();
+}
+
+void release(void* block) {
+    std::free(block);
+}
+
+void useThrowingAllocator() {
+    static std::once_flag installed;
+    std::call_once(installed, [] { btAlignedAllocSetCustom(allocateOrThrow, release); });
+}
+
+}  // namespace
+
+// A Bullet object whose constructor ran out of memory is never used: its members made so far
+// go with it (what Bullet took inside it is lost, which only a machine out of memory sees).
+PhysicsWorld::PhysicsWorld() try
+    : m_allocator((useThrowingAllocator(), true)),
+      m_config(std::make_unique<btDefaultCollisionConfiguration>()),
       m_dispatcher(std::make_unique<btCollisionDispatcher>(m_config.get())),
       m_broadphase(std::make_unique<btDbvtBroadphase>()),
       m_solver(std::make_unique<btSequentialImpulseConstraintSolver>()),
@@ -25,6 +55,8 @@ PhysicsWorld::PhysicsWorld()
     m_world->setGravity(btVector3(0, -9.81f, 0));
     // Scenery seldom moves, and when it does its collider refreshes its own bounds.
     m_world->setForceUpdateAllAabbs(false);
+} catch (const std::bad_alloc&) {
+    throw engine::OutOfMemory("out of memory while creating the physics world");
 }
 
 PhysicsWorld::~PhysicsWorld() {

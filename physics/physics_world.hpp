@@ -57,6 +57,8 @@ class PhysicsWorld {
     void syncStatics();
     void dropBody(PhysicsBody& body);
 
+    // Bullet's allocator is ours before the first Bullet object is made (see the constructor).
+    bool m_allocator = false;
     std::unique_ptr<btDefaultCollisionConfiguration> m_config;
     std::unique_ptr<btCollisionDispatcher> m_dispatcher;
     std::unique_ptr<btBroadphaseInterface> m_broadphase;

@@ -172,6 +172,7 @@ void Vehicle::prepare(float dt, int substeps) {
         return;
     }
     float speed = forwardSpeedKmh(m_body->body());
+    updateReverse(speed);
     steer(m_input.steering, dt);
     float angle = m_steer * steerLimit(speed);
     for (int i = 0; i < m_vehicle->getNumWheels(); ++i) {
@@ -179,9 +180,31 @@ void Vehicle::prepare(float dt, int substeps) {
     }
     m_subDt = dt / static_cast<float>(substeps);
     brake(speed, m_subDt);
-    float pull = m_tuning.engine.accelerationBySpeed.evaluate(std::max(speed, 0.0f));
-    m_drive = m_input.brake > 0 ? 0 : m_input.throttle * pull * mass();
-    m_coast = m_input.throttle <= 0 ? m_tuning.engine.coastDeceleration * mass() : 0;
+    m_drive = driveForce(speed);
+    m_coast =
+        m_input.throttle <= 0 && !m_reversing ? m_tuning.engine.coastDeceleration * mass() : 0;
+}
+
+// A press of the brake that starts at a standstill is reverse until the brake comes up; one held
+// through a stop only holds the truck there.
+void Vehicle::updateReverse(float speedKmh) {
+    bool pressed = m_input.brake > 0;
+    if (!pressed) {
+        m_reversing = false;
+    } else if (!m_brakeHeld && std::fabs(speedKmh) < m_tuning.brakes.reverseBelowKmh) {
+        m_reversing = true;
+    }
+    m_brakeHeld = pressed;
+}
+
+float Vehicle::driveForce(float speedKmh) const {
+    if (m_reversing) {
+        float backwards = std::max(-speedKmh, 0.0f);
+        return -m_input.brake * m_tuning.brakes.reverseAccelerationBySpeed.evaluate(backwards) *
+               mass();
+    }
+    float pull = m_tuning.engine.accelerationBySpeed.evaluate(std::max(speedKmh, 0.0f));
+    return m_input.brake > 0 ? 0 : m_input.throttle * pull * mass();
 }
 
 void Vehicle::brake(float speedKmh, float subDt) {
@@ -189,7 +212,9 @@ void Vehicle::brake(float speedKmh, float subDt) {
     const int wheels = m_vehicle->getNumWheels();
     float perWheel = mass() / static_cast<float>(wheels);
     float decel = 0;
-    if (m_input.brake > 0) {
+    if (m_reversing) {
+        decel = 0;  // the brake pedal is the reverse gear's pedal now
+    } else if (m_input.brake > 0) {
         decel = m_input.brake * b.deceleration;
     } else if (m_input.throttle <= 0 && std::fabs(speedKmh) < b.holdBelowKmh) {
         decel = b.holdDeceleration;  // so that a stopped truck does not creep
@@ -228,7 +253,7 @@ void Vehicle::applyForces() {
         pulling += touches && axleOf(i).driven ? 1 : 0;
     }
     // The pull goes through the centre of mass: at the contact points it would pitch the truck.
-    if (m_drive > 0 && pulling > 0) {
+    if (m_drive != 0 && pulling > 0) {
         float share = static_cast<float>(pulling) / static_cast<float>(m_drivenWheels);
         chassis.applyCentralForce(forward * (m_drive * share));
     }

@@ -48,6 +48,8 @@ class Vehicle {
     void reportWheels();
     void steer(float target, float dt);
     void brake(float speedKmh, float subDt);
+    void updateReverse(float speedKmh);
+    float driveForce(float speedKmh) const;
     void steady(btRigidBody& chassis, float along);
     float steeredAngle() const;
     float targetRpm(float speedKmh) const;
@@ -62,9 +64,11 @@ class Vehicle {
 
     engine::DriveControls m_input;
     float m_steer = 0;  // ramped steering input, -1..1
-    float m_drive = 0;  // newtons along the chassis
-    float m_coast = 0;  // newtons against the motion
-    float m_subDt = 0;  // seconds of the substeps of this fixed step
+    float m_drive = 0;  // newtons along the chassis (negative in reverse)
+    bool m_reversing = false;
+    bool m_brakeHeld = false;  // the brake was down in the step before
+    float m_coast = 0;         // newtons against the motion
+    float m_subDt = 0;         // seconds of the substeps of this fixed step
     float m_rpm = 0;
     int m_drivenWheels = 0;
 };

@@ -200,7 +200,9 @@ std::vector<Section> schema(VehicleTuning& t) {
          {positive("deceleration", b.deceleration),
           positive("handbrakeDeceleration", b.handbrakeDeceleration),
           number("holdBelowKmh", b.holdBelowKmh, 0),
-          number("holdDeceleration", b.holdDeceleration, 0)}},
+          number("holdDeceleration", b.holdDeceleration, 0),
+          number("reverseBelowKmh", b.reverseBelowKmh, 0),
+          curve("reverseAccelerationBySpeed", b.reverseAccelerationBySpeed, 0, false)}},
         {"steering",
          {curve("turnRadiusBySpeed", s.turnRadiusBySpeed, 0, true),
           positive("secondsToFullLock", s.secondsToFullLock),
@@ -364,6 +366,7 @@ VehicleTuning VehicleTuning::parse(const json& doc, const std::string& file,
 VehicleTuning VehicleTuning::load(const std::filesystem::path& path, const std::string& file,
                                   std::vector<std::string>& problems) {
     engine::FileText text = engine::readTextFile(path, {1u << 20});
+    engine::throwIfOutOfResources(text, file);
     if (!text) {
         engine::JsonFile(file, problems).report("", text.error);
         return {};

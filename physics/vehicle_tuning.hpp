@@ -61,6 +61,10 @@ struct VehicleTuning {
         float handbrakeDeceleration = 4;
         float holdBelowKmh = 3;
         float holdDeceleration = 2;
+        // A fresh press of the brake below this speed backs the truck up, with this pull by
+        // backward speed: a truck stopped against a post can always get clear.
+        float reverseBelowKmh = 1.5f;
+        engine::Curve reverseAccelerationBySpeed{{{0, 2.0f}, {8, 1.5f}, {12, 0}}};
     } brakes;
 
     struct Steering {

@@ -112,8 +112,27 @@ void BehaviourRunner::guarded(engine::Behaviour& behaviour, const char* what,
         fn();
     } catch (const std::exception& e) {
         const std::string where = behaviour.object().path() + ":" + behaviour.kind() + "." + what;
-        m_log.error(where + ": " + e.what());
+        logThrow(where, e.what());
         engine::reportCaughtException(where, e.what());
+    }
+}
+
+void BehaviourRunner::logThrow(const std::string& where, const std::string& what) {
+    const std::string line = where + ": " + what;
+    Throws& throws = m_throws[line];
+    ++throws.count;
+    const engine::Micros now = m_clock.unscaledNow();
+    if (throws.count <= kThrowsLoggedInFull) {
+        throws.loggedAt = now;
+        m_log.error(line);
+        return;
+    }
+    ++throws.unlogged;
+    if (now - throws.loggedAt >= 1000000) {
+        m_log.error(line + " (" + std::to_string(throws.unlogged) + " more times since; " +
+                    std::to_string(throws.count) + " in all)");
+        throws.unlogged = 0;
+        throws.loggedAt = now;
     }
 }
 

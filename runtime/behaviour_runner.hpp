@@ -6,7 +6,10 @@
 // behaviour's path.
 
 #include <functional>
+#include <string>
+#include <unordered_map>
 
+#include "engine/game_clock.hpp"
 #include "engine/log.hpp"
 #include "engine/scene_tree.hpp"
 
@@ -14,7 +17,13 @@ namespace runtime {
 
 class BehaviourRunner {
   public:
-    BehaviourRunner(engine::SceneTree& tree, engine::Log& log) : m_tree(tree), m_log(log) {}
+    BehaviourRunner(engine::SceneTree& tree, engine::Log& log, const engine::GameClock& clock)
+        : m_tree(tree), m_log(log), m_clock(clock) {}
+
+    // An entry point that keeps throwing is logged this many times, then once a second of
+    // (unscaled) game time with the count since: a behaviour failing every frame must not
+    // flood the log.
+    static constexpr int kThrowsLoggedInFull = 3;
 
     // Awakes the active behaviours of a new scene, or of one object's subtree.
     void awakeScene();
@@ -39,9 +48,18 @@ class BehaviourRunner {
     template <class F>
     void pass(const engine::SceneTree::BehaviourSet& set, F&& visit);
     void awake(engine::Behaviour& b);
+    void logThrow(const std::string& where, const std::string& what);
+
+    struct Throws {
+        uint64_t count = 0;
+        uint64_t unlogged = 0;
+        engine::Micros loggedAt = 0;
+    };
 
     engine::SceneTree& m_tree;
     engine::Log& m_log;
+    const engine::GameClock& m_clock;
+    std::unordered_map<std::string, Throws> m_throws;  // by entry point and message
     uint64_t m_pass = 0;
 };
 

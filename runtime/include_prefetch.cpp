@@ -44,6 +44,7 @@ IncludePrefetch::IncludePrefetch(const std::filesystem::path& contentDir, const 
     for (size_t w = 0; w < workers; ++w) {
         try {
             m_workers.push_back(engine::startThread(
+                "scene read-ahead",
                 [this, contentDir, w, workers] { work(contentDir, w, workers); }));
         } catch (const std::system_error& e) {
             logError(std::string("scene loader: could not start a read-ahead thread (") + e.what() +

@@ -20,6 +20,7 @@ LoadedJson loadJson(const std::filesystem::path& path) {
 
 std::optional<json> acceptJson(LoadContext& ctx, LoadedJson loaded, const std::string& shownName) {
     const engine::FileText& file = loaded.file;
+    engine::throwIfOutOfResources(file, shownName);
     if (!file) {
         ctx.problem(shownName, "",
                     file.status == engine::FileText::Status::Missing

@@ -33,7 +33,7 @@ Runtime::Runtime(const engine::ClassRegistry& registry, RuntimeConfig config)
       m_config(std::move(config)),
       m_loader(registry, m_config.contentDir),
       m_scripts(m_engine.log),
-      m_behaviours(m_tree, m_engine.log),
+      m_behaviours(m_tree, m_engine.log, m_engine.clock),
       m_loop({m_engine, *this, m_scripts, m_behaviours, m_scenes, m_trace}, m_config.fps),
       m_scenes(m_tree, m_loader, m_behaviours, m_engine, *this, m_loop.systems()) {
     m_engine.traceSink = &m_trace;

@@ -405,6 +405,7 @@ std::optional<json> readTableFile(const std::filesystem::path& path, const std::
     if (file.status == engine::FileText::Status::Missing) {
         return std::nullopt;
     }
+    engine::throwIfOutOfResources(file, shown);
     if (!file) {
         problems.push_back(shown + "#/: " + file.error);
         return std::nullopt;
@@ -558,7 +559,7 @@ void SceneLoader::disposeLater(
         scene.reset();
     };
     try {
-        m_disposal = engine::startAsync(std::move(dispose));
+        m_disposal = engine::startAsync("scene disposal", std::move(dispose));
     } catch (const std::system_error& e) {
         // Freed here instead, as `dispose` goes.
         logError(std::string("scene loader: could not start a thread to free the "

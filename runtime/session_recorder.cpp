@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstring>
 
+#include "engine/file_writing.hpp"
 #include "engine/thread_start.hpp"
 
 namespace runtime {
@@ -49,7 +50,24 @@ std::string newRecordName() {
     return std::string(stamp) + "-" + std::to_string(::getpid()) + kSuffix;
 }
 
-// The records in an open folder, oldest first (their names start with the time).
+// YYYYMMDD-HHMMSS-PID.session: only what newRecordName makes is the game's to remove.
+bool isOwnRecordName(const std::string& name) {
+    const std::size_t stamp = 15;  // YYYYMMDD-HHMMSS
+    const std::size_t suffix = std::strlen(kSuffix);
+    if (name.size() <= stamp + 1 + suffix || name[8] != '-' || name[stamp] != '-' ||
+        name.compare(name.size() - suffix, suffix, kSuffix) != 0) {
+        return false;
+    }
+    for (std::size_t i = 0; i < name.size() - suffix; ++i) {
+        if (i != 8 && i != stamp && (name[i] < '0' || name[i] > '9')) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The game's own records in an open folder, oldest first (their names start with the time);
+// regular files only, whatever else the player keeps there stays.
 std::vector<std::string> recordsIn(int dirFd) {
     std::vector<std::string> names;
     int listFd = ::dup(dirFd);
@@ -62,8 +80,10 @@ std::vector<std::string> recordsIn(int dirFd) {
     }
     while (dirent* entry = ::readdir(dir)) {
         std::string name = entry->d_name;
-        if (name.size() > std::strlen(kSuffix) &&
-            name.compare(name.size() - std::strlen(kSuffix), std::string::npos, kSuffix) == 0) {
+        struct stat info {};
+        if (isOwnRecordName(name) &&
+            ::fstatat(dirFd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISREG(info.st_mode)) {
             names.push_back(name);
         }
     }
@@ -81,24 +101,61 @@ SessionRecorder::SessionRecorder(int fd, fs::path path, Limits limits)
       m_ring(std::max<size_t>(limits.ringBytes, kLineRoom * 2)),
       m_out(m_ring.size()) {}
 
-std::unique_ptr<SessionRecorder> SessionRecorder::create(const fs::path& path,
-                                                         const SessionHeader& header,
-                                                         std::string& why, Limits limits) {
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+namespace {
+
+// Why a record cannot be created at `shown`, for the errno of its open.
+std::string createFailure(const std::string& shown, int err, int dirFd, const char* name) {
+    if (err == EEXIST) {
+        struct stat info {};
+        bool known = ::fstatat(dirFd, name, &info, AT_SYMLINK_NOFOLLOW) == 0;
+        if (known && S_ISDIR(info.st_mode)) {
+            return shown + ": a directory, not a file";
+        }
+        if (known && S_ISLNK(info.st_mode)) {
+            return shown + ": a symbolic link, not followed";
+        }
+        return shown + ": already exists (a record is never written over a file)";
+    }
+    if (err == ELOOP) {
+        return shown + ": a symbolic link, not followed";
+    }
+    return shown + ": " + engine::errorText(err);
+}
+
+}  // namespace
+
+std::unique_ptr<SessionRecorder> SessionRecorder::start(int dirFd, const std::string& name,
+                                                        const fs::path& path,
+                                                        const SessionHeader& header,
+                                                        std::string& why, Limits limits) {
+    int fd = ::openat(dirFd, name.c_str(),
+                      O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
     if (fd < 0) {
-        why = path.string() + ": " + std::strerror(errno);
+        why = createFailure(path.string(), errno, dirFd, name.c_str());
         return nullptr;
     }
     std::string head = formatSessionHeader(header);
-    if (!writeAll(fd, head.data(), head.size())) {
-        why = path.string() + ": " + std::strerror(errno);
+    if (int err = engine::writeAllTo(fd, head, path)) {
+        why = path.string() + ": writing failed (" + engine::errorText(err) + ")";
         ::close(fd);
+        ::unlinkat(dirFd, name.c_str(), 0);
         return nullptr;
     }
     std::unique_ptr<SessionRecorder> recorder(new SessionRecorder(fd, path, limits));
     recorder->m_written = head.size();
-    recorder->startWriter();
+    try {
+        recorder->startWriter();
+    } catch (const std::system_error&) {
+        ::unlinkat(dirFd, name.c_str(), 0);
+        throw;
+    }
     return recorder;
+}
+
+std::unique_ptr<SessionRecorder> SessionRecorder::create(const fs::path& path,
+                                                         const SessionHeader& header,
+                                                         std::string& why, Limits limits) {
+    return start(AT_FDCWD, path.string(), path, header, why, limits);
 }
 
 std::unique_ptr<SessionRecorder> SessionRecorder::createIn(const fs::path& dir, int keep,
@@ -119,22 +176,14 @@ std::unique_ptr<SessionRecorder> SessionRecorder::createIn(const fs::path& dir, 
         ::unlinkat(dirFd, old[i].c_str(), 0);
     }
     std::string name = newRecordName();
-    int fd =
-        ::openat(dirFd, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    std::unique_ptr<SessionRecorder> recorder;
+    try {
+        recorder = start(dirFd, name, dir / name, header, why, Limits{});
+    } catch (...) {
+        ::close(dirFd);
+        throw;
+    }
     ::close(dirFd);
-    if (fd < 0) {
-        why = (dir / name).string() + ": " + std::strerror(errno);
-        return nullptr;
-    }
-    std::string head = formatSessionHeader(header);
-    if (!writeAll(fd, head.data(), head.size())) {
-        why = (dir / name).string() + ": " + std::strerror(errno);
-        ::close(fd);
-        return nullptr;
-    }
-    std::unique_ptr<SessionRecorder> recorder(new SessionRecorder(fd, dir / name, Limits{}));
-    recorder->m_written = head.size();
-    recorder->startWriter();
     return recorder;
 }
 
@@ -146,7 +195,7 @@ SessionRecorder::~SessionRecorder() {
 // for, so the owner writes the ring out itself as it fills, and nothing waits.
 void SessionRecorder::startWriter() {
     if (engine::kMainThreadMayWait) {
-        m_writer = engine::startThread([this] { writerLoop(); });
+        m_writer = engine::startThread("session record writer", [this] { writerLoop(); });
     }
 }
 
@@ -220,15 +269,27 @@ void SessionRecorder::finish() {
         drainLocked();
     }
     if (m_fd >= 0) {
-        ::fsync(m_fd);
-        ::close(m_fd);
+        // A full disk may show only here.
+        if (::fsync(m_fd) != 0 && m_writeError == 0 && errno != EINVAL) {
+            m_writeError = errno;
+        }
+        if (::close(m_fd) != 0 && m_writeError == 0) {
+            m_writeError = errno;
+        }
         m_fd = -1;
     }
 }
 
+std::string SessionRecorder::failure() const {
+    return m_writeError == 0
+               ? ""
+               : m_path.string() + ": writing failed (" + engine::errorText(m_writeError) + ")";
+}
+
+// After a failed write nothing more goes to the file: the record is broken already.
 void SessionRecorder::writeOut(const char* bytes, size_t length) {
-    if (m_fd >= 0) {
-        writeAll(m_fd, bytes, length);
+    if (m_fd >= 0 && m_writeError == 0 && length > 0) {
+        m_writeError = engine::writeAllTo(m_fd, {bytes, length}, m_path);
     }
 }
 

@@ -49,6 +49,8 @@ class SessionRecorder {
     void finish();
 
     const std::filesystem::path& path() const { return m_path; }
+    // After finish(): "" if every byte reached the disk, else "PATH: writing failed (reason)".
+    std::string failure() const;
     bool cut() const { return m_cut; }
     uint64_t frames() const { return m_frames; }
 
@@ -57,6 +59,11 @@ class SessionRecorder {
 
   private:
     SessionRecorder(int fd, std::filesystem::path path, Limits limits);
+    // Creates `name` in the open folder `dirFd` (AT_FDCWD for a path) and starts its writer.
+    static std::unique_ptr<SessionRecorder> start(int dirFd, const std::string& name,
+                                                  const std::filesystem::path& path,
+                                                  const SessionHeader& header, std::string& why,
+                                                  Limits limits);
     void append(const char* line, size_t length, bool endsFrame);
     void put(const char* bytes, size_t length, std::unique_lock<std::mutex>& lock);
     void writerLoop();
@@ -78,6 +85,7 @@ class SessionRecorder {
     bool m_cut = false;
     bool m_finished = false;
     bool m_stop = false;
+    int m_writeError = 0;  // the errno of the first failed write, sync or close
     std::mutex m_mutex;
     std::condition_variable m_wake, m_room;
     std::thread m_writer;

@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/file_writing.hpp"
 #include "engine/game_clock.hpp"
 #include "engine/trace.hpp"
 
@@ -27,7 +28,9 @@ class TraceWriter : public engine::TraceSink {
     TraceWriter(const TraceWriter&) = delete;
     TraceWriter& operator=(const TraceWriter&) = delete;
 
-    // "-" writes to standard output. Throws TraceError when the file cannot be opened.
+    // "-" writes to standard output; a pipe or device at PATH is written as it is (a FIFO
+    // with no reader is refused, not waited on); a file goes into a new file renamed over PATH
+    // at once (so it can be read as it grows). Throws TraceError when it cannot be opened.
     void open(const std::string& path, const engine::GameClock& clock);
     void close();
 
@@ -46,6 +49,9 @@ class TraceWriter : public engine::TraceSink {
 
   private:
     void checkStream(bool ok);
+    void checkFile(const std::string& error);
+    void fail(const std::string& reason);
+    std::string detail(const std::string& message) const;
 
     std::mutex m_mutex;
     std::string m_path;
@@ -54,6 +60,9 @@ class TraceWriter : public engine::TraceSink {
     std::function<void(const std::string&)> m_report;
     std::FILE* m_out = nullptr;
     bool m_ownsFile = false;
+    // A file is written into a new one beside it, renamed into place as it opens.
+    engine::StreamedFile m_file;
+    bool m_toFile = false;
     bool m_captureOnly = false;
     const engine::GameClock* m_clock = nullptr;
     std::vector<std::string>* m_capture = nullptr;

@@ -13,7 +13,7 @@ AdCallbackWorker::AdCallbackWorker(engine::MainThreadQueue& queue) : m_queue(que
         return;  // a page's frame may not wait for a worker: callbacks are handed over in place
     }
     try {
-        m_thread = engine::startThread([this] { run(); });
+        m_thread = engine::startThread("ad callback", [this] { run(); });
     } catch (const std::system_error& e) {
         engine::log().error(std::string("ads: could not start the callback thread (") + e.what() +
                             "); callbacks are handed over on the main thread");

@@ -73,7 +73,7 @@ void AnalyticsService::checkAndFixDependencies(Continuation then) {
         check->set(Check::State::Done);
     };
     try {
-        check->worker = engine::startThread(std::move(work));
+        check->worker = engine::startThread("analytics dependency check", std::move(work));
     } catch (const std::system_error&) {
         // No worker, no answer: the frame must not wait for one, and the check has failed.
         m_mainThread.withdraw(ticket);

@@ -220,11 +220,18 @@ CrashReports::CrashReports(const std::filesystem::path& dataDir, const engine::G
     std::filesystem::create_directories(m_dir, ec);
     // Reports go into crashes/ itself, never through a link out of the data directory.
     struct stat info {};
+    std::string unusable;
     if (::lstat(m_dir.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
+        unusable = " is not a directory of its own";
+    } else if (info.st_uid != ::geteuid() || ::access(m_dir.c_str(), W_OK | X_OK) != 0) {
+        // Said now: a report that cannot be written at a crash is lost without a word.
+        unusable = " cannot be written to (it belongs to another user or is read-only)";
+    }
+    if (!unusable.empty()) {
         m_usable = false;
         if (engine::Engine::installed()) {
-            engine::log().error("crash reporter: " + m_dir.string() +
-                                " is not a directory of its own; no crash reports this run");
+            engine::log().error("crash reporter: " + m_dir.string() + unusable +
+                                "; no crash reports this run");
         }
     }
     timespec now{};
@@ -316,6 +323,10 @@ void CrashReports::setSessionRecordHook(SessionRecordHook hook) {
 void CrashReports::installCrashHandlers() {
     if (g_crash.dirFd >= 0) {
         ::close(g_crash.dirFd);
+        g_crash.dirFd = -1;
+    }
+    if (!m_usable) {
+        return;  // said once already
     }
     g_crash.dirFd = ::open(m_dir.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (g_crash.dirFd < 0) {

@@ -10,11 +10,13 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "ads_fixture.hpp"
 #include "engine/file_writing.hpp"
@@ -193,15 +195,49 @@ TEST(FileWriting, TheLogIsRotatedAtItsSizeAndNeverFollowsALinkOrWaitsOnAFifo) {
         engine::Log log;
         log.setEcho(false);
         log.openFile(file.string());
+        // Lines that differ, so that none is counted as a repeat.
         const std::string line(1000, 'x');
-        for (int i = 0; i < 3000; ++i) {
-            log.info(line);
+        for (int i = 0; i < 6000; ++i) {
+            log.info(line + std::to_string(i));
         }
         EXPECT_LE(fs::file_size(file), std::uintmax_t(engine::Log::kRotateBytes));
-        EXPECT_LE(fs::file_size(s.data / "log.1.txt"), std::uintmax_t(engine::Log::kRotateBytes));
-        EXPECT_GT(fs::file_size(s.data / "log.1.txt"),
-                  std::uintmax_t(engine::Log::kRotateBytes) / 2);
-        EXPECT_EQ(std::distance(fs::directory_iterator(s.data), fs::directory_iterator()), 2);
+        for (int n = 1; n <= engine::Log::kKeptLogs; ++n) {
+            fs::path older = s.data / ("log." + std::to_string(n) + ".txt");
+            EXPECT_LE(fs::file_size(older), std::uintmax_t(engine::Log::kRotateBytes)) << n;
+            EXPECT_GT(fs::file_size(older), std::uintmax_t(engine::Log::kRotateBytes) / 2) << n;
+        }
+        EXPECT_EQ(std::distance(fs::directory_iterator(s.data), fs::directory_iterator()),
+                  1 + engine::Log::kKeptLogs);
+    }
+    {
+        // A repeat is counted, not written; bytes that are not text are escaped.
+        Scratch s;
+        fs::path file = s.data / "log.txt";
+        engine::Log log;
+        log.setEcho(false);
+        log.openFile(file.string());
+        for (int i = 0; i < 600; ++i) {
+            log.error("Truck:Cargo.update: boom");
+        }
+        log.info(std::string("name \x01\0\xff\xc3\xa9 end", 14));
+        EXPECT_EQ(log.errorCount(), 600);
+        // The count is said once a second while the repeats go on, and when another line comes.
+        std::istringstream lines(read(file));
+        std::string first, line, last;
+        std::getline(lines, first);
+        EXPECT_EQ(first, "error: Truck:Cargo.update: boom");
+        int counted = 0, said = 0;
+        while (std::getline(lines, line)) {
+            int n = 0;
+            if (std::sscanf(line.c_str(), "error: (the line above came %d more times)", &n) == 1) {
+                counted += n;
+                ++said;
+            }
+            last = line;
+        }
+        EXPECT_EQ(counted, 599);
+        EXPECT_LE(said, 5);
+        EXPECT_EQ(last, "info: name \\x01\\0\\xff\xc3\xa9 end");
     }
     for (const Plant& plant : {kLinkToVictim, kDanglingLink, kFifo}) {
         Scratch s;

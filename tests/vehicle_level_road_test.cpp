@@ -78,6 +78,8 @@ class LevelRoad {
         vc->controls.throttle = std::clamp((kmh - vc->speedKmh) * 0.12f, 0.0f, 1.0f);
         m_test.rt().step();
     }
+    // One frame with the controls as they are.
+    void stepAsIs() { m_test.rt().step(); }
     // The tags the truck touched since it was handed back.
     std::vector<std::string> contactsSince() const {
         std::vector<std::string> tags;
@@ -188,8 +190,9 @@ TEST(VehicleLevelRoad, WheelsOnTheVergeAtDrivingSpeedDoNotTipTheTruck) {
 
 // Level 1's telegraph poles stand on the left verge, 10 m left of the road's middle (the first
 // at z = 120); the truck is lined up on them past the farm's fence and driven on at full
-// throttle: it stops at the pole instead of driving through it.
-TEST(VehicleLevelRoad, ATruckDrivenIntoATelegraphPoleStopsThere) {
+// throttle: it stops at the pole instead of driving through it. A fresh press of the brake
+// there backs it away, no faster than reverse's top speed.
+TEST(VehicleLevelRoad, ATruckDrivenIntoATelegraphPoleStopsThereAndBacksAwayOnTheBrake) {
     LevelRoad road(0);
     road.driveUpTo(30, 40);
     road.driveUpTo(30, 90, -13);  // the lane's line is 3 m right of the middle
@@ -206,6 +209,23 @@ TEST(VehicleLevelRoad, ATruckDrivenIntoATelegraphPoleStopsThere) {
     // The truck's nose is 4.5 m ahead of its middle; the pole is 0.3 m thick.
     EXPECT_LT(road.truck->position().z, 120 - 4.5 + 0.5);
     EXPECT_GT(road.upright(), 0.95f);
+
+    float against = road.truck->position().z;
+    road.vc->controls = {0, 1, 0, false};
+    float fastestBack = 0;
+    for (double end = road.now() + 4; road.now() < end;) {
+        road.stepAsIs();
+        fastestBack = std::max(fastestBack, -road.vc->speedKmh);
+    }
+    EXPECT_LT(road.truck->position().z, against - 3) << "backed away from the pole";
+    EXPECT_GT(fastestBack, 5);
+    EXPECT_LT(fastestBack, 12.5f);
+    road.vc->controls.brake = 0;
+    // Rolling on against the coasting losses, as forwards.
+    for (double end = road.now() + 8; road.now() < end;) {
+        road.stepAsIs();
+    }
+    EXPECT_LT(std::fabs(road.vc->speedKmh), 1) << "and rolls to a stop once the brake comes up";
 }
 
 // The leopard encounter stops the truck at its warning zone and gives it back where it stopped:
