@@ -1,7 +1,8 @@
 #!/usr/bin/env node
 // The web build in headless Chromium, driven over the DevTools protocol as a player on a touch
 // screen would: the consent dialog answered by a tap, the interstitial after Skip closed by a
-// tap, level 1 driven from its Start with a finger held on the GAS pedal, the level finished
+// tap, level 1 driven from its Start with a finger held on GAS and another on the right arrow
+// for part of that time, the level finished
 // by the autopilot, then a reload that must find the consent answer and the coins where the
 // game left them. No page error and no error on the console may come up on the way.
 //
@@ -13,7 +14,7 @@
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
-const { openBrowser, serve, skip, tap, hold, waitFor, sleep } = require('./web_driver');
+const { openBrowser, serve, skip, tap, hold, alsoHold, waitFor, sleep } = require('./web_driver');
 
 const webDir = path.resolve(process.argv[2] || 'build-web');
 if (!fs.existsSync(path.join(webDir, 'wildcargo.wasm'))) {
@@ -24,7 +25,8 @@ if (!fs.existsSync(path.join(webDir, 'wildcargo.wasm'))) {
 const CONSENT_ACCEPT = { x: 846, y: 523 };
 const START_BUTTON = { x: 640, y: 507 };
 const SKIP_BUTTON = { x: 1130, y: 630 };
-const GAS_PEDAL = { x: 1140, y: 550 };
+const GAS_PEDAL = { x: 1186, y: 605 };
+const RIGHT_ARROW = { x: 226, y: 627 };
 
 // The full-screen ad's close button: the first corner along the top clear of the HUD's boxes.
 const AD_CLOSE = { x: 156, y: 64 };
@@ -76,10 +78,15 @@ async function main() {
     await tap(page, START_BUTTON);
     await waitFor(page, /"obj":"Canvas\/StartBtn".*"on":false/, 60, 'the tap on Start', started);
     const before = page.lines.length;
-    await hold(page, GAS_PEDAL, 4);
-    await page.shot(path.join(out, '4-driving.png'));
-    const driven = page.lines.slice(before).filter((l) => /"input"/.test(l) && /"throttle":(0\.[1-9]|1)/.test(l));
-    if (driven.length === 0) failures.push('holding GAS handed the truck no throttle');
+    // GAS held for 4 s, and a second finger on the right arrow from 1 s to 3 s: gas while steering.
+    await Promise.all([hold(page, GAS_PEDAL, 4), alsoHold(page, RIGHT_ARROW, 1, 2),
+      sleep(2).then(() => page.shot(path.join(out, '4-driving.png')))]);
+    const inputs = page.lines.slice(before).filter((l) => /"ev":"input"/.test(l));
+    const gas = (l) => /"throttle":(0\.[1-9]|1)/.test(l);
+    if (!inputs.some(gas)) failures.push('holding GAS handed the truck no throttle');
+    if (!inputs.some((l) => gas(l) && /"steer":(0\.[1-9]|1)/.test(l))) {
+      failures.push('GAS and the right arrow held together did not steer while driving');
+    }
 
     // The autopilot finishes the level so that it pays its coins: headless in the same page (a
     // drawn autoplay under a software GPU would take many minutes), saving as a window does.

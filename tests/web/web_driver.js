@@ -151,9 +151,18 @@ async function tap(page, point) {
 }
 
 async function hold(page, point, seconds) {
-  await page.page.touchscreen.touchStart(point.x, point.y);
+  const finger = await page.page.touchscreen.touchStart(point.x, point.y);
   await sleep(seconds);
-  await page.page.touchscreen.touchEnd();
+  await finger.end();
+}
+
+// Another finger, down on `point` `after` seconds from now for `seconds`: with a `hold` under
+// way, two fingers on the screen at once.
+async function alsoHold(page, point, after, seconds) {
+  await sleep(after);
+  const finger = await page.page.touchscreen.touchStart(point.x, point.y);
+  await sleep(seconds);
+  await finger.end();
 }
 
 // Waits until a console line from line `from` on matches `pattern`; throws naming `what` after
@@ -171,4 +180,4 @@ async function waitFor(page, pattern, seconds, what, from = 0) {
                   `last: ${page.lines.slice(-3).join(' | ').slice(0, 400)})`);
 }
 
-module.exports = { openBrowser, serve, skip, tap, hold, waitFor, sleep };
+module.exports = { openBrowser, serve, skip, tap, hold, alsoHold, waitFor, sleep };
