@@ -2,9 +2,9 @@
 // The web build in headless Chromium, driven over the DevTools protocol as a player on a touch
 // screen would: the consent dialog answered by a tap, the interstitial after Skip closed by a
 // tap, level 1 driven from its Start with a finger held on GAS and another on the right arrow
-// for part of that time, the level finished
-// by the autopilot, then a reload that must find the consent answer and the coins where the
-// game left them. No page error and no error on the console may come up on the way.
+// for part of that time, the level finished by the autopilot, then a reload that must find the
+// consent answer and the coins where the game left them. No page error and no error on the
+// console may come up on the way.
 //
 // usage: browser_test.js BUILD_WEB_DIR       (exit 77: no web build or no DevTools client)
 // WILDCARGO_WEB_PORT picks the server's port (default: any free one); WILDCARGO_TEST_OUT keeps
