@@ -27,6 +27,7 @@ function serve(dir) {
   const script = path.join(__dirname, '..', '..', 'web', 'serve.py');
   const port = process.env.WILDCARGO_WEB_PORT || '0';
   const child = spawn('python3', [script, dir, port, '--quiet'], { stdio: ['ignore', 'pipe', 'inherit'] });
+  process.on('exit', () => child.kill());  // also when a test ends early
   return new Promise((resolve, reject) => {
     child.stdout.on('data', (chunk) => {
       const m = String(chunk).match(/(http:\/\/127\.0\.0\.1:\d+\/)/);
