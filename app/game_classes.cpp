@@ -27,6 +27,7 @@
 #include "frontend/startgame.hpp"
 #include "frontend/user_profile_info.hpp"
 #include "gameplay/game_play_vorn.hpp"
+#include "gameplay/level_script.hpp"
 #include "truck/cab_steering_wheel.hpp"
 #include "truck/chase_camera.hpp"
 #include "truck/player_vorn.hpp"
@@ -44,6 +45,7 @@ void registerGameClasses(engine::ClassRegistry& registry) {
     registry.add<LevelSelection>();
     registry.add<UserProfileInfo>();
     registry.add<GamePlayVorn>();
+    registry.add<LevelScript>();
     registry.add<PlayerVORN>();
     registry.add<ChaseCamera>();
     registry.add<CabSteeringWheel>();

@@ -28,13 +28,14 @@ void Qualityadjusting::adjust() {
 }
 
 void Qualityadjusting::setTraffic(bool on) {
-    auto& traffic = GamePlayVorn::instance->traffic;
+    const GamePlayVorn& game = *GamePlayVorn::instance;
     const int level = LevelSelection::Level_No;
-    if (level < 0 || static_cast<size_t>(level) >= traffic.size()) {
+    const engine::SceneRef* traffic = game.levelTraffic(level);
+    if (traffic == nullptr) {
         engine::log().error(object().path() + ": GamePlayVorn.traffic has " +
-                            std::to_string(traffic.size()) + " entries, none for level " +
+                            std::to_string(game.traffic.size()) + " entries, none for level " +
                             std::to_string(level));
         return;
     }
-    traffic[static_cast<size_t>(level)].setActive(on);
+    traffic->setActive(on);
 }

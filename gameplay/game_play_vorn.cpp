@@ -1,41 +1,50 @@
-// GamePlayVorn: bindings, start-up, the coin counter and the in-game buttons.
+// GamePlayVorn: bindings, start-up, the coin counter, the in-game buttons, and the operations
+// the scene and the truck call, which hand over to the controller's helpers.
 #include "gameplay/game_play_vorn.hpp"
 
+#include <array>
 #include <string>
+#include <utility>
 
 #include "ads/ads_manager.hpp"
 #include "engine/engine.hpp"
-#include "engine/parts/animator.hpp"
 #include "engine/parts/rigid_body.hpp"
 #include "engine/parts/vehicle_controller.hpp"
-#include "engine/parts/waypoint_follower.hpp"
 #include "engine/preference_store.hpp"
 #include "engine/scene_manager.hpp"
 #include "frontend/level_selection.hpp"
+#include "gameplay/level_script.hpp"
 #include "keys/pref_keys.hpp"
 
+namespace {
+
+// The operations the design names one per level, per skip button and per encounter, by index.
+constexpr std::array<const char*, 10> kCompletionOps{
+    "DropLevel1",  "Complete_L2", "Complete_L3", "Complete_L4", "Complete_L5",
+    "Complete_L6", "Complete_L7", "Complete_L8", "Complete_L9", "Complete_L10"};
+constexpr std::array<const char*, 4> kEncounterOps{"Lepord_Triger", "Crocdile_Triger",
+                                                   "Elephant_Triger", "Zebras_Triger"};
+constexpr std::array<const char*, 4> kSkipOps{"Skip_Button", "Skip_Button2", "Skip_Button3",
+                                              "Skip_Button4"};
+
+}  // namespace
+
+// In the order the design lists the operations.
 void GamePlayVorn::describe(engine::ClassBuilder<GamePlayVorn>& c) {
-    c.fact("introLength", {kIntroLength.begin(), kIntroLength.end()});
-    WC_OP(c, DropLevel1);
-    WC_OP(c, Complete_L2);
-    WC_OP(c, Complete_L3);
-    WC_OP(c, Complete_L4);
-    WC_OP(c, Complete_L5);
-    WC_OP(c, Complete_L6);
-    WC_OP(c, Complete_L7);
-    WC_OP(c, Complete_L8);
-    WC_OP(c, Complete_L9);
-    WC_OP(c, Complete_L10);
+    [&]<size_t... I>(std::index_sequence<I...>) {
+        (c.op(kCompletionOps[I], &GamePlayVorn::completeLevelOp<static_cast<int>(I)>), ...);
+    }
+    (std::make_index_sequence<kCompletionOps.size()>{});
     WC_OP(c, Home_Button);
     WC_OP(c, Restart_Button);
     WC_OP(c, Resume_Button);
     WC_OP(c, Next_Button);
     WC_OP(c, Pause_Button);
     WC_OP(c, CompletePannel);
-    WC_OP(c, Lepord_Triger);
-    WC_OP(c, Crocdile_Triger);
-    WC_OP(c, Elephant_Triger);
-    WC_OP(c, Zebras_Triger);
+    [&]<size_t... I>(std::index_sequence<I...>) {
+        (c.op(kEncounterOps[I], &GamePlayVorn::encounterOp<static_cast<Encounter>(I)>), ...);
+    }
+    (std::make_index_sequence<kEncounterOps.size()>{});
     WC_OP(c, Arrow_Control);
     WC_OP(c, Stering_Control);
     WC_OP(c, Tilt_Control);
@@ -43,10 +52,10 @@ void GamePlayVorn::describe(engine::ClassBuilder<GamePlayVorn>& c) {
     WC_OP(c, GameMus_OFF);
     WC_OP(c, Seatbelt);
     WC_OP(c, Engine_Start);
-    WC_OP(c, Skip_Button);
-    WC_OP(c, Skip_Button2);
-    WC_OP(c, Skip_Button3);
-    WC_OP(c, Skip_Button4);
+    [&]<size_t... I>(std::index_sequence<I...>) {
+        (c.op(kSkipOps[I], &GamePlayVorn::skipIntroOp<static_cast<int>(I)>), ...);
+    }
+    (std::make_index_sequence<kSkipOps.size()>{});
     WC_OP(c, RadioOn);
 }
 
@@ -82,47 +91,19 @@ void GamePlayVorn::start() {
         return;
     }
     LevelsVn[level].setActive(true);
-    startIntro(level);
+    m_intro.start(level);
 }
 
-// Exactly one intro per index 0 to 9; any other index starts none.
-void GamePlayVorn::startIntro(int levelIndex) {
-    switch (levelIndex) {
-        case 0:
-            startSequence("level01", level01());
-            break;
-        case 1:
-            startSequence("level02", level02());
-            break;
-        case 2:
-            startSequence("level03", level03());
-            break;
-        case 3:
-            startSequence("level04", level04());
-            break;
-        case 4:
-            startSequence("level05", level05());
-            break;
-        case 5:
-            startSequence("level06", level06());
-            break;
-        case 6:
-            startSequence("level07", level07());
-            break;
-        case 7:
-            startSequence("level08", level08());
-            break;
-        case 8:
-            startSequence("level09", level09());
-            break;
-        case 9:
-            startSequence("level10", level10());
-            break;
-        default:
-            engine::log().error("GamePlayVorn: level index " + std::to_string(levelIndex) +
-                                " has no intro");
-            break;
+const LevelScript* GamePlayVorn::levelScript(int levelIndex, const char* what) const {
+    const LevelScript* script = nullptr;
+    if (levelIndex >= 0 && static_cast<size_t>(levelIndex) < LevelsVn.size()) {
+        script = LevelsVn[static_cast<size_t>(levelIndex)].object().get<LevelScript>();
     }
+    if (script == nullptr) {
+        engine::log().error("GamePlayVorn: level index " + std::to_string(levelIndex) + " has no " +
+                            what);
+    }
+    return script;
 }
 
 // Read every frame, so a balance changed by completion shows in the next frame.
@@ -130,116 +111,49 @@ void GamePlayVorn::update() {
     totelcoins->setText(std::to_string(engine::prefs().getInt(pref_keys::kCoins)));
 }
 
-void GamePlayVorn::placeTruckAt(const engine::SceneRef& marker) {
-    // Read the marker first: the truck's trace lines must carry the truck's label.
-    const engine::Vec3 position = marker->position();
-    const engine::Quat rotation = marker->rotation();
-    const engine::SceneRef truck = plyrVorn.ref();
-    truck->setPosition(position);
-    truck->setRotation(rotation);
-}
-
-void GamePlayVorn::setWalking(const engine::SceneRef& walker) {
-    walker.get<engine::Animator>()->setEnabled(true);
-    walker.get<engine::WaypointFollower>()->setEnabled(true);
-}
-
-void GamePlayVorn::setTruckDrag(float drag) {
-    plyrVorn.ref().get<engine::RigidBody>()->setDrag(drag);
-}
-
-// If the music switch is on, the game music plays again.
-void GamePlayVorn::resumeMusic() {
-    if (musiconbtn.activeInHierarchy()) {
-        Game_Play_Sound->play();
-    }
+void GamePlayVorn::CompletePannel() {
+    m_completion.reward();
 }
 
 void GamePlayVorn::Pause_Button() {
-    engine::listener().setVolume(0);
-    setTruckDrag(3.5f);
-    pausepnl.setActive(true);
-    if (AdsManager* ads = AdsManager::live()) {
-        ads->hideAdmobTopBanner();
-        ads->showAdMobBannerTopLeft();
-        ads->showAdMobRectangleBannerBottomLeft();
-        ads->showAdmobInterstitial();
-    }
+    m_pauseMenu.pause();
 }
 
 void GamePlayVorn::Resume_Button() {
-    engine::listener().setVolume(1);
-    if (AdsManager* ads = AdsManager::live()) {
-        ads->hideAdmobTopLeftBanner();
-        ads->showAdMobBannerTop();
-        ads->hideAdmobBottomLeftBanner();
-    }
-    setTruckDrag(0.01f);
+    m_pauseMenu.resume();
 }
 
 void GamePlayVorn::Restart_Button() {
-    sceneLoadPending = true;
-    loadingpnl.setActive(true);
-    startSequence("Restartwait", Restartwait());
-}
-
-engine::TimedSequence GamePlayVorn::Restartwait() {
-    co_await engine::wait(2);
-    if (AdsManager* ads = AdsManager::live()) {
-        ads->showAdmobInterstitial();
-    }
-    engine::scenes().reloadActiveScene();
+    m_pauseMenu.restart();
 }
 
 void GamePlayVorn::Home_Button() {
-    sceneLoadPending = true;
-    Game_Play_Sound->pause();
-    loadingpnl.setActive(true);
-    startSequence("homedelay", homedelay());
-}
-
-engine::TimedSequence GamePlayVorn::homedelay() {
-    co_await engine::wait(3.5);
-    if (AdsManager* ads = AdsManager::live()) {
-        ads->showAdmobInterstitial();
-    }
-    co_await engine::wait(3);
-    engine::scenes().loadScene("MainMenued");
-    if (AdsManager* ads = AdsManager::live()) {
-        ads->hideAdmobBottomLeftBanner();
-    }
+    m_pauseMenu.home();
 }
 
 void GamePlayVorn::Next_Button() {
-    sceneLoadPending = true;
-    Game_Play_Sound->pause();
-    loadingpnl.setActive(true);
-    if (AdsManager* ads = AdsManager::live()) {
-        ads->hideAdmobTopBanner();
-    }
-    startSequence("nextdelay", nextdelay());
+    m_pauseMenu.next();
 }
 
-// After the tenth level the index stays at 10 and the main menu opens.
-engine::TimedSequence GamePlayVorn::nextdelay() {
-    co_await engine::wait(3.5);
-    if (AdsManager* ads = AdsManager::live()) {
-        ads->showAdmobInterstitial();
+const engine::SceneRef& GamePlayVorn::instructionPrompt(Encounter encounter) const {
+    switch (encounter) {
+        case Encounter::Leopards:
+            return Instruction_Pannel.at(0);
+        case Encounter::Crocodiles:
+            return Instruction_Pannel.at(1);
+        case Encounter::Elephants:
+            return Instruction_Pannel.at(2);
+        case Encounter::Zebras:
+            break;
     }
-    co_await engine::wait(3.5);
-    bool increased = false;
-    if (LevelSelection::Level_No < static_cast<int>(LevelsVn.size())) {
-        ++LevelSelection::Level_No;
-        increased = true;
-        if (AdsManager* ads = AdsManager::live()) {
-            ads->hideAdmobBottomLeftBanner();
-        }
+    return Instruction_Pannel.at(6);
+}
+
+const engine::SceneRef* GamePlayVorn::levelTraffic(int levelIndex) const {
+    if (levelIndex < 0 || static_cast<size_t>(levelIndex) >= traffic.size()) {
+        return nullptr;
     }
-    if (LevelSelection::Level_No == 10) {
-        engine::scenes().loadScene("MainMenued");
-    } else if (increased) {
-        engine::scenes().loadScene("GamePlayed");
-    }
+    return &traffic[static_cast<size_t>(levelIndex)];
 }
 
 void GamePlayVorn::GameMus_ON() {

@@ -1,10 +1,11 @@
 #pragma once
 // The controller of the gameplay scene: holds the scene's references, prepares the scene and
-// starts the chosen level's intro, keeps the coin counter current, answers the in-game buttons,
-// and runs the levels' completion and wildlife-encounter sequences.
+// starts the chosen level's intro, keeps the coin counter current and answers the in-game
+// buttons. Its work is done by helpers that each hold the fields they drive: the intros
+// (IntroPlayer), the pause and scene buttons (PauseMenu), level completion (LevelCompletion) and
+// the wildlife encounters (WildlifeEncounters). Their sequences are this controller's own.
 
-#include <array>
-#include <vector>
+#include <cstddef>
 
 #include "engine/behaviour.hpp"
 #include "engine/class_registry.hpp"
@@ -13,18 +14,18 @@
 #include "engine/scene_ref.hpp"
 #include "engine/session.hpp"
 #include "engine/timed_sequence.hpp"
+#include "gameplay/intro_player.hpp"
+#include "gameplay/level_completion.hpp"
+#include "gameplay/pause_menu.hpp"
 #include "gameplay/truck_contact_handler.hpp"
+#include "gameplay/wildlife_encounters.hpp"
+
+class LevelScript;
 
 class GamePlayVorn : public engine::Behaviour {
   public:
     WC_CLASS(GamePlayVorn);
     static void describe(engine::ClassBuilder<GamePlayVorn>& c);
-
-    // Seconds from the start of each level's intro to its hand-over, when the start button
-    // shows: what its sequence's waits add up to. The content generator times the intros'
-    // cut-scenes to these (`wildcargo --describe-classes`, fact "introLength").
-    static constexpr std::array<double, 10> kIntroLength{113, 41, 56.5, 40, 17,
-                                                         31,  24, 23.5, 16, 27};
 
     // The scene's references, bound in this order. A list's size is the highest index the logic
     // uses, plus one.
@@ -103,30 +104,16 @@ class GamePlayVorn : public engine::Behaviour {
     void start() override;
     void update() override;
 
-    // Level completion, called by the truck's contact handler.
-    void DropLevel1();
-    void Complete_L2();
-    void Complete_L3();
-    void Complete_L4();
-    void Complete_L5();
-    void Complete_L6();
-    void Complete_L7();
-    void Complete_L8();
-    void Complete_L9();
-    void Complete_L10();
-
+    // Also operations, registered by name from tables in game_play_vorn.cpp (one per index):
+    // DropLevel1 and Complete_L2 to Complete_L10 (completeLevel 0 to 9); Lepord_Triger,
+    // Crocdile_Triger, Elephant_Triger and Zebras_Triger (startEncounter); Skip_Button to
+    // Skip_Button4 (the skips of intros 1 to 4).
     void Home_Button();
     void Restart_Button();
     void Resume_Button();
     void Next_Button();
     void Pause_Button();
     void CompletePannel();
-
-    // Wildlife encounters, called at the end of the instruction zones' follow-ups.
-    void Lepord_Triger();
-    void Crocdile_Triger();
-    void Elephant_Triger();
-    void Zebras_Triger();
 
     void Arrow_Control();
     void Stering_Control();
@@ -135,10 +122,6 @@ class GamePlayVorn : public engine::Behaviour {
     void GameMus_OFF();
     void Seatbelt();
     void Engine_Start();
-    void Skip_Button();
-    void Skip_Button2();
-    void Skip_Button3();
-    void Skip_Button4();
     void RadioOn();
 
     // The weather and paint choosers' hold on the driving controls: how many holds are pending
@@ -149,50 +132,50 @@ class GamePlayVorn : public engine::Behaviour {
     };
     ChooserHold chooserHold;
 
+    // What the truck's contact handler and the environment reach, by name rather than by slot.
+    // The completion of the level with that index: its closing sequence, then the engine mute.
+    void completeLevel(int levelIndex) { m_completion.complete(levelIndex); }
+    // Lepord_Triger, Crocdile_Triger, Elephant_Triger or Zebras_Triger.
+    void startEncounter(Encounter encounter) { m_encounters.start(encounter); }
+    // The prompt an encounter's instruction zone shows (Instruction_Pannel 0, 1, 2 and 6).
+    const engine::SceneRef& instructionPrompt(Encounter encounter) const;
+    // The traffic group an encounter's zone clears and the encounter gives back (traffic 0 to 3).
+    const engine::SceneRef& encounterTraffic(Encounter encounter) const {
+        return m_encounters.trafficOf(encounter);
+    }
+    // What the zebra zone shows in place of the chase camera before its prompt (objects[7]).
+    const engine::SceneRef& zebraLookout() const { return objects.at(7); }
+    // The traffic group of the level with that index (traffic[n]), or null when it has none.
+    const engine::SceneRef* levelTraffic(int levelIndex) const;
+
+    // The scripted sequences on LevelsVn[levelIndex]'s root, or null (with an error line naming
+    // `what`) when the index has no level or its root carries none.
+    const LevelScript* levelScript(int levelIndex, const char* what) const;
+
   private:
-    void startIntro(int levelIndex);
-    void placeTruckAt(const engine::SceneRef& marker);
-    void setWalking(const engine::SceneRef& walker);
-    void setTruckDrag(float drag);
-    void setFirstSourceVolume(const engine::PartRef<engine::AudioSource>& source, float volume);
-    void resumeMusic();
-    void victoryEnding();
-    // The gate shared by the four skips: true when the skip may go ahead.
-    bool skipAllowed();
+    // The operations registered from the tables.
+    template <int Level>
+    void completeLevelOp() {
+        completeLevel(Level);
+    }
+    template <Encounter Kind>
+    void encounterOp() {
+        startEncounter(Kind);
+    }
+    template <int Level>
+    void skipIntroOp() {
+        m_intro.skip(Level);
+    }
 
-    // Set by Home, Restart and Next: a skip would stop the sequence that does their load.
-    bool sceneLoadPending = false;
-
-    engine::TimedSequence level01();
-    engine::TimedSequence level02();
-    engine::TimedSequence level03();
-    engine::TimedSequence level04();
-    engine::TimedSequence level05();
-    engine::TimedSequence level06();
-    engine::TimedSequence level07();
-    engine::TimedSequence level08();
-    engine::TimedSequence level09();
-    engine::TimedSequence level10();
-
-    engine::TimedSequence Drop1();
-    engine::TimedSequence CompleteL2();
-    engine::TimedSequence CompleteL3();
-    engine::TimedSequence CompleteL4();
-    engine::TimedSequence CompleteL5();
-    engine::TimedSequence CompleteL6();
-    engine::TimedSequence CompleteL7();
-    engine::TimedSequence CompleteL8();
-    engine::TimedSequence CompleteL9();
-    engine::TimedSequence CompleteL10();
-    engine::TimedSequence Complete();
-
-    engine::TimedSequence Lepord_Triger01();
-    engine::TimedSequence crodile();
-    engine::TimedSequence ElephantL003();
-    engine::TimedSequence ZebraL005();
-
-    engine::TimedSequence Restartwait();
-    engine::TimedSequence homedelay();
-    engine::TimedSequence nextdelay();
     engine::TimedSequence WaitformusicOn();
+
+    // The controller's work, each part holding the fields it drives; their sequences are this
+    // controller's.
+    PauseMenu m_pauseMenu{*this, {plyrVorn, LevelsVn, pausepnl, loadingpnl, Game_Play_Sound}};
+    IntroPlayer m_intro{*this, m_pauseMenu};
+    LevelCompletion m_completion{*this, {plyrVorn, Complete_Pannel, victorypnnl}};
+    WildlifeEncounters m_encounters{
+        *this,
+        {plyrVorn, Hide_Drop_Point, camerasanim, traffic, objects, DriveCamera, DriveControls,
+         blkpnlanim, Bear, BearA, Crocdile_one, Crocdile_two, musiconbtn, Game_Play_Sound, radio}};
 };

@@ -168,6 +168,7 @@ void Vehicle::prepare(float dt, int substeps) {
     m_input.brake = finiteIn(in.brake, 0, 1);
     m_input.steering = finiteIn(in.steering, -1, 1);
     m_input.handbrake = in.handbrake;
+    m_input.mayReverse = in.mayReverse;
     if (!m_inWorld) {
         return;
     }
@@ -185,13 +186,14 @@ void Vehicle::prepare(float dt, int substeps) {
         m_input.throttle <= 0 && !m_reversing ? m_tuning.engine.coastDeceleration * mass() : 0;
 }
 
-// A press of the brake that starts at a standstill is reverse until the brake comes up; one held
-// through a stop only holds the truck there.
+// A player's press of the brake that starts at a standstill is reverse until the brake comes up;
+// one held through a stop only holds the truck there.
 void Vehicle::updateReverse(float speedKmh) {
     bool pressed = m_input.brake > 0;
     if (!pressed) {
         m_reversing = false;
-    } else if (!m_brakeHeld && std::fabs(speedKmh) < m_tuning.brakes.reverseBelowKmh) {
+    } else if (m_input.mayReverse && !m_brakeHeld &&
+               std::fabs(speedKmh) < m_tuning.brakes.reverseBelowKmh) {
         m_reversing = true;
     }
     m_brakeHeld = pressed;

@@ -11,7 +11,9 @@
 #include "engine/parts/box_collider.hpp"
 #include "engine/parts/rigid_body.hpp"
 #include "engine/parts/route.hpp"
+#include "engine/parts/timeline.hpp"
 #include "engine/parts/vehicle_controller.hpp"
+#include "gameplay/level_script.hpp"
 #include "support/test_runtime.hpp"
 #include "truck/player_vorn.hpp"
 
@@ -164,4 +166,21 @@ TEST_F(GameplayContent, CheckpointHoldsItsTwoLooks) {
     ASSERT_GE(first->childCount(), 2u);
     EXPECT_TRUE(first->child(0)->activeSelf());
     EXPECT_FALSE(first->child(1)->activeSelf());
+}
+
+// Each level's intro, as its root carries it, hands over at the level's time, and the generator
+// timed the intro's cut-scene to end there.
+TEST_F(GameplayContent, IntroCutScenesEndAtTheIntrosHandOver) {
+    const double handOver[] = {113, 41, 56.5, 40, 17, 31, 24, 23.5, 16, 27};
+    for (size_t i = 0; i < std::size(kLevels); ++i) {
+        SCOPED_TRACE(kLevels[i].root);
+        const std::string root = kLevels[i].root;
+        auto* script = object(root).get<LevelScript>();
+        ASSERT_NE(script, nullptr);
+        EXPECT_EQ(script->introLength(), handOver[i]);
+        auto* cutScene = object(root + "/Intro").get<engine::Timeline>();
+        ASSERT_NE(cutScene, nullptr);
+        ASSERT_FALSE(cutScene->cameraKeys.empty());
+        EXPECT_FLOAT_EQ(cutScene->cameraKeys.back().time, static_cast<float>(handOver[i]));
+    }
 }

@@ -108,9 +108,6 @@ TEST(DescribeClasses, GamePlayVornsFieldsAreRequiredInDeclarationOrder) {
 
     EXPECT_EQ(entryNamed(game["operations"], "DropLevel1"),
               (nlohmann::json{{"name", "DropLevel1"}, {"arg", "none"}}));
-    std::vector<double> introLength(GamePlayVorn::kIntroLength.begin(),
-                                    GamePlayVorn::kIntroLength.end());
-    EXPECT_EQ(game["facts"]["introLength"].get<std::vector<double>>(), introLength);
 }
 
 // The names content must match beside the class fields: the ones a scene file gets wrong show

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "gameplay/game_play_vorn.hpp"
+#include "gameplay/level_script.hpp"
 #include "gameplay_fixture.hpp"
 
 using gameplay_test::GameplayRun;
@@ -66,13 +67,18 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string(param.param.sequence);
     });
 
-// The intro lengths the class exports for the content generator are the hand-over times.
+// An intro's length, computed from its steps (to which the content generator times its
+// cut-scene), is the hand-over time.
 class IntroLengths : public testing::TestWithParam<int> {};
 
-TEST_P(IntroLengths, ExportedLengthIsWhenTheStartButtonShows) {
+TEST_P(IntroLengths, ComputedLengthIsWhenTheStartButtonShows) {
     int level = GetParam();
-    double length = GamePlayVorn::kIntroLength.at(static_cast<size_t>(level));
     GameplayRun run(level);
+    auto* game = dynamic_cast<GamePlayVorn*>(run.test.rt().findBehaviour("GamePlayVorn"));
+    ASSERT_NE(game, nullptr);
+    const LevelScript* script = game->levelScript(level, "intro");
+    ASSERT_NE(script, nullptr);
+    double length = script->introLength();
     run.runUntil(length + 1);
     EXPECT_EQ(run.activeTimes("GamePlayVorn.StartBtn", true), std::vector<double>{length});
 }
@@ -301,4 +307,22 @@ TEST(Skips, SkipIgnoresTheIntrosProgress) {
     EXPECT_EQ(run.sequencesWith("stopped"), std::vector<std::string>{"level05"});
     EXPECT_EQ(run.activeTimes("GamePlayVorn.Cage_in_Player", true), std::vector<double>{5});
     EXPECT_FALSE(run.everActive("GamePlayVorn.Deer_in_Player", true));
+}
+
+// The encounter, completion and menu sequences are the controller's too: a skip stops them all,
+// and the trace names the controller as the owner of every one.
+TEST(Skips, SkipStopsTheEncounterAndCompletionSequencesWithTheIntro) {
+    GameplayRun run(0, /*withAds=*/true,
+                    "at 5 call GamePlayVorn.Lepord_Triger\n"
+                    "at 6 call GamePlayVorn.Complete_L5\n"
+                    "at 7 call GamePlayVorn.Engine_Start\n"
+                    "at 8 call GamePlayVorn.Skip_Button\n");
+    run.runUntil(30);
+    auto stopped = run.sequencesWith("stopped");
+    std::sort(stopped.begin(), stopped.end());
+    EXPECT_EQ(stopped, (std::vector<std::string>{"CompleteL5", "Lepord_Triger01", "WaitformusicOn",
+                                                 "level01"}));
+    for (const auto& line : run.lines("seq")) {
+        EXPECT_EQ(line["owner"], "GameManager:GamePlayVorn") << line;
+    }
 }

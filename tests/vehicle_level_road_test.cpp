@@ -211,7 +211,7 @@ TEST(VehicleLevelRoad, ATruckDrivenIntoATelegraphPoleStopsThereAndBacksAwayOnThe
     EXPECT_GT(road.upright(), 0.95f);
 
     float against = road.truck->position().z;
-    road.vc->controls = {0, 1, 0, false};
+    road.vc->controls = {0, 1, 0, false, /*mayReverse=*/true};
     float fastestBack = 0;
     for (double end = road.now() + 4; road.now() < end;) {
         road.stepAsIs();

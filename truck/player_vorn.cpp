@@ -27,38 +27,10 @@ void PlayerVORN::onTriggerEnter(engine::Object& other) {
     using Tags = TriggerTags;
     auto contact = std::make_shared<Contact>(
         Contact{this, engine::SceneRef(other.shared_from_this(), "PlayerVORN.zone")});
-    // Level 1 calls the controller before slowing and hiding the zone; the others call it last.
-    if (contact->tag() == Tags::drop[0]) {
-        GameVorn->DropLevel1();
-        slowTo(4);
-        contact->zone.setActive(false);
-    }
-    if (contact->tag() == Tags::drop[1]) {
-        arriveAtDrop(*contact, &GamePlayVorn::Complete_L2);
-    }
-    if (contact->tag() == Tags::drop[2]) {
-        arriveAtDrop(*contact, &GamePlayVorn::Complete_L3);
-    }
-    if (contact->tag() == Tags::drop[3]) {
-        arriveAtDrop(*contact, &GamePlayVorn::Complete_L4);
-    }
-    if (contact->tag() == Tags::drop[4]) {
-        arriveAtDrop(*contact, &GamePlayVorn::Complete_L5);
-    }
-    if (contact->tag() == Tags::drop[5]) {
-        arriveAtDrop(*contact, &GamePlayVorn::Complete_L6);
-    }
-    if (contact->tag() == Tags::drop[6]) {
-        arriveAtDrop(*contact, &GamePlayVorn::Complete_L7);
-    }
-    if (contact->tag() == Tags::drop[7]) {
-        arriveAtDrop(*contact, &GamePlayVorn::Complete_L8);
-    }
-    if (contact->tag() == Tags::drop[8]) {
-        arriveAtDrop(*contact, &GamePlayVorn::Complete_L9);
-    }
-    if (contact->tag() == Tags::drop[9]) {
-        arriveAtDrop(*contact, &GamePlayVorn::Complete_L10);
+    for (size_t level = 0; level < Tags::drop.size(); ++level) {
+        if (contact->tag() == Tags::drop[level]) {
+            arriveAtDrop(*contact, static_cast<int>(level));
+        }
     }
     if (contact->tag() == Tags::fail) {
         failed();
@@ -83,21 +55,21 @@ void PlayerVORN::onTriggerEnter(engine::Object& other) {
         startSequence("CheckpointL1", CheckpointL1(contact));
     }
     if (contact->tag() == Tags::instruction[0]) {
-        showInstruction(*contact, 0);
-        startSequence("instruction", instruction(contact));
+        showInstruction(*contact, Encounter::Leopards);
+        startSequence("instruction", instruction(contact, Encounter::Leopards));
     }
     if (contact->tag() == Tags::instruction[1]) {
-        showInstruction(*contact, 1);
-        startSequence("instruction01", instruction01(contact));
+        showInstruction(*contact, Encounter::Crocodiles);
+        startSequence("instruction01", instruction(contact, Encounter::Crocodiles));
     }
     if (contact->tag() == Tags::instruction[2]) {
-        showInstruction(*contact, 2);
-        startSequence("instruction02", instruction02(contact));
+        showInstruction(*contact, Encounter::Elephants);
+        startSequence("instruction02", instruction(contact, Encounter::Elephants));
     }
     // The fourth zone first takes the chase camera, not the controls, and slows less.
     if (contact->tag() == Tags::instruction[3]) {
         contact->zone.setActive(false);
-        GameVorn->objects.at(7).setActive(true);
+        GameVorn->zebraLookout().setActive(true);
         GameVorn->DriveCamera.setActive(false);
         slowTo(1.1f);
         muteEngineSound(GameVorn->plyrVorn.ref());
@@ -109,10 +81,16 @@ void PlayerVORN::slowTo(float drag) {
     GameVorn->plyrVorn.ref().get<engine::RigidBody>()->setDrag(drag);
 }
 
-void PlayerVORN::arriveAtDrop(const Contact& contact, void (GamePlayVorn::*complete)()) {
+// Level 1 calls the controller before slowing and hiding the zone; the others call it last.
+void PlayerVORN::arriveAtDrop(const Contact& contact, int levelIndex) {
+    if (levelIndex == 0) {
+        GameVorn->completeLevel(levelIndex);
+    }
     slowTo(4);
     contact.zone.setActive(false);
-    (GameVorn.part().*complete)();
+    if (levelIndex != 0) {
+        GameVorn->completeLevel(levelIndex);
+    }
 }
 
 // The fail zone stays active; the truck's own collider goes off and stays off.
@@ -134,9 +112,9 @@ void PlayerVORN::failed() {
     }
 }
 
-void PlayerVORN::showInstruction(const Contact& contact, size_t panel) {
+void PlayerVORN::showInstruction(const Contact& contact, Encounter encounter) {
     contact.zone.setActive(false);
-    GameVorn->Instruction_Pannel[panel].setActive(true);
+    GameVorn->instructionPrompt(encounter).setActive(true);
     GameVorn->DriveControls.setActive(false);
     slowTo(5);
     muteEngineSound(GameVorn->plyrVorn.ref());
@@ -165,65 +143,37 @@ engine::TimedSequence PlayerVORN::CheckpointL1(ContactPtr contact) {
     contact->zone.setActive(false);
 }
 
-engine::TimedSequence PlayerVORN::instruction(ContactPtr /*contact*/) {
-    co_await engine::wait(3.5);
-
-    GameVorn->Instruction_Pannel.at(0).setActive(false);
+// The prompt goes after a fade to black, and the encounter takes over behind it.
+void PlayerVORN::closePrompt(Encounter encounter) {
+    GameVorn->instructionPrompt(encounter).setActive(false);
     GameVorn->blkpnlanim.setActive(true);
-    co_await engine::wait(2.7);
-
-    GameVorn->traffic.at(0).setActive(false);
-    GameVorn->blkpnlanim.setActive(false);
-    GameVorn->Game_Play_Sound->pause();
-    GameVorn->radio->pause();
-    GameVorn->Lepord_Triger();
 }
 
-engine::TimedSequence PlayerVORN::instruction01(ContactPtr /*contact*/) {
-    co_await engine::wait(3.5);
-
-    GameVorn->Instruction_Pannel.at(1).setActive(false);
-    GameVorn->blkpnlanim.setActive(true);
-    co_await engine::wait(2.7);
-
-    GameVorn->traffic.at(1).setActive(false);
+void PlayerVORN::handOver(Encounter encounter) {
+    GameVorn->encounterTraffic(encounter).setActive(false);
     GameVorn->blkpnlanim.setActive(false);
     GameVorn->Game_Play_Sound->pause();
     GameVorn->radio->pause();
-    GameVorn->Crocdile_Triger();
+    GameVorn->startEncounter(encounter);
 }
 
-engine::TimedSequence PlayerVORN::instruction02(ContactPtr /*contact*/) {
+engine::TimedSequence PlayerVORN::instruction(ContactPtr /*contact*/, Encounter encounter) {
     co_await engine::wait(3.5);
-
-    GameVorn->Instruction_Pannel.at(2).setActive(false);
-    GameVorn->blkpnlanim.setActive(true);
+    closePrompt(encounter);
     co_await engine::wait(2.7);
-
-    GameVorn->traffic.at(2).setActive(false);
-    GameVorn->blkpnlanim.setActive(false);
-    GameVorn->Game_Play_Sound->pause();
-    GameVorn->radio->pause();
-    GameVorn->Elephant_Triger();
+    handOver(encounter);
 }
 
 engine::TimedSequence PlayerVORN::instruction03(ContactPtr /*contact*/) {
     co_await engine::wait(4.5);
 
     GameVorn->DriveCamera.setActive(true);
-    GameVorn->objects.at(7).setActive(false);
-    GameVorn->Instruction_Pannel.at(6).setActive(true);
+    GameVorn->zebraLookout().setActive(false);
+    GameVorn->instructionPrompt(Encounter::Zebras).setActive(true);
     GameVorn->DriveControls.setActive(false);
     slowTo(5);
     co_await engine::wait(3.5);
-
-    GameVorn->Instruction_Pannel.at(6).setActive(false);
-    GameVorn->blkpnlanim.setActive(true);
+    closePrompt(Encounter::Zebras);
     co_await engine::wait(2.7);
-
-    GameVorn->traffic.at(3).setActive(false);
-    GameVorn->blkpnlanim.setActive(false);
-    GameVorn->Game_Play_Sound->pause();
-    GameVorn->radio->pause();
-    GameVorn->Zebras_Triger();
+    handOver(Encounter::Zebras);
 }

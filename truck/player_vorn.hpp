@@ -11,6 +11,7 @@
 #include "engine/scene_ref.hpp"
 #include "engine/timed_sequence.hpp"
 #include "gameplay/truck_contact_handler.hpp"
+#include "gameplay/wildlife_encounters.hpp"
 
 class GamePlayVorn;
 
@@ -60,17 +61,21 @@ class PlayerVORN : public TruckContactHandler {
     };
     using ContactPtr = std::shared_ptr<Contact>;
 
-    void arriveAtDrop(const Contact& contact, void (GamePlayVorn::*complete)());
+    // The drop zone of the level with that index: the truck slows, the zone goes and the
+    // controller completes the level.
+    void arriveAtDrop(const Contact& contact, int levelIndex);
     void failed();
-    void showInstruction(const Contact& contact, size_t panel);
+    void showInstruction(const Contact& contact, Encounter encounter);
+    void closePrompt(Encounter encounter);
+    // From the instruction zone to its encounter: traffic group cleared, music paused.
+    void handOver(Encounter encounter);
     void slowTo(float drag);
 
     engine::TimedSequence WaitForstop(ContactPtr contact);
     engine::TimedSequence waitforoff(ContactPtr contact);
     engine::TimedSequence WaitForpause(ContactPtr contact);
     engine::TimedSequence CheckpointL1(ContactPtr contact);
-    engine::TimedSequence instruction(ContactPtr contact);
-    engine::TimedSequence instruction01(ContactPtr contact);
-    engine::TimedSequence instruction02(ContactPtr contact);
+    // instruction, instruction01 and instruction02, by the encounter they lead into.
+    engine::TimedSequence instruction(ContactPtr contact, Encounter encounter);
     engine::TimedSequence instruction03(ContactPtr contact);
 };

@@ -14,8 +14,16 @@ struct DriveControls {
     float brake = 0;     // 0..1
     float steering = 0;  // -1 (left) .. 1 (right)
     bool handbrake = false;
+    // A player's pedal: the brake pressed anew at a standstill backs the truck up. The
+    // autopilot's brake only ever holds it.
+    bool mayReverse = false;
 
-    bool operator==(const DriveControls&) const = default;
+    // What is asked for: who asks (mayReverse) is left out, so that input sources comparing
+    // controls with the last ones they handed over or recorded see no change in it.
+    bool operator==(const DriveControls& other) const {
+        return throttle == other.throttle && brake == other.brake && steering == other.steering &&
+               handbrake == other.handbrake;
+    }
 };
 
 // One wheel as physics last left it, for drawing: its centre in the truck's frame, how far it

@@ -134,6 +134,7 @@ engine::DriveControls DriveInput::controls(engine::ControlScheme scheme) const {
     }
     c.steering = std::clamp(steer, -1.0f, 1.0f);
     c.handbrake = m_keys[4] || m_padHandbrake || held(DriveControl::Handbrake);
+    c.mayReverse = true;
     return c;
 }
 

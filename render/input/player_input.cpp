@@ -400,8 +400,9 @@ void PlayerInput::replayFrameInputs(runtime::World& rt) {
                 button->press();
             }
         } else if (input.kind == Kind::Drive) {
-            m_tap.recorded = {{input.throttle, input.brake, input.steer, input.handbrake},
-                              input.engaged};
+            m_tap.recorded = {
+                {input.throttle, input.brake, input.steer, input.handbrake, /*mayReverse=*/true},
+                input.engaged};
         } else if (input.kind == Kind::Quit) {
             m_replayQuit.store(true);
         }

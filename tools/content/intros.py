@@ -1,11 +1,11 @@
 """The ten level intros: each level's cut-scene (`Timelines[n]`, a Timeline whose camera moves
 through keyed poses and whose keys switch its children and dialogue lines), and the loads and
 farm hands that it shows walking up the ramp into the truck. Key times follow the intro
-sequences of GamePlayVorn, so that each shot ends where the game cuts to black."""
+steps (level_scripts.py), so that each shot ends where the game cuts to black."""
 
 import math
 
-import classes
+import level_scripts
 import prefabs_props
 from geom import add, look, sub, yaw_of
 from layout import LEVELS
@@ -258,7 +258,7 @@ def loading_intro(index, prefab, load, hand, walk_at, walk_for, black_at, hand_a
                           boarding_path(L, wait, sign, inside_fwd=-2.2), walk_for - 0.5))
     out.append(walker("prefabs/farm_hand.json", hand, hand_path(L, hand_start, sign),
                       walk_for - 1.5, enabled=False, active=hand_active))
-    keys = loading_keys(L, walk_at, black_at, classes.fact("GamePlayVorn", "introLength")[index])
+    keys = loading_keys(L, walk_at, black_at, level_scripts.intro_length(index))
     return [_cam(L, [], keys, _caption(index))] + out
 
 
@@ -276,13 +276,16 @@ def intro(index):
     if index == 3:
         return intro4()
     table = {
-        4: ("prefabs/deer.json", "Deer", "Ranger", 2, 13, 15, True, None),
-        5: ("prefabs/elephant.json", "Elephant", "Keeper", 20, 9, 29, True, None),
-        6: ("prefabs/camel.json", "Camel", "Herder", 12, 9, 21, True, None),
-        7: ("prefabs/sheep.json", "Sheep", "Shepherd", 8, 14, 22, True, SHEEP_HERD),
-        8: ("prefabs/bear.json", "Bear", "Ranger", 7.5, 7, 14.5, False, None),
-        9: ("prefabs/zebra.json", "Zebra", "Keeper", 15, 10, 25, False, None),
+        4: ("prefabs/deer.json", "Deer", "Ranger", True, None),
+        5: ("prefabs/elephant.json", "Elephant", "Keeper", True, None),
+        6: ("prefabs/camel.json", "Camel", "Herder", True, None),
+        7: ("prefabs/sheep.json", "Sheep", "Shepherd", True, SHEEP_HERD),
+        8: ("prefabs/bear.json", "Bear", "Ranger", False, None),
+        9: ("prefabs/zebra.json", "Zebra", "Keeper", False, None),
     }
-    prefab, load, hand, walk_at, walk_for, black_at, hand_active, herd = table[index]
-    return loading_intro(index, prefab, load, hand, walk_at, walk_for, black_at, hand_active,
-                         herd)
+    prefab, load, hand, hand_active, herd = table[index]
+    # The walk starts with the farm hand's walk step and lasts until the black panel comes up.
+    walk_at = level_scripts.step_time(index, "walk ")
+    black_at = level_scripts.step_time(index, "on Black_Pannel")
+    return loading_intro(index, prefab, load, hand, walk_at, black_at - walk_at, black_at,
+                         hand_active, herd)

@@ -1,6 +1,6 @@
 """The ten level roots (content/levels/levelNN.json): road, terrain beside it, props, start
 marker, route, traffic, drop zone and marker, fail zones, sound zones, the checkpoint, the
-instruction zones, and the level's intro and encounter content."""
+instruction zones, the level's intro and encounter content, and its scripted sequences."""
 
 import math
 import random
@@ -11,6 +11,7 @@ import environment
 import framing
 import horizon
 import intros
+import level_scripts
 import roadside
 import site_dressing
 from geom import at, dist2d, look
@@ -313,7 +314,8 @@ def level(L):
     children += [roadside.roadside(L, LEVELS, avoid + _encounter_spots(L), _fence_rule(L)),
                  horizon.horizon(L, LEVELS, SITES), site_dressing.hook(L)]
     children += environment.level_objects(L)
-    return node(L.name, active=False, children=children)
+    return node(L.name, active=False, parts=[level_scripts.level_script(L.index)],
+                children=children)
 
 
 def _encounter_spots(L):
