@@ -114,9 +114,8 @@ void Autopilot::input(runtime::World& rt) {
         return;
     }
     engine::Route* route = activeRoute(rt);
-    // Held by the handbrake: a brake pressed at a standstill is reverse.
     if (route == nullptr) {
-        controller->controls = {0, 0, 0, true};
+        controller->controls = {0, 1, 0, false};
         warnOnce("autopilot: no active Route in the scene; the truck is held");
         return;
     }
@@ -124,7 +123,7 @@ void Autopilot::input(runtime::World& rt) {
         follow(route);
     }
     if (!m_path.usable()) {
-        controller->controls = {0, 0, 0, true};
+        controller->controls = {0, 1, 0, false};
         warnOnce(m_routeName +
                  ":Route.points: expected at least 2 points a centimetre or more "
                  "apart; the truck is held");
