@@ -1,7 +1,11 @@
 #include "support/sequence_probe.hpp"
 
+#include <memory>
+#include <string>
+
 #include "engine/engine.hpp"
 #include "engine/scene_manager.hpp"
+#include "engine/trace.hpp"
 
 namespace testing_support {
 
@@ -34,6 +38,12 @@ engine::TimedSequence SequenceProbe::steps(std::vector<float> list) {
             target.setActive(!target.object().activeSelf());
         }
     }
+}
+
+engine::TimedSequence SequenceProbe::labelHeldOverWait() {
+    static const std::string label = "SequenceProbe.held";
+    auto held = std::make_unique<engine::RefScope>(&label);
+    co_await engine::wait(1);
 }
 
 void registerProbe(engine::ClassRegistry& registry) {
