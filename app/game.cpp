@@ -41,6 +41,12 @@
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
+
+// Tells the page how the run ended (web/shell.js shows it).
+EM_JS(void, wildcargo_report_end, (int status), {
+    if (Module['gameEnded'])
+        Module['gameEnded'](status);
+});
 #endif
 
 namespace app {
@@ -727,16 +733,6 @@ namespace {
 // The browser's run: its window frames come one per display refresh, each a call from the page.
 GameRun* g_browserRun = nullptr;
 
-// Tells the page how the run ended (web/shell.js shows it).
-void reportEnd(int status) {
-    EM_ASM(
-        {
-            if (Module['gameEnded'])
-                Module['gameEnded']($0);
-        },
-        status);
-}
-
 void browserFrame() {
     if (g_browserRun->frame()) {
         return;
@@ -745,7 +741,7 @@ void browserFrame() {
     int status = exitOnResourceErrors([] { return g_browserRun->close(); }, std::cerr);
     delete g_browserRun;
     g_browserRun = nullptr;
-    reportEnd(status);
+    wildcargo_report_end(status);
 }
 #endif
 
@@ -769,7 +765,7 @@ int startGame(const std::vector<std::string>& args) {
         },
         std::cerr);
     if (status != 0 || early) {
-        reportEnd(early.value_or(status));
+        wildcargo_report_end(early.value_or(status));
         return early.value_or(status);
     }
     if (!run->inWindow()) {
@@ -780,7 +776,7 @@ int startGame(const std::vector<std::string>& args) {
                 return run->close();
             },
             std::cerr);
-        reportEnd(status);
+        wildcargo_report_end(status);
         return status;
     }
     g_browserRun = run.release();

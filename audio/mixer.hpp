@@ -61,7 +61,6 @@ class Mixer {
     std::unordered_map<const engine::AudioSource*, Voice> m_voices;
     Voice m_engine;
     double m_enginePosition = 0;
-    double m_engineStep = 0;
 };
 
 }  // namespace audio

@@ -28,11 +28,11 @@ case $build in
     /*) binary=$build/wildcargo ;;
     *) binary=$root/$build/wildcargo ;;
 esac
-game=("$binary")
+command=("$binary")
 if [[ -n $web ]]; then
     # The node build finds its content in share/wildcargo of the folder it runs in.
     binary=$web/wildcargo_node.js
-    game=(node --no-experimental-fetch "$binary")
+    command=(node --no-experimental-fetch "$binary")
     # node's binary is node itself: the content is named, as build-web/share/wildcargo links it.
     WILDCARGO_CONTENT=$(dirname "$(realpath "$web/share/wildcargo/scenes")")
     export WILDCARGO_CONTENT
@@ -64,7 +64,7 @@ for level in $levels; do
     out=$work/level$level.out
     status=0
     {
-        time "${game[@]}" --headless --scene GamePlayed --level "$level" --autoplay \
+        time "${command[@]}" --headless --scene GamePlayed --level "$level" --autoplay \
             --data-dir "$data" >"$out" 2>"$work/level$level.err"
     } 2>"$work/time" || status=$?
     read -r wall user sys <"$work/time"

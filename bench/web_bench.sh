@@ -32,7 +32,7 @@ export NODE_PATH=/usr/share/nodejs:/usr/lib/nodejs${NODE_PATH:+:$NODE_PATH}
 
 echo "== download (what the page fetches)"
 total=0; gz=0
-for f in index.html shell.js wildcargo.js wildcargo.worker.js wildcargo.wasm wildcargo.data "$web"/phone*.js; do
+for f in index.html shell.js wildcargo.js wildcargo.worker.js wildcargo.wasm wildcargo.data "$web"/phone*.js "$web"/phone*.css; do
   f=$(basename "$f"); [ -f "$web/$f" ] || continue
   raw=$(stat -c %s "$web/$f"); packed=$(gzip -9 -c "$web/$f" | wc -c)
   total=$((total + raw)); gz=$((gz + packed))

@@ -144,8 +144,7 @@ std::unique_ptr<SessionRecorder> SessionRecorder::start(int dirFd, const std::st
     std::unique_ptr<SessionRecorder> recorder(new SessionRecorder(fd, path, limits));
     recorder->m_written = head.size();
     try {
-        recorder->m_writer =
-            engine::startThread("session record writer", [r = recorder.get()] { r->writerLoop(); });
+        recorder->startWriter();
     } catch (const std::system_error&) {
         ::unlinkat(dirFd, name.c_str(), 0);
         throw;
@@ -192,7 +191,18 @@ SessionRecorder::~SessionRecorder() {
     finish();
 }
 
+// A browser page has no writer: its files live in the page, which a worker's writes would wait
+// for, so the owner writes the ring out itself as it fills, and nothing waits.
+void SessionRecorder::startWriter() {
+    if (engine::kMainThreadMayWait) {
+        m_writer = engine::startThread("session record writer", [this] { writerLoop(); });
+    }
+}
+
 void SessionRecorder::put(const char* bytes, size_t length, std::unique_lock<std::mutex>& lock) {
+    if (!m_writer.joinable() && m_ring.size() - m_size < length) {
+        drainLocked();
+    }
     m_room.wait(lock, [&] { return m_ring.size() - m_size >= length || m_stop; });
     if (m_ring.size() - m_size < length) {
         return;  // the writer has stopped
@@ -204,7 +214,11 @@ void SessionRecorder::put(const char* bytes, size_t length, std::unique_lock<std
     m_size += length;
     m_written += length;
     if (m_size > m_ring.size() / 4) {
-        m_wake.notify_one();
+        if (m_writer.joinable()) {
+            m_wake.notify_one();
+        } else {
+            drainLocked();
+        }
     }
 }
 
@@ -250,6 +264,9 @@ void SessionRecorder::finish() {
     m_wake.notify_one();
     if (m_writer.joinable()) {
         m_writer.join();
+    } else {
+        std::lock_guard lock(m_mutex);
+        drainLocked();
     }
     if (m_fd >= 0) {
         // A full disk may show only here.
@@ -282,17 +299,21 @@ void SessionRecorder::writerLoop() {
     std::unique_lock lock(m_mutex);
     for (;;) {
         m_wake.wait_for(lock, std::chrono::milliseconds(50), [&] { return m_size > 0 || m_stop; });
-        size_t n = m_size;
-        size_t first = std::min(n, m_ring.size() - m_tail);
-        writeOut(m_ring.data() + m_tail, first);
-        writeOut(m_ring.data(), n - first);
-        m_tail = (m_tail + n) % m_ring.size();
-        m_size = 0;
-        m_room.notify_all();
+        drainLocked();
         if (m_stop) {
             return;
         }
     }
+}
+
+void SessionRecorder::drainLocked() {
+    size_t n = m_size;
+    size_t first = std::min(n, m_ring.size() - m_tail);
+    writeOut(m_ring.data() + m_tail, first);
+    writeOut(m_ring.data(), n - first);
+    m_tail = (m_tail + n) % m_ring.size();
+    m_size = 0;
+    m_room.notify_all();
 }
 
 void SessionRecorder::flushForCrash() {

@@ -1,8 +1,9 @@
 #pragma once
 // Writes a session record while the game runs. The frame loop only copies each line into a
-// ring allocated up front; a writer thread moves the ring to the file. At the size cap the
-// record gets its "cut" end and recording stops; the game goes on. On a crash, the handler
-// writes what the ring still holds and a "crashed" end with write(2) alone.
+// ring allocated up front; a writer thread moves the ring to the file (in a browser page, the
+// frame loop itself as the ring fills). At the size cap the record gets its "cut" end and
+// recording stops; the game goes on. On a crash, the handler writes what the ring still holds
+// and a "crashed" end with write(2) alone.
 
 #include <condition_variable>
 #include <cstdint>
@@ -67,6 +68,9 @@ class SessionRecorder {
     void put(const char* bytes, size_t length, std::unique_lock<std::mutex>& lock);
     void writerLoop();
     void writeOut(const char* bytes, size_t length);
+    void startWriter();
+    // Writes what the ring holds to the file; m_mutex held.
+    void drainLocked();
 
     int m_fd;
     std::filesystem::path m_path;

@@ -153,7 +153,7 @@ web_configure_and_build() {
   # Build-time tools (the texture writer) run under node; node 18 and later must not fetch the
   # .wasm with fetch(), which cannot read files.
   emcmake cmake -S "$ROOT" -B "$out" -DCMAKE_BUILD_TYPE=Release -DCMAKE_PREFIX_PATH="$prefix" \
-    -DCMAKE_FIND_ROOT_PATH="$prefix" -DWILDCARGO_BENCH=OFF \
+    -DCMAKE_FIND_ROOT_PATH="$prefix" -DWILDCARGO_BENCH=OFF -DWILDCARGO_WERROR=ON \
     "-DCMAKE_CROSSCOMPILING_EMULATOR=$(command -v node);--no-experimental-fetch" >/dev/null
   cmake --build "$out" -j "$(nproc)" --target wildcargo wildcargo_node
 }

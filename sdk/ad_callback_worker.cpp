@@ -9,6 +9,9 @@
 namespace sdk {
 
 AdCallbackWorker::AdCallbackWorker(engine::MainThreadQueue& queue) : m_queue(queue) {
+    if (!engine::kMainThreadMayWait) {
+        return;  // a page's frame may not wait for a worker: callbacks are handed over in place
+    }
     try {
         m_thread = engine::startThread("ad callback", [this] { run(); });
     } catch (const std::system_error& e) {

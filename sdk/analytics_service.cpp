@@ -51,9 +51,15 @@ AnalyticsService::~AnalyticsService() {
 
 void AnalyticsService::checkAndFixDependencies(Continuation then) {
     std::erase_if(m_checks, [](const std::shared_ptr<Check>& c) { return !c->worker.joinable(); });
-    auto check = std::make_shared<Check>();
     engine::MainThreadQueue::Ticket ticket = m_mainThread.promise(m_clock.now());
     const engine::DependencyStatus status = m_status;
+    if (!engine::kMainThreadMayWait) {
+        // A browser page may not wait for a worker (whose file writes its thread serves), so
+        // the continuation runs on the page's thread, at the frame point a worker's would.
+        m_mainThread.deliver(ticket, [then, status] { then(status); });
+        return;
+    }
+    auto check = std::make_shared<Check>();
     engine::MainThreadQueue& queue = m_mainThread;
     auto work = [check, ticket, status, &queue, then] {
         queue.deliver(ticket, [check] { answer(*check); });

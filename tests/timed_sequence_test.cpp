@@ -54,6 +54,17 @@ TEST(TimedSequences, FirstStepRunsBeforeTheStarterContinues) {
     EXPECT_EQ(seq.back()["op"], "start");
 }
 
+TEST(TimedSequences, AStepSuspendedUnderAReferenceLabelLeavesNoLabelBehind) {
+    Fixture f;
+    f.probe->HoldLabel();
+    EXPECT_EQ(engine::currentRefLabel(), "");  // the starter goes on without it
+    f.test.rt().step();
+    EXPECT_EQ(engine::currentRefLabel(), "");  // and so do the next frame's updates
+    f.test.runUntil(2);
+    EXPECT_EQ(f.probe->runningSequences(), 0u);
+    EXPECT_EQ(engine::currentRefLabel(), "");
+}
+
 TEST(TimedSequences, LongChainOfWaitsDoesNotDrift) {
     Fixture f;
     // 113 s made of waits that are not multiples of a frame.

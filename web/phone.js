@@ -51,6 +51,15 @@
     });
   }
 
+  // The game's touch handlers cancel every touch; a touch the browser already made
+  // uncancellable (it went on while a slow frame held the page) cannot be, and asking only
+  // makes the browser complain on the console.
+  if (self.TouchEvent) {
+    const cancel = TouchEvent.prototype.preventDefault;
+    TouchEvent.prototype.preventDefault = function () {
+      if (this.cancelable) cancel.call(this);
+    };
+  }
   document.addEventListener('touchmove', (e) => e.preventDefault(), { passive: false });
   document.addEventListener('gesturestart', (e) => e.preventDefault()); // iOS pinch
   document.addEventListener('contextmenu', (e) => e.preventDefault());

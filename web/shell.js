@@ -102,13 +102,20 @@
       },
     };
     window.Module = Module;
-    // Counts drawn frames: each frame swaps once, after clearing the default framebuffer.
-    const clear = WebGL2RenderingContext.prototype.clear;
-    WebGL2RenderingContext.prototype.clear = function (mask) {
-      if (mask & this.COLOR_BUFFER_BIT && this.getParameter(this.FRAMEBUFFER_BINDING) === null) {
-        if (page.frames++ === 0) page.firstFrameAt = performance.now();
-      }
-      return clear.call(this, mask);
+    // Counts drawn frames: a main-loop pass that drew anything is one (the browser shows what
+    // a pass drew when it returns).
+    let drew = false;
+    for (const name of ['drawArrays', 'drawElements', 'drawArraysInstanced', 'drawElementsInstanced']) {
+      const draw = WebGL2RenderingContext.prototype[name];
+      WebGL2RenderingContext.prototype[name] = function (...args) {
+        drew = true;
+        return draw.apply(this, args);
+      };
+    }
+    Module.postMainLoop = () => {
+      if (!drew) return;
+      drew = false;
+      if (page.frames++ === 0) page.firstFrameAt = performance.now();
     };
     canvas.addEventListener('contextmenu', (e) => e.preventDefault());
     for (const fn of starters) fn(Module);

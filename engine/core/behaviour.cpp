@@ -72,7 +72,13 @@ void Behaviour::resume(uint64_t id) {
     }
     uint64_t outer = m_running;
     m_running = id;
-    it->second.handle.resume();
+    {
+        // A step leaves the reference label as it found it: built with clang 14, a step that
+        // waited after a statement through a bound field left that field's label set while it
+        // was suspended, and the next frame's updates traced under it.
+        RefScope keep(nullptr);
+        it->second.handle.resume();
+    }
     m_running = outer;
 
     // The step may have started or stopped other sequences: look the entry up again.

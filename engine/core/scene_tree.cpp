@@ -218,7 +218,8 @@ void SceneTree::dropFromIndexes(const std::vector<Object*>& objects) {
     bool behaviours = false;
     for (Object* obj : objects) {
         for (const auto& part : obj->parts()) {
-            addOnce(kinds, &kindList(typeid(*part)));
+            const Part& kind = *part;
+            addOnce(kinds, &kindList(typeid(kind)));
             if (auto* b = dynamic_cast<Behaviour*>(part.get())) {
                 addOnce(classes, &classSet(b->kind()));
                 behaviours = true;
@@ -299,7 +300,8 @@ void SceneTree::keep(Object& root) {
 void SceneTree::activityChanged(Object& obj) {
     bool on = obj.activeInHierarchy();
     for (const auto& part : obj.parts()) {
-        KindList& list = kindList(typeid(*part));
+        const Part& kind = *part;
+        KindList& list = kindList(typeid(kind));
         if (on) {
             list.activate(*part);
         } else {

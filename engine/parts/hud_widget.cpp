@@ -28,8 +28,8 @@ void HudWidget::describe(ClassBuilder<HudWidget>& c) {
 const std::vector<std::string>& HudWidget::roleNames() {
     static const std::vector<std::string> names = [] {
         std::vector<std::string> out;
-        for (const auto& [name, role] : kRoles) {
-            out.emplace_back(name);
+        for (const auto& entry : kRoles) {
+            out.emplace_back(entry.first);
         }
         return out;
     }();
@@ -37,9 +37,9 @@ const std::vector<std::string>& HudWidget::roleNames() {
 }
 
 std::optional<HudRole> HudWidget::roleNamed(const std::string& name) {
-    for (const auto& [known, role] : kRoles) {
+    for (const auto& [known, knownRole] : kRoles) {
         if (name == known) {
-            return role;
+            return knownRole;
         }
     }
     return std::nullopt;

@@ -48,6 +48,12 @@ float levelDataShare() {
     return share >= 1 ? 1.0f : static_cast<float>(share);
 }
 
+extern "C" int wildcargo_echo_log_line(const char* text, int isError);
+
+bool echoLogLine(const std::string& text, bool isError) {
+    return wildcargo_echo_log_line(text.c_str(), isError ? 1 : 0) != 0;
+}
+
 void dataWritten() {
     // Asynchronous: a save thread must not wait for the page's thread.
     MAIN_THREAD_ASYNC_EM_ASM({
@@ -71,6 +77,10 @@ void fetchLevelData() {}
 
 float levelDataShare() {
     return 1;
+}
+
+bool echoLogLine(const std::string&, bool) {
+    return false;
 }
 
 void dataWritten() {}

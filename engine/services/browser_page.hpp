@@ -5,6 +5,7 @@
 // page: nothing is known and nothing is done.
 
 #include <optional>
+#include <string>
 
 namespace engine::browser_page {
 
@@ -22,6 +23,11 @@ void fetchLevelData();
 // How much of them is on hand, 0 to 1: 1 on the desktop, and once every file has come or the
 // fetch has given up (the scene loader then names the file it misses).
 float levelDataShare();
+
+// Shows a log line on the page's console, an error as an error and the rest as information;
+// false where there is no page (the desktop, node), which prints it to stderr instead. Safe
+// from any thread.
+bool echoLogLine(const std::string& text, bool isError);
 
 // A file of the data folder was written whole: the page copies the folder to IndexedDB now.
 // Safe from any thread.

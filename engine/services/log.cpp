@@ -76,7 +76,8 @@ void Log::write(const char* level, const std::string& text) {
 }
 
 void Log::emit(bool isError, const std::string& text) {
-    if (m_echo) {
+    // A browser page shows the line on its console at its level; elsewhere it goes to stderr.
+    if (m_echo && !browser_page::echoLogLine(text, isError)) {
         std::cerr << (isError ? "error: " : "") << text << '\n';
     }
     if (m_file.isOpen()) {

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "engine/services/thread_start.hpp"
+
 namespace engine {
 
 MainThreadQueue::Ticket MainThreadQueue::promise(Micros due) {
@@ -43,8 +45,16 @@ void MainThreadQueue::runDue(Micros now) {
         if (m_ready.empty() && m_awaited.empty()) {
             return;
         }
-        m_delivered.wait(lock, [&] { return m_awaited.empty() || m_awaited.begin()->first > now; });
-        auto end = m_ready.upper_bound(Key{now, UINT64_MAX});
+        Key last{now, UINT64_MAX};
+        if (kMainThreadMayWait) {
+            m_delivered.wait(lock,
+                             [&] { return m_awaited.empty() || m_awaited.begin()->first > now; });
+        } else if (!m_awaited.empty() && m_awaited.begin()->first <= now) {
+            // A browser page must not wait: what is due after the first undelivered promise
+            // waits for a later frame, in order.
+            last = *m_awaited.begin();
+        }
+        auto end = m_ready.upper_bound(last);
         for (auto it = m_ready.begin(); it != end; ++it) {
             due.push_back(std::move(it->second));
         }

@@ -37,6 +37,8 @@ class MainThreadQueue {
 
     // Main thread: waits for every promise due by `now`, then runs the due callbacks in order
     // of due time, then of promise. Callbacks may promise and post again; those run next frame.
+    // Where the main thread may not wait (a browser page), it runs those due before the first
+    // promise still undelivered and leaves the rest for a later call.
     void runDue(Micros now);
     // Promised or delivered callbacks not yet run.
     size_t pending() const;

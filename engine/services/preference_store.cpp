@@ -141,7 +141,9 @@ Loaded loadFile(const std::filesystem::path& path) {
 PreferenceStore::PreferenceStore(std::filesystem::path file, ErrorHook onError)
     : m_file(std::move(file)), m_onError(std::move(onError)) {
     load();
-    m_writer = startThread("save writer", [this] { runWriter(); });
+    if (kMainThreadMayWait) {
+        m_writer = startThread("save writer", [this] { runWriter(); });
+    }
 }
 
 PreferenceStore::~PreferenceStore() {
@@ -151,7 +153,9 @@ PreferenceStore::~PreferenceStore() {
         m_stopping = true;
     }
     m_wakeWriter.notify_one();
-    m_writer.join();
+    if (m_writer.joinable()) {
+        m_writer.join();
+    }
     reportWriterFailures();
 }
 
@@ -316,6 +320,12 @@ std::uint64_t PreferenceStore::handOver() {
     m_handedGeneration = m_generation;
     const std::uint64_t request = ++m_requested;
     lock.unlock();
+    if (!m_writer.joinable()) {
+        // A browser page has no writer: its files live in the page, which a worker's writes
+        // would wait for anyway, so the save is made here and nothing waits.
+        writePending();
+        return request;
+    }
     m_wakeWriter.notify_one();
     return request;
 }
@@ -358,41 +368,52 @@ bool PreferenceStore::flush() {
 }
 
 void PreferenceStore::runWriter() {
+    std::unique_lock lock(m_mutex);
     for (;;) {
-        Snapshot snapshot;
-        std::uint64_t request = 0;
-        {
-            std::unique_lock lock(m_mutex);
-            m_wakeWriter.wait(lock, [&] { return m_pending.has_value() || m_stopping; });
-            if (!m_pending) {
-                return;
-            }
-            snapshot = std::move(*m_pending);
-            m_pending.reset();
-            request = m_requested;
+        m_wakeWriter.wait(lock, [&] { return m_pending.has_value() || m_stopping; });
+        if (!m_pending) {
+            return;
         }
-        std::string failure;
-        try {
-            failure = save(snapshot.values);
-        } catch (const std::exception& e) {
-            failure = e.what();
-        }
-        std::lock_guard lock(m_mutex);
-        if (failure.empty()) {
-            m_durableGeneration = std::max(m_durableGeneration, snapshot.generation);
-            m_saveFailing = false;
-        } else if (!m_saveFailing) {
-            // The frame loop retries every frame; one line per outage is enough.
-            m_failures.push_back("prefs: cannot save " + m_file.string() + " (" + failure +
-                                 "); keeping values in memory, will retry");
-            m_saveFailing = true;
-        }
-        m_finished = request;
-        m_saved.notify_all();
+        lock.unlock();
+        writePending();
+        lock.lock();
     }
 }
 
-// Runs on the writer thread. Returns "" once the values are durable, else what failed.
+void PreferenceStore::writePending() {
+    Snapshot snapshot;
+    std::uint64_t request = 0;
+    {
+        std::lock_guard lock(m_mutex);
+        if (!m_pending) {
+            return;
+        }
+        snapshot = std::move(*m_pending);
+        m_pending.reset();
+        request = m_requested;
+    }
+    std::string failure;
+    try {
+        failure = save(snapshot.values);
+    } catch (const std::exception& e) {
+        failure = e.what();
+    }
+    std::lock_guard lock(m_mutex);
+    if (failure.empty()) {
+        m_durableGeneration = std::max(m_durableGeneration, snapshot.generation);
+        m_saveFailing = false;
+    } else if (!m_saveFailing) {
+        // The frame loop retries every frame; one line per outage is enough.
+        m_failures.push_back("prefs: cannot save " + m_file.string() + " (" + failure +
+                             "); keeping values in memory, will retry");
+        m_saveFailing = true;
+    }
+    m_finished = request;
+    m_saved.notify_all();
+}
+
+// Runs on the writer thread (or, with none, the owner's). Returns "" once the values are durable,
+// else what failed.
 std::string PreferenceStore::save(const Values& values) {
     nlohmann::json doc = {{"version", kFormatVersion},
                           {"ints", nlohmann::json::object()},

@@ -78,6 +78,8 @@ class PreferenceStore {
     // Queues the current values for the writer; returns the request number to wait for.
     std::uint64_t handOver();
     void runWriter();
+    // Saves the pending snapshot, if any, and records the outcome.
+    void writePending();
     std::string save(const Values& values);
 
     std::filesystem::path m_file;
@@ -107,7 +109,7 @@ class PreferenceStore {
     bool m_mainGood = false;
     bool m_backupFailing = false;
 
-    std::thread m_writer;  // started once the store has loaded
+    std::thread m_writer;  // started once the store has loaded; none in a browser page
 };
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include "engine/services/thread_start.hpp"
 
+#include <pthread.h>
+
 #include <atomic>
 #include <climits>
 #include <string>
@@ -24,6 +26,18 @@ std::atomic<int> g_mostAtOnce = 0;
 
 void throwThreadStartFailed(const char* name, const std::system_error& cause) {
     throw std::system_error(cause.code(), std::string("cannot start the ") + name + " thread");
+}
+
+void detail::startDetached(const char* name, void* (*run)(void*), void* job) {
+    pthread_attr_t attributes;
+    pthread_attr_init(&attributes);
+    pthread_attr_setdetachstate(&attributes, PTHREAD_CREATE_DETACHED);
+    pthread_t thread;
+    int failed = pthread_create(&thread, &attributes, run, job);
+    pthread_attr_destroy(&attributes);
+    if (failed != 0) {
+        throwThreadStartFailed(name, std::system_error(failed, std::generic_category()));
+    }
 }
 
 ThreadSlot ThreadSlot::take(const char* name) {

@@ -5,8 +5,9 @@
 // without it or ends the run with that message. Tests make starts fail with RefuseThreadStarts
 // (every start) or LimitThreadStarts (past a number of live threads, as a browser's pool does).
 
-#include <chrono>
+#include <atomic>
 #include <future>
+#include <memory>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -53,26 +54,30 @@ std::thread startThread(const char* name, Body&& body) {
 }
 
 // A result made on a thread of its own. The thread is joined when the task goes, as the future
-// of std::async would wait for it; `ready` tells without waiting.
+// of std::async would wait for it; `ready` tells without waiting. Where the main thread may not
+// wait (a browser page, where even a join of a finished thread blocks), the thread starts
+// detached instead: its body owns all it touches, and `ready` says once the body is over.
 template <class Result>
 class AsyncTask {
   public:
     AsyncTask() = default;
-    AsyncTask(std::future<Result> future, std::thread thread)
-        : m_future(std::move(future)), m_thread(std::move(thread)) {}
+    AsyncTask(std::future<Result> future, std::thread thread,
+              std::shared_ptr<std::atomic<bool>> finished)
+        : m_future(std::move(future)),
+          m_thread(std::move(thread)),
+          m_finished(std::move(finished)) {}
     AsyncTask(AsyncTask&&) noexcept = default;
     AsyncTask& operator=(AsyncTask&& other) noexcept {
         join();
         m_future = std::move(other.m_future);
         m_thread = std::move(other.m_thread);
+        m_finished = std::move(other.m_finished);
         return *this;
     }
     ~AsyncTask() { join(); }
 
     bool valid() const { return m_future.valid(); }
-    bool ready() const {
-        return valid() && m_future.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
-    }
+    bool ready() const { return valid() && m_finished->load(); }
     void wait() const { m_future.wait(); }
     // Waits for the result (rethrowing what the body threw).
     Result get() {
@@ -90,8 +95,24 @@ class AsyncTask {
         }
     }
     std::future<Result> m_future;
-    std::thread m_thread;
+    std::thread m_thread;  // none when started detached
+    std::shared_ptr<std::atomic<bool>> m_finished;
 };
+
+namespace detail {
+
+// Runs `run(job)` on a detached thread (nothing ever joins it); throws std::system_error naming
+// the thread when it cannot start.
+void startDetached(const char* name, void* (*run)(void*), void* job);
+
+template <class Job>
+void* runJob(void* job) {
+    std::unique_ptr<Job> owned(static_cast<Job*>(job));
+    (*owned)();
+    return nullptr;
+}
+
+}  // namespace detail
 
 // Runs `body` on a thread of its own. Unlike std::async, whose thread in some standard libraries
 // waits for ever when it cannot start, a start that fails throws here.
@@ -100,8 +121,27 @@ auto startAsync(const char* name, Body&& body) {
     using Result = std::invoke_result_t<std::decay_t<Body>&>;
     std::packaged_task<Result()> task(std::forward<Body>(body));
     std::future<Result> future = task.get_future();
-    std::thread thread = startThread(name, std::move(task));
-    return AsyncTask<Result>(std::move(future), std::move(thread));
+    auto finished = std::make_shared<std::atomic<bool>>(false);
+    ThreadSlot slot = ThreadSlot::take(name);
+    auto job = [slot = std::move(slot), task = std::move(task), finished]() mutable {
+        task();
+        task = {};  // what the body held goes before the task counts as finished
+        finished->store(true);
+    };
+    std::thread thread;
+    if (kMainThreadMayWait) {
+        try {
+            thread = std::thread(std::move(job));
+        } catch (const std::system_error& e) {
+            throwThreadStartFailed(name, e);
+        }
+    } else {
+        using Job = decltype(job);
+        auto owned = std::make_unique<Job>(std::move(job));
+        detail::startDetached(name, &detail::runJob<Job>, owned.get());
+        owned.release();  // the thread owns it now
+    }
+    return AsyncTask<Result>(std::move(future), std::move(thread), std::move(finished));
 }
 
 // While one lives, every thread start above fails as under an exhausted process limit.

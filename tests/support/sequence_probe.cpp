@@ -1,5 +1,9 @@
 #include "support/sequence_probe.hpp"
 
+#include <memory>
+#include <string>
+
+#include "engine/core/trace.hpp"
 #include "engine/engine.hpp"
 #include "engine/services/scene_manager.hpp"
 
@@ -34,6 +38,12 @@ engine::TimedSequence SequenceProbe::steps(std::vector<float> list) {
             target.setActive(!target.object().activeSelf());
         }
     }
+}
+
+engine::TimedSequence SequenceProbe::labelHeldOverWait() {
+    static const std::string label = "SequenceProbe.held";
+    auto held = std::make_unique<engine::RefScope>(&label);
+    co_await engine::wait(1);
 }
 
 void registerProbe(engine::ClassRegistry& registry) {

@@ -28,11 +28,15 @@ class SequenceProbe : public engine::Behaviour {
     void Count() { ++count; }
     void Add(int amount) { count += amount; }
     void Run() { startSequence("steps", steps(waits)); }
+    // A sequence that holds a reference label over its one wait of a second, as a statement's
+    // temporaries kept alive over the suspension that follows it would.
+    void HoldLabel() { startSequence("held", labelHeldOverWait()); }
     void Stop() { stopAllSequences(); }
     void Load(const std::string& scene);
 
   private:
     engine::TimedSequence steps(std::vector<float> list);
+    engine::TimedSequence labelHeldOverWait();
 };
 
 void registerProbe(engine::ClassRegistry& registry);

@@ -68,6 +68,10 @@ def compare(level, web_dir, desktop, scratch):
     node = ["node", "--no-experimental-fetch", os.path.join(web_dir, "wildcargo_node.js")]
     native = autoplay([desktop], web_dir, level, work + "-desktop")
     web = autoplay(node, web_dir, level, work + "-node")
+    if native[0] != 0 or not native[2]:
+        # Two runs failing alike would compare equal: the desktop's must have played the level.
+        return False, "level %d: the desktop autoplay failed (status %s, %s)" % (
+            level, native[0], native[1])
     if native == web:
         return True, "level %d: identical (%d lines)" % (level, native[2].count(b"\n"))
     a, b = native[2].decode(), web[2].decode()

@@ -27,6 +27,7 @@ function serve(dir) {
   const script = path.join(__dirname, '..', '..', 'web', 'serve.py');
   const port = process.env.WILDCARGO_WEB_PORT || '0';
   const child = spawn('python3', [script, dir, port, '--quiet'], { stdio: ['ignore', 'pipe', 'inherit'] });
+  process.on('exit', () => child.kill());  // also when a test ends early
   return new Promise((resolve, reject) => {
     child.stdout.on('data', (chunk) => {
       const m = String(chunk).match(/(http:\/\/127\.0\.0\.1:\d+\/)/);
@@ -106,6 +107,17 @@ class GamePage {
   }
 }
 
+// Puppeteer wants the browser's path, not a name to look up.
+function chromiumOnPath() {
+  for (const dir of (process.env.PATH || '').split(':')) {
+    for (const name of ['chromium', 'chromium-browser']) {
+      const file = path.join(dir, name);
+      if (dir && fs.existsSync(file)) return file;
+    }
+  }
+  return skip('no chromium on PATH (scripts/web installs it)');
+}
+
 async function openBrowser(viewport) {
   const puppeteer = loadPuppeteer();
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'wc-chromium-'));
@@ -114,7 +126,7 @@ async function openBrowser(viewport) {
     '--no-first-run', '--autoplay-policy=no-user-gesture-required', `--user-data-dir=${profile}`];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');  // Chromium refuses root otherwise
   const browser = await puppeteer.launch({
-    executablePath: process.env.WILDCARGO_CHROMIUM || 'chromium',
+    executablePath: process.env.WILDCARGO_CHROMIUM || chromiumOnPath(),
     headless: false,  // --headless=new above
     args,
     ignoreDefaultArgs: ['--headless'],
@@ -140,15 +152,25 @@ async function tap(page, point) {
 }
 
 async function hold(page, point, seconds) {
-  await page.page.touchscreen.touchStart(point.x, point.y);
+  const finger = await page.page.touchscreen.touchStart(point.x, point.y);
   await sleep(seconds);
-  await page.page.touchscreen.touchEnd();
+  await finger.end();
 }
 
-// Waits until a console line matches `pattern`; throws naming `what` after `seconds`.
-async function waitFor(page, pattern, seconds, what) {
+// Another finger, down on `point` `after` seconds from now for `seconds`: with a `hold` under
+// way, two fingers on the screen at once.
+async function alsoHold(page, point, after, seconds) {
+  await sleep(after);
+  const finger = await page.page.touchscreen.touchStart(point.x, point.y);
+  await sleep(seconds);
+  await finger.end();
+}
+
+// Waits until a console line from line `from` on matches `pattern`; throws naming `what` after
+// `seconds`.
+async function waitFor(page, pattern, seconds, what, from = 0) {
   const end = Date.now() + seconds * 1000;
-  let seen = 0;
+  let seen = from;
   while (Date.now() < end) {
     for (; seen < page.lines.length; seen++) {
       if (pattern.test(page.lines[seen])) return page.lines[seen];
@@ -159,4 +181,4 @@ async function waitFor(page, pattern, seconds, what) {
                   `last: ${page.lines.slice(-3).join(' | ').slice(0, 400)})`);
 }
 
-module.exports = { openBrowser, serve, skip, tap, hold, waitFor, sleep };
+module.exports = { openBrowser, serve, skip, tap, hold, alsoHold, waitFor, sleep };
