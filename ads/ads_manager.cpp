@@ -1,10 +1,12 @@
 #include "ads/ads_manager.hpp"
 
-#include "engine/engine.hpp"
-#include "engine/memory_tiers.hpp"
-#include "engine/object.hpp"
-#include "engine/scene_manager.hpp"
-#include "engine/trace.hpp"
+#include "engine/access/ad_services.hpp"
+#include "engine/access/device.hpp"
+#include "engine/access/scenes.hpp"
+#include "engine/core/object.hpp"
+#include "engine/core/trace.hpp"
+#include "engine/services/memory_tiers.hpp"
+#include "engine/services/scene_manager.hpp"
 
 namespace {
 

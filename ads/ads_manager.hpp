@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "ads/banner_slots.hpp"
-#include "engine/ads_sdk.hpp"
-#include "engine/behaviour.hpp"
-#include "engine/class_registry.hpp"
+#include "engine/core/behaviour.hpp"
+#include "engine/core/class_registry.hpp"
+#include "engine/sdk/ads_sdk.hpp"
 #include "engine/session.hpp"
 
 class AdsManager : public engine::Behaviour {

@@ -1,7 +1,7 @@
 #include "ads/banner_slots.hpp"
 
 #include "ads/ads_manager.hpp"
-#include "engine/engine.hpp"
+#include "engine/access/ad_services.hpp"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "engine/ad_display.hpp"
+#include "engine/sdk/ad_display.hpp"
 
 // In the order the manager declares its slot fields.
 enum class BannerSlot {

@@ -2,7 +2,8 @@
 // every full-screen ad alive while it is on screen.
 
 #include "ads/ads_manager.hpp"
-#include "engine/engine.hpp"
+#include "engine/access/ad_services.hpp"
+#include "engine/access/log.hpp"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <array>
 
 #include "ads/ads_manager.hpp"
-#include "engine/engine.hpp"
+#include "engine/access/ad_services.hpp"
 
 namespace {
 

@@ -1,7 +1,8 @@
 #include "ads/ump_manager.hpp"
 
 #include "ads/ads_manager.hpp"
-#include "engine/engine.hpp"
+#include "engine/access/ad_services.hpp"
+#include "engine/access/log.hpp"
 
 void UmpManager::describe(engine::ClassBuilder<UmpManager>& c) {
     WC_OP(c, FuncStart);

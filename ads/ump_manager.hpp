@@ -7,9 +7,9 @@
 #include <memory>
 #include <optional>
 
-#include "engine/behaviour.hpp"
-#include "engine/class_registry.hpp"
-#include "engine/consent_sdk.hpp"
+#include "engine/core/behaviour.hpp"
+#include "engine/core/class_registry.hpp"
+#include "engine/sdk/consent_sdk.hpp"
 
 class UmpManager : public engine::Behaviour {
   public:

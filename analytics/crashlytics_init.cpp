@@ -2,9 +2,11 @@
 
 #include <string>
 
-#include "engine/analytics_sdk.hpp"
-#include "engine/crash_reporter.hpp"
-#include "engine/engine.hpp"
+#include "engine/access/analytics.hpp"
+#include "engine/access/crash_reports.hpp"
+#include "engine/access/log.hpp"
+#include "engine/sdk/analytics_sdk.hpp"
+#include "engine/sdk/crash_reporter.hpp"
 
 // As in FireBaseCustomScript, the continuation may run off the main thread: it reaches only the
 // service, the crash reporter's setting and the log.

@@ -2,8 +2,9 @@
 
 #include <string>
 
-#include "engine/analytics_sdk.hpp"
-#include "engine/engine.hpp"
+#include "engine/access/analytics.hpp"
+#include "engine/access/log.hpp"
+#include "engine/sdk/analytics_sdk.hpp"
 
 // The continuation runs on the service's worker thread: it captures nothing of this behaviour
 // and touches only the service and the log, both safe from any thread.

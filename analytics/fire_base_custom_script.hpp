@@ -2,8 +2,8 @@
 // Starts the analytics service when its object starts and, once its dependencies are found,
 // sends the game's one analytics event, "Game_Started".
 
-#include "engine/behaviour.hpp"
-#include "engine/class_registry.hpp"
+#include "engine/core/behaviour.hpp"
+#include "engine/core/class_registry.hpp"
 
 class FireBaseCustomScript : public engine::Behaviour {
   public:

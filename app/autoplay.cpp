@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <ostream>
 
-#include "engine/engine.hpp"
+#include "engine/access/clock.hpp"
 #include "gameplay/game_play_vorn.hpp"
 #include "runtime/runtime.hpp"
 

@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <ostream>
 
-#include "engine/engine.hpp"
+#include "engine/access/clock.hpp"
 #include "engine/parts/button.hpp"
-#include "engine/preference_store.hpp"
+#include "engine/services/preference_store.hpp"
 #include "frontend/level_selection.hpp"
 #include "frontend/main_menu_vorn.hpp"
 #include "frontend/user_profile_info.hpp"

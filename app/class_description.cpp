@@ -1,8 +1,8 @@
 #include "app/class_description.hpp"
 
 #include "app/campaign_autoplay.hpp"
-#include "engine/memory_tiers.hpp"
 #include "engine/parts/hud_widget.hpp"
+#include "engine/services/memory_tiers.hpp"
 #include "render/scene/material_library.hpp"
 #include "render/scene/motion_pose.hpp"
 #include "render/scene/picture_painter.hpp"

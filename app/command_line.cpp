@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <string>
 
-#include "engine/analytics_sdk.hpp"
-#include "engine/decimal_seconds.hpp"
+#include "engine/core/decimal_seconds.hpp"
+#include "engine/sdk/analytics_sdk.hpp"
 #include "runtime/run_script.hpp"
 
 namespace app {

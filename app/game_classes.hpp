@@ -1,7 +1,7 @@
 #pragma once
 // Every part kind and behaviour class of the game, registered by name for the scene loader.
 
-#include "engine/class_registry.hpp"
+#include "engine/core/class_registry.hpp"
 
 namespace app {
 

@@ -8,8 +8,8 @@
 
 #include "app/command_line.hpp"
 #include "app/game.hpp"
-#include "engine/file_reading.hpp"
-#include "engine/file_writing.hpp"
+#include "engine/services/file_reading.hpp"
+#include "engine/services/file_writing.hpp"
 
 namespace app {
 

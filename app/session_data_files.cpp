@@ -5,7 +5,7 @@
 
 #include <cerrno>
 
-#include "engine/file_writing.hpp"
+#include "engine/services/file_writing.hpp"
 
 namespace app {
 

@@ -12,8 +12,8 @@
 #include <ostream>
 #include <set>
 
-#include "engine/device.hpp"
-#include "engine/file_reading.hpp"
+#include "engine/services/device.hpp"
+#include "engine/services/file_reading.hpp"
 #include "sdk/crash_reports.hpp"
 
 namespace app {

@@ -9,7 +9,7 @@
 #include "app/session_data_files.hpp"
 #include "app/session_recording.hpp"
 #include "app/version.hpp"
-#include "engine/file_reading.hpp"
+#include "engine/services/file_reading.hpp"
 #include "render/input/player_input.hpp"
 
 namespace app {

@@ -4,7 +4,7 @@
 // mixer.
 
 #include "app/system_table.hpp"
-#include "engine/analytics_sdk.hpp"
+#include "engine/sdk/analytics_sdk.hpp"
 #include "render/input/player_input.hpp"
 #include "runtime/runtime.hpp"
 

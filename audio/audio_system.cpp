@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "audio/engine_hum.hpp"
+#include "engine/core/scene_tree.hpp"
 #include "runtime/world.hpp"
 
 namespace audio {

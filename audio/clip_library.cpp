@@ -10,7 +10,7 @@
 #include "audio/effects.hpp"
 #include "audio/music.hpp"
 #include "engine/engine.hpp"
-#include "engine/thread_start.hpp"
+#include "engine/services/thread_start.hpp"
 
 namespace audio {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "audio/clip.hpp"
-#include "engine/thread_start.hpp"
+#include "engine/services/thread_start.hpp"
 
 namespace audio {
 

@@ -8,7 +8,7 @@
 
 #include "app/game_classes.hpp"
 #include "app/systems.hpp"
-#include "engine/behaviour.hpp"
+#include "engine/core/behaviour.hpp"
 #include "engine/engine.hpp"
 #include "runtime/runtime.hpp"
 

@@ -14,8 +14,7 @@
 #include "bench/alloc_counter.hpp"
 #include "bench/bench_config.hpp"
 #include "render/ui/ad_banner_layout.hpp"
-#include "render/ui/ad_hud_clearance.hpp"
-#include "render/ui/ad_panel_clearance.hpp"
+#include "render/ui/screen_layout.hpp"
 #include "render/ui/ui_layout.hpp"
 #include "runtime/runtime.hpp"
 
@@ -76,19 +75,16 @@ void BM_UiLayoutWithBanners(benchmark::State& state) {
     const std::vector<render::UiBox> banners =
         state.range(1) != 0 ? gameBanners() : std::vector<render::UiBox>{};
     const auto scheme = engine::ControlScheme::TouchButtons;
-    std::vector<render::UiElement> layout;
-    render::UiLayout::layout(canvas.tree(), kW, kH, layout);
-    render::AdPanelClearance::makeRoom(layout, banners, scheme, kW, kH);
+    render::ScreenLayout layout;
+    layout.build(canvas.tree(), banners, scheme, kW, kH);
     uint64_t allocs = bench::allocationCount();
     for (auto _ : state) {
-        render::UiLayout::layout(canvas.tree(), kW, kH, layout);
-        render::AdHudClearance::makeRoom(layout, banners, scheme, kW, kH);
-        render::AdPanelClearance::makeRoom(layout, banners, scheme, kW, kH);
-        benchmark::DoNotOptimize(layout.data());
+        layout.build(canvas.tree(), banners, scheme, kW, kH);
+        benchmark::DoNotOptimize(layout.elements().data());
     }
     state.counters["allocs_per_frame"] = static_cast<double>(bench::allocationCount() - allocs) /
                                          static_cast<double>(state.iterations());
-    state.counters["elements"] = static_cast<double>(layout.size());
+    state.counters["elements"] = static_cast<double>(layout.elements().size());
     state.SetLabel(std::string(screen.scene) + " " + screen.panel);
 }
 BENCHMARK(BM_UiLayoutWithBanners)->ArgsProduct({{0, 1, 2}, {0, 1}})->Unit(benchmark::kMicrosecond);

@@ -6,7 +6,8 @@
 #include <cerrno>
 #include <thread>
 
-#include "engine/engine.hpp"
+#include "engine/access/log.hpp"
+#include "engine/core/trace.hpp"
 
 extern char** environ;
 

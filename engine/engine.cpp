@@ -2,24 +2,42 @@
 
 #include <stdexcept>
 
-#include "engine/audio_listener.hpp"
-#include "engine/scene_tree.hpp"
-#include "engine/trace.hpp"
+#include "engine/access/analytics.hpp"
+#include "engine/access/crash_reports.hpp"
+#include "engine/access/main_camera.hpp"
+#include "engine/access/prefs.hpp"
+#include "engine/access/scenes.hpp"
+#include "engine/core/core_host.hpp"
+#include "engine/core/scene_tree.hpp"
 
 namespace engine {
 
 namespace {
 Engine* g_current = nullptr;
-thread_local const std::string* t_refLabel = nullptr;
-const std::string kNoLabel;
 }  // namespace
+
+// The engine as its object model's host.
+struct Engine::Host final : CoreHost {
+    explicit Host(Engine& engine) : m_engine(engine) {}
+    TraceSink* traceSink() const override { return m_engine.traceSink; }
+    Scheduler& sequenceQueue() override { return m_engine.scheduler; }
+    Micros gameNow() const override { return m_engine.clock.now(); }
+    void logError(const std::string& message) override { m_engine.log.error(message); }
+    void reportCaughtException(const std::string& where, const std::string& message) override {
+        m_engine.log.error(where + ": " + message);
+        engine::reportCaughtException(where, message);
+    }
+    Engine& m_engine;
+};
 
 // Engines nest (a test may build one inside another); the newest is current.
 Engine::Engine() : m_previous(g_current) {
     g_current = this;
+    m_host = std::make_unique<Host>(*this);
 }
 
 Engine::~Engine() {
+    m_host.reset();
     g_current = m_previous;
 }
 
@@ -32,6 +50,75 @@ Engine& Engine::current() {
 
 bool Engine::installed() {
     return g_current != nullptr;
+}
+
+GameClock& time() {
+    return Engine::current().clock;
+}
+
+Scheduler& scheduler() {
+    return Engine::current().scheduler;
+}
+
+Log& log() {
+    return Engine::current().log;
+}
+
+Random& random() {
+    return Engine::current().random;
+}
+
+Device& device() {
+    return Engine::current().device;
+}
+
+App& app() {
+    return Engine::current().app;
+}
+
+AudioListener& listener() {
+    return Engine::current().listener;
+}
+
+RenderSettings& renderSettings() {
+    return Engine::current().render;
+}
+
+MainThreadQueue& mainThread() {
+    return Engine::current().mainThread;
+}
+
+AdDisplay& adDisplay() {
+    return Engine::current().adDisplay;
+}
+
+AdServices& adServices() {
+    return Engine::current().adServices;
+}
+
+AdsSdk& adsSdk() {
+    AdsSdk* installed = adServices().ads;
+    return installed != nullptr ? *installed : nullAdsSdk();
+}
+
+ConsentSdk& consentSdk() {
+    ConsentSdk* installed = adServices().consent;
+    return installed != nullptr ? *installed : nullConsentSdk();
+}
+
+AnalyticsSdk& analytics() {
+    AnalyticsSdk* installed = Engine::current().analytics;
+    return installed != nullptr ? *installed : nullAnalytics();
+}
+
+CrashReporter* crashReporter() {
+    return Engine::installed() ? Engine::current().crashReporter : nullptr;
+}
+
+void reportCaughtException(const std::string& where, const std::string& message) {
+    if (CrashReporter* reporter = crashReporter()) {
+        reporter->reportException(where, message);
+    }
 }
 
 Session& session() {
@@ -66,39 +153,7 @@ const WorldQuery& worldQuery() {
 
 Camera* mainCamera() {
     Engine& e = Engine::current();
-    return e.tree != nullptr ? e.tree->mainCamera() : nullptr;
-}
-
-bool tracing() {
-    return g_current != nullptr && g_current->traceSink != nullptr &&
-           g_current->traceSink->enabled();
-}
-
-void trace(std::string_view ev, TraceFields fields) {
-    if (tracing()) {
-        g_current->traceSink->write(ev, std::move(fields));
-    }
-}
-
-const std::string& currentRefLabel() {
-    return t_refLabel != nullptr ? *t_refLabel : kNoLabel;
-}
-
-RefScope::RefScope(const std::string* label) : m_previous(t_refLabel) {
-    if (label != nullptr && !label->empty()) {
-        t_refLabel = label;
-    }
-}
-
-RefScope::~RefScope() {
-    t_refLabel = m_previous;
-}
-
-void AudioListener::setVolume(float volume) {
-    m_volume = volume;
-    if (tracing()) {
-        trace("listener", {{"volume", volume}});
-    }
+    return e.tree != nullptr ? mainCameraOf(*e.tree) : nullptr;
 }
 
 }  // namespace engine

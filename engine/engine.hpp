@@ -1,20 +1,35 @@
 #pragma once
 // The services behind engine/: one Engine per run, installed by the runtime. Behaviours reach
-// them through the accessors below.
+// them through the accessor headers in engine/access/, each of which gives one service; this
+// header is for what sets the engine up (the runtime, the app, tests).
 
-#include "engine/ad_display.hpp"
-#include "engine/ads_sdk.hpp"
+#include <memory>
+
+#include "engine/access/ad_display.hpp"
+#include "engine/access/ad_services.hpp"
+#include "engine/access/app.hpp"
+#include "engine/access/clock.hpp"
+#include "engine/access/device.hpp"
+#include "engine/access/listener.hpp"
+#include "engine/access/log.hpp"
+#include "engine/access/main_thread.hpp"
+#include "engine/access/random.hpp"
+#include "engine/access/render_settings.hpp"
+#include "engine/access/scheduler.hpp"
+#include "engine/access/world_query.hpp"
 #include "engine/app.hpp"
-#include "engine/audio_listener.hpp"
-#include "engine/device.hpp"
-#include "engine/game_clock.hpp"
-#include "engine/log.hpp"
-#include "engine/main_thread_queue.hpp"
-#include "engine/random.hpp"
-#include "engine/render_settings.hpp"
-#include "engine/scheduler.hpp"
+#include "engine/core/scheduler.hpp"
+#include "engine/sdk/ad_display.hpp"
+#include "engine/sdk/ads_sdk.hpp"
+#include "engine/services/audio_listener.hpp"
+#include "engine/services/device.hpp"
+#include "engine/services/game_clock.hpp"
+#include "engine/services/log.hpp"
+#include "engine/services/main_thread_queue.hpp"
+#include "engine/services/random.hpp"
+#include "engine/services/render_settings.hpp"
+#include "engine/services/world_query.hpp"
 #include "engine/session.hpp"
-#include "engine/world_query.hpp"
 
 namespace engine {
 
@@ -25,6 +40,11 @@ class Camera;
 class SceneManager;
 class SceneTree;
 class TraceSink;
+
+// As engine/access/ declares them; the headers there also give the services' classes.
+PreferenceStore& prefs();
+SceneManager& scenes();
+Camera* mainCamera();
 
 class Engine {
   public:
@@ -57,44 +77,9 @@ class Engine {
     const WorldQuery* worldQuery = nullptr;  // null: no scenery is solid
 
   private:
+    struct Host;
     Engine* m_previous;
+    std::unique_ptr<Host> m_host;
 };
-
-inline GameClock& time() {
-    return Engine::current().clock;
-}
-inline Scheduler& scheduler() {
-    return Engine::current().scheduler;
-}
-inline Log& log() {
-    return Engine::current().log;
-}
-inline Random& random() {
-    return Engine::current().random;
-}
-inline Device& device() {
-    return Engine::current().device;
-}
-inline App& app() {
-    return Engine::current().app;
-}
-inline AudioListener& listener() {
-    return Engine::current().listener;
-}
-inline RenderSettings& renderSettings() {
-    return Engine::current().render;
-}
-inline MainThreadQueue& mainThread() {
-    return Engine::current().mainThread;
-}
-inline AdDisplay& adDisplay() {
-    return Engine::current().adDisplay;
-}
-PreferenceStore& prefs();
-SceneManager& scenes();
-// The solid scenery's answers; the null service when no physics runs.
-const WorldQuery& worldQuery();
-// The camera that renders the frame (the active one with the highest depth); null if none.
-Camera* mainCamera();
 
 }  // namespace engine

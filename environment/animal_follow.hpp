@@ -5,7 +5,7 @@
 
 #include <functional>
 
-#include "engine/object.hpp"
+#include "engine/core/object.hpp"
 #include "engine/parts/animator.hpp"
 #include "engine/parts/nav_agent.hpp"
 

@@ -1,9 +1,9 @@
 #pragma once
 // A gate that opens while the player's truck is inside its trigger volume and closes after.
 
-#include "engine/behaviour.hpp"
-#include "engine/class_registry.hpp"
-#include "engine/scene_ref.hpp"
+#include "engine/core/behaviour.hpp"
+#include "engine/core/class_registry.hpp"
+#include "engine/core/scene_ref.hpp"
 
 class AnimationController : public engine::Behaviour {
   public:

@@ -1,6 +1,6 @@
 #include "environment/camfar.hpp"
 
-#include "engine/engine.hpp"
+#include "engine/access/device.hpp"
 
 void camfar::awake() {
     ram = engine::device().memoryMB();

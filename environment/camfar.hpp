@@ -2,8 +2,8 @@
 // Shortens a camera's view distance on small devices: its tier's distance (100 at 2048 MB or
 // less, else 150), from the memory size recorded when the first camfar woke.
 
-#include "engine/behaviour.hpp"
-#include "engine/class_registry.hpp"
+#include "engine/core/behaviour.hpp"
+#include "engine/core/class_registry.hpp"
 #include "engine/parts/camera.hpp"
 #include "engine/session.hpp"
 

@@ -5,10 +5,10 @@
 
 #include <vector>
 
-#include "engine/behaviour.hpp"
-#include "engine/class_registry.hpp"
+#include "engine/core/behaviour.hpp"
+#include "engine/core/class_registry.hpp"
+#include "engine/core/timed_sequence.hpp"
 #include "engine/parts/mesh_renderer.hpp"
-#include "engine/timed_sequence.hpp"
 
 class ChangeTruckbodyMaterials : public engine::Behaviour {
   public:

@@ -4,7 +4,9 @@
 #include <string>
 
 #include "ads/ads_manager.hpp"
-#include "engine/engine.hpp"
+#include "engine/access/device.hpp"
+#include "engine/access/listener.hpp"
+#include "engine/access/log.hpp"
 #include "engine/parts/rigid_body.hpp"
 #include "gameplay/game_play_vorn.hpp"
 

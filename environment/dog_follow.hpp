@@ -2,11 +2,11 @@
 // An animal that follows an object one unit to its left; it slows from a run to a walk only
 // within the stopping distance.
 
-#include "engine/behaviour.hpp"
-#include "engine/class_registry.hpp"
+#include "engine/core/behaviour.hpp"
+#include "engine/core/class_registry.hpp"
+#include "engine/core/scene_ref.hpp"
 #include "engine/parts/animator.hpp"
 #include "engine/parts/nav_agent.hpp"
-#include "engine/scene_ref.hpp"
 
 class DogFollow : public engine::Behaviour {
   public:

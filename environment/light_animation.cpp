@@ -1,9 +1,10 @@
 #include "environment/light_animation.hpp"
 
-#include "engine/engine.hpp"
-#include "engine/object.hpp"
+#include "engine/access/clock.hpp"
+#include "engine/access/log.hpp"
+#include "engine/core/object.hpp"
+#include "engine/core/reference_error.hpp"
 #include "engine/parts/light.hpp"
-#include "engine/reference_error.hpp"
 
 // A curve without keys has no last key to run to: the light is left as the scene made it.
 void LightAnimation::start() {

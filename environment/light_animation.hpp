@@ -2,9 +2,9 @@
 // A light driven by an intensity curve: it follows the curve to its last key, then restarts at
 // the default intensity when it loops, or goes out when asked to, or keeps the curve's last value.
 
-#include "engine/behaviour.hpp"
-#include "engine/class_registry.hpp"
-#include "engine/curve.hpp"
+#include "engine/core/behaviour.hpp"
+#include "engine/core/class_registry.hpp"
+#include "engine/core/curve.hpp"
 
 class LightAnimation : public engine::Behaviour {
   public:

@@ -1,10 +1,10 @@
 #pragma once
 // A light that fades with distance: full `Intensity` at the target, 0 at `maxDistance` and beyond.
 
-#include "engine/behaviour.hpp"
-#include "engine/class_registry.hpp"
+#include "engine/core/behaviour.hpp"
+#include "engine/core/class_registry.hpp"
+#include "engine/core/scene_ref.hpp"
 #include "engine/parts/light.hpp"
-#include "engine/scene_ref.hpp"
 
 class LightLOD : public engine::Behaviour {
   public:

@@ -1,8 +1,8 @@
 #include "environment/look_at_camera.hpp"
 
-#include "engine/engine.hpp"
-#include "engine/object.hpp"
-#include "engine/reference_error.hpp"
+#include "engine/access/main_camera.hpp"
+#include "engine/core/object.hpp"
+#include "engine/core/reference_error.hpp"
 
 void LookAtCamera::describe(engine::ClassBuilder<LookAtCamera>& c) {
     WC_OP(c, LookCam);

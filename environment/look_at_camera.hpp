@@ -1,8 +1,8 @@
 #pragma once
 // A sign that faces the camera: once at start, or every frame.
 
-#include "engine/behaviour.hpp"
-#include "engine/class_registry.hpp"
+#include "engine/core/behaviour.hpp"
+#include "engine/core/class_registry.hpp"
 #include "engine/parts/camera.hpp"
 
 class LookAtCamera : public engine::Behaviour {

@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "engine/behaviour.hpp"
-#include "engine/object.hpp"
-#include "engine/scene_ref.hpp"
+#include "engine/core/behaviour.hpp"
+#include "engine/core/object.hpp"
+#include "engine/core/scene_ref.hpp"
 
 namespace environment {
 

@@ -2,7 +2,8 @@
 
 #include <string>
 
-#include "engine/engine.hpp"
+#include "engine/access/device.hpp"
+#include "engine/access/log.hpp"
 #include "frontend/level_selection.hpp"
 #include "gameplay/game_play_vorn.hpp"
 

@@ -3,8 +3,8 @@
 // no traffic at 3072 MB or less, 200 and traffic above. It reads the gameplay controller's traffic
 // list, so its work waits until the controller has registered itself, whatever the start order.
 
-#include "engine/behaviour.hpp"
-#include "engine/class_registry.hpp"
+#include "engine/core/behaviour.hpp"
+#include "engine/core/class_registry.hpp"
 #include "engine/parts/camera.hpp"
 
 class Qualityadjusting : public engine::Behaviour {

@@ -1,6 +1,7 @@
 #include "environment/random_sounds_script.hpp"
 
-#include "engine/engine.hpp"
+#include "engine/access/log.hpp"
+#include "engine/access/random.hpp"
 #include "environment/own_part.hpp"
 
 void RandomSoundsScript::describe(engine::ClassBuilder<RandomSoundsScript>& c) {

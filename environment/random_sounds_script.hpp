@@ -3,8 +3,8 @@
 
 #include <vector>
 
-#include "engine/behaviour.hpp"
-#include "engine/class_registry.hpp"
+#include "engine/core/behaviour.hpp"
+#include "engine/core/class_registry.hpp"
 #include "engine/parts/audio_source.hpp"
 
 class RandomSoundsScript : public engine::Behaviour {

@@ -1,6 +1,6 @@
 #include "environment/scrollwater.hpp"
 
-#include "engine/engine.hpp"
+#include "engine/access/clock.hpp"
 #include "environment/own_part.hpp"
 
 void Scrollwater::start() {

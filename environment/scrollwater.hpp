@@ -2,8 +2,8 @@
 // Scrolling water: the renderer's texture moves along its second coordinate by `scrollSpeed` per
 // second of game time since the app started.
 
-#include "engine/behaviour.hpp"
-#include "engine/class_registry.hpp"
+#include "engine/core/behaviour.hpp"
+#include "engine/core/class_registry.hpp"
 #include "engine/parts/mesh_renderer.hpp"
 
 class Scrollwater : public engine::Behaviour {

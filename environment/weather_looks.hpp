@@ -8,10 +8,10 @@
 #include <variant>
 #include <vector>
 
-#include "engine/class_registry.hpp"
-#include "engine/math.hpp"
+#include "engine/core/class_registry.hpp"
+#include "engine/core/math.hpp"
+#include "engine/core/scene_ref.hpp"
 #include "engine/parts/mesh_renderer.hpp"
-#include "engine/scene_ref.hpp"
 
 class WeatherSelection;
 

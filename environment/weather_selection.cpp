@@ -2,7 +2,9 @@
 
 #include <string>
 
-#include "engine/engine.hpp"
+#include "engine/access/device.hpp"
+#include "engine/access/log.hpp"
+#include "engine/access/render_settings.hpp"
 #include "engine/parts/light.hpp"
 #include "environment/connectivity_gate.hpp"
 #include "frontend/level_selection.hpp"

@@ -1,7 +1,7 @@
 #include "environment/wheelrotator.hpp"
 
-#include "engine/engine.hpp"
-#include "engine/object.hpp"
+#include "engine/access/clock.hpp"
+#include "engine/core/object.hpp"
 
 // Every frame: the turn is not traced, as the trace records the logic's calls, not animation.
 void wheelrotator::update() {

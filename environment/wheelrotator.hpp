@@ -1,8 +1,8 @@
 #pragma once
 // Spins its object about the chosen local axes, x then y then z, at `speed` degrees per second.
 
-#include "engine/behaviour.hpp"
-#include "engine/class_registry.hpp"
+#include "engine/core/behaviour.hpp"
+#include "engine/core/class_registry.hpp"
 
 class wheelrotator : public engine::Behaviour {
   public:

@@ -1,6 +1,6 @@
 #include "frontend/avatar_picture.hpp"
 
-#include "engine/engine.hpp"
+#include "engine/access/log.hpp"
 
 namespace frontend {
 

@@ -1,9 +1,10 @@
 #include "frontend/choice_highlight.hpp"
 
-#include "engine/engine.hpp"
+#include "engine/access/log.hpp"
+#include "engine/access/prefs.hpp"
 #include "engine/parts/button.hpp"
 #include "engine/parts/vehicle_controller.hpp"
-#include "engine/preference_store.hpp"
+#include "engine/services/preference_store.hpp"
 
 namespace {
 const char* const kControlScheme = "controlScheme";

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/behaviour.hpp"
-#include "engine/class_registry.hpp"
+#include "engine/core/behaviour.hpp"
+#include "engine/core/class_registry.hpp"
+#include "engine/core/scene_ref.hpp"
 #include "engine/parts/canvas_scaler.hpp"
-#include "engine/scene_ref.hpp"
 
 class ChoiceHighlight : public engine::Behaviour {
   public:

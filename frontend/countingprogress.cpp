@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string>
 
-#include "engine/browser_page.hpp"
-#include "engine/engine.hpp"
+#include "engine/access/clock.hpp"
+#include "engine/services/browser_page.hpp"
 
 // The test comes before the addition, so the last counting frame may read a little over 100.
 void countingprogress::update() {

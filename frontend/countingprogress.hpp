@@ -2,10 +2,10 @@
 // A loading panel's percentage label: counts up at `speed` percent a second of game time while
 // its object is active, then reads "Done".
 
-#include "engine/behaviour.hpp"
-#include "engine/class_registry.hpp"
+#include "engine/core/behaviour.hpp"
+#include "engine/core/class_registry.hpp"
+#include "engine/core/scene_ref.hpp"
 #include "engine/parts/text_label.hpp"
-#include "engine/scene_ref.hpp"
 
 class countingprogress : public engine::Behaviour {
   public:

@@ -3,11 +3,13 @@
 #include <string>
 
 #include "ads/ads_manager.hpp"
-#include "engine/browser_page.hpp"
-#include "engine/engine.hpp"
+#include "engine/access/log.hpp"
+#include "engine/access/prefs.hpp"
+#include "engine/access/scenes.hpp"
 #include "engine/parts/button.hpp"
-#include "engine/preference_store.hpp"
-#include "engine/scene_manager.hpp"
+#include "engine/services/browser_page.hpp"
+#include "engine/services/preference_store.hpp"
+#include "engine/services/scene_manager.hpp"
 #include "keys/pref_keys.hpp"
 
 void LevelSelection::describe(engine::ClassBuilder<LevelSelection>& c) {

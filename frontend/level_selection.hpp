@@ -6,11 +6,11 @@
 
 #include <vector>
 
-#include "engine/behaviour.hpp"
-#include "engine/class_registry.hpp"
-#include "engine/scene_ref.hpp"
+#include "engine/core/behaviour.hpp"
+#include "engine/core/class_registry.hpp"
+#include "engine/core/scene_ref.hpp"
+#include "engine/core/timed_sequence.hpp"
 #include "engine/session.hpp"
-#include "engine/timed_sequence.hpp"
 
 class LevelSelection : public engine::Behaviour {
   public:

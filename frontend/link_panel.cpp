@@ -1,7 +1,7 @@
 #include "frontend/link_panel.hpp"
 
+#include "engine/access/app.hpp"
 #include "engine/app.hpp"
-#include "engine/engine.hpp"
 
 void LinkPanel::describe(engine::ClassBuilder<LinkPanel>& c) {
     WC_OP(c, CopyAddress);

@@ -6,10 +6,10 @@
 
 #include <string>
 
-#include "engine/behaviour.hpp"
-#include "engine/class_registry.hpp"
+#include "engine/core/behaviour.hpp"
+#include "engine/core/class_registry.hpp"
+#include "engine/core/scene_ref.hpp"
 #include "engine/parts/text_label.hpp"
-#include "engine/scene_ref.hpp"
 
 class LinkPanel : public engine::Behaviour {
   public:

@@ -2,10 +2,10 @@
 // The bar under a loading panel's percentage: fills as its counting label counts, so the splash
 // shows how far the loading has come at a glance, and never goes back. It writes no trace line.
 
-#include "engine/behaviour.hpp"
-#include "engine/class_registry.hpp"
+#include "engine/core/behaviour.hpp"
+#include "engine/core/class_registry.hpp"
+#include "engine/core/scene_ref.hpp"
 #include "engine/parts/image.hpp"
-#include "engine/scene_ref.hpp"
 #include "frontend/countingprogress.hpp"
 
 class LoadingBar : public engine::Behaviour {

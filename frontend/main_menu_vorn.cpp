@@ -4,11 +4,15 @@
 
 #include "ads/ads_manager.hpp"
 #include "ads/ump_manager.hpp"
-#include "engine/engine.hpp"
+#include "engine/access/app.hpp"
+#include "engine/access/clock.hpp"
+#include "engine/access/device.hpp"
+#include "engine/access/listener.hpp"
+#include "engine/access/prefs.hpp"
 #include "engine/parts/animator.hpp"
 #include "engine/parts/image.hpp"
 #include "engine/parts/vehicle_controller.hpp"
-#include "engine/preference_store.hpp"
+#include "engine/services/preference_store.hpp"
 #include "frontend/avatar_picture.hpp"
 #include "keys/pref_keys.hpp"
 

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/behaviour.hpp"
-#include "engine/class_registry.hpp"
+#include "engine/core/behaviour.hpp"
+#include "engine/core/class_registry.hpp"
+#include "engine/core/scene_ref.hpp"
+#include "engine/core/timed_sequence.hpp"
 #include "engine/parts/canvas_scaler.hpp"
 #include "engine/parts/text_label.hpp"
-#include "engine/scene_ref.hpp"
-#include "engine/timed_sequence.hpp"
 
 class MainMenu_Vorn : public engine::Behaviour {
   public:

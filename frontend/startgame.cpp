@@ -1,8 +1,9 @@
 #include "frontend/startgame.hpp"
 
 #include "ads/ads_manager.hpp"
-#include "engine/engine.hpp"
-#include "engine/scene_manager.hpp"
+#include "engine/access/clock.hpp"
+#include "engine/access/scenes.hpp"
+#include "engine/services/scene_manager.hpp"
 
 void startgame::start() {
     engine::time().setTimeScale(1);

@@ -2,10 +2,10 @@
 // The splash script: shows the logo, then the loading panel with banners, asks for a
 // full-screen advertisement and opens the main menu 10 s after the splash scene starts.
 
-#include "engine/behaviour.hpp"
-#include "engine/class_registry.hpp"
-#include "engine/scene_ref.hpp"
-#include "engine/timed_sequence.hpp"
+#include "engine/core/behaviour.hpp"
+#include "engine/core/class_registry.hpp"
+#include "engine/core/scene_ref.hpp"
+#include "engine/core/timed_sequence.hpp"
 
 class startgame : public engine::Behaviour {
   public:

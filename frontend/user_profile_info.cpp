@@ -1,7 +1,7 @@
 #include "frontend/user_profile_info.hpp"
 
-#include "engine/engine.hpp"
-#include "engine/preference_store.hpp"
+#include "engine/access/prefs.hpp"
+#include "engine/services/preference_store.hpp"
 #include "frontend/avatar_picture.hpp"
 #include "keys/pref_keys.hpp"
 

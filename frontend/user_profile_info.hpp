@@ -5,13 +5,13 @@
 
 #include <vector>
 
-#include "engine/behaviour.hpp"
-#include "engine/class_registry.hpp"
+#include "engine/core/behaviour.hpp"
+#include "engine/core/class_registry.hpp"
+#include "engine/core/scene_ref.hpp"
+#include "engine/core/timed_sequence.hpp"
 #include "engine/parts/image.hpp"
 #include "engine/parts/input_field.hpp"
 #include "engine/parts/text_label.hpp"
-#include "engine/scene_ref.hpp"
-#include "engine/timed_sequence.hpp"
 
 class UserProfileInfo : public engine::Behaviour {
   public:

@@ -1,6 +1,6 @@
 // libFuzzer harness: whatever bytes sit in prefs.json, opening the store must not crash or throw,
 // and a save made on top of what it loaded must open again cleanly.
-#include "engine/preference_store.hpp"
+#include "engine/services/preference_store.hpp"
 
 #include <cstddef>
 #include <cstdint>

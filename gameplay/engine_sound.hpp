@@ -3,7 +3,7 @@
 // prompts) and restored when an encounter gives the truck back. `truck` is any reference to the
 // truck's object; the settings go to its vehicle controller.
 
-#include "engine/scene_ref.hpp"
+#include "engine/core/scene_ref.hpp"
 
 // The five engine-sound settings to 0: maximum, minimum and idle volume, maximum and minimum pitch.
 void muteEngineSound(const engine::SceneRef& truck);

@@ -7,13 +7,13 @@
 
 #include <cstddef>
 
-#include "engine/behaviour.hpp"
-#include "engine/class_registry.hpp"
+#include "engine/core/behaviour.hpp"
+#include "engine/core/class_registry.hpp"
+#include "engine/core/scene_ref.hpp"
+#include "engine/core/timed_sequence.hpp"
 #include "engine/parts/audio_source.hpp"
 #include "engine/parts/text_label.hpp"
-#include "engine/scene_ref.hpp"
 #include "engine/session.hpp"
-#include "engine/timed_sequence.hpp"
 #include "gameplay/intro_player.hpp"
 #include "gameplay/level_completion.hpp"
 #include "gameplay/pause_menu.hpp"

@@ -6,7 +6,7 @@
 
 #include "ads/ads_manager.hpp"
 #include "engine/engine.hpp"
-#include "engine/preference_store.hpp"
+#include "engine/services/preference_store.hpp"
 #include "frontend/level_selection.hpp"
 #include "gameplay/engine_sound.hpp"
 #include "gameplay/game_play_vorn.hpp"

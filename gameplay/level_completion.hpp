@@ -4,8 +4,8 @@
 // sequence ends by starting the shared reward sequence Complete, which opens the completion
 // panel, writes the level's flag and adds the coins. The sequences belong to the controller.
 
-#include "engine/scene_ref.hpp"
-#include "engine/timed_sequence.hpp"
+#include "engine/core/scene_ref.hpp"
+#include "engine/core/timed_sequence.hpp"
 #include "gameplay/truck_contact_handler.hpp"
 
 class GamePlayVorn;

@@ -7,8 +7,8 @@
 
 #include <string>
 
-#include "engine/behaviour.hpp"
-#include "engine/class_registry.hpp"
+#include "engine/core/behaviour.hpp"
+#include "engine/core/class_registry.hpp"
 #include "gameplay/script_step.hpp"
 
 class GamePlayVorn;

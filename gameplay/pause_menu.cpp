@@ -3,7 +3,7 @@
 #include "ads/ads_manager.hpp"
 #include "engine/engine.hpp"
 #include "engine/parts/rigid_body.hpp"
-#include "engine/scene_manager.hpp"
+#include "engine/services/scene_manager.hpp"
 #include "frontend/level_selection.hpp"
 
 namespace {

@@ -3,11 +3,11 @@
 // (restart, home, next level) after a loading panel and an interstitial. Their sequences belong
 // to the controller that holds this helper, so the trace names it as their owner.
 
-#include "engine/behaviour.hpp"
+#include "engine/core/behaviour.hpp"
+#include "engine/core/scene_ref.hpp"
+#include "engine/core/sized_list.hpp"
+#include "engine/core/timed_sequence.hpp"
 #include "engine/parts/audio_source.hpp"
-#include "engine/scene_ref.hpp"
-#include "engine/sized_list.hpp"
-#include "engine/timed_sequence.hpp"
 #include "gameplay/truck_contact_handler.hpp"
 
 class PauseMenu {

@@ -18,8 +18,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/class_registry.hpp"
-#include "engine/timed_sequence.hpp"
+#include "engine/core/class_registry.hpp"
+#include "engine/core/timed_sequence.hpp"
 
 class GamePlayVorn;
 

@@ -3,7 +3,7 @@
 // from this: truck/ sits above gameplay/ and calls the controller's operations, so the
 // controller's reference to the truck must not need truck/ in return.
 
-#include "engine/behaviour.hpp"
+#include "engine/core/behaviour.hpp"
 
 class TruckContactHandler : public engine::Behaviour {
   public:

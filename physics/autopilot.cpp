@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "engine/engine.hpp"
+#include "engine/access/log.hpp"
 #include "engine/parts/route.hpp"
 #include "engine/parts/vehicle_controller.hpp"
 #include "physics/physics_body.hpp"

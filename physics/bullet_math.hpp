@@ -4,8 +4,8 @@
 
 #include <btBulletDynamicsCommon.h>
 
-#include "engine/math.hpp"
-#include "engine/object.hpp"
+#include "engine/core/math.hpp"
+#include "engine/core/object.hpp"
 
 namespace physics {
 

@@ -4,7 +4,7 @@
 // object is active are visited. Movement is not traced; a kinematic body on the object follows
 // it in the next physics step.
 
-#include "engine/math.hpp"
+#include "engine/core/math.hpp"
 #include "runtime/system.hpp"
 
 namespace engine {

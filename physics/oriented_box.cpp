@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/object.hpp"
+#include "engine/core/object.hpp"
 #include "engine/parts/box_collider.hpp"
 #include "physics/bullet_math.hpp"
 

@@ -2,7 +2,7 @@
 // A box in world space, for trigger overlap tests: exact for boxes at any orientation, and
 // independent of the solver's contact thresholds.
 
-#include "engine/math.hpp"
+#include "engine/core/math.hpp"
 
 namespace engine {
 class BoxCollider;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/object.hpp"
+#include "engine/core/object.hpp"
 #include "engine/parts/box_collider.hpp"
 #include "engine/parts/rigid_body.hpp"
 #include "physics/bullet_math.hpp"

@@ -9,8 +9,8 @@
 #include <memory>
 #include <vector>
 
-#include "engine/math.hpp"
-#include "engine/part_watch.hpp"
+#include "engine/core/math.hpp"
+#include "engine/core/part_watch.hpp"
 
 namespace engine {
 class BoxCollider;

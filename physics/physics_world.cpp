@@ -5,12 +5,12 @@
 #include <mutex>
 #include <new>
 
-#include "engine/engine.hpp"
-#include "engine/out_of_memory.hpp"
+#include "engine/access/log.hpp"
 #include "engine/parts/box_collider.hpp"
 #include "engine/parts/plane_collider.hpp"
 #include "engine/parts/rigid_body.hpp"
 #include "engine/parts/terrain_collider.hpp"
+#include "engine/services/out_of_memory.hpp"
 #include "physics/bullet_math.hpp"
 #include "physics/ray_cast.hpp"
 #include "physics/scenery_world.hpp"

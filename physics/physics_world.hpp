@@ -11,7 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/math.hpp"
+#include "engine/core/math.hpp"
 #include "physics/physics_body.hpp"
 #include "physics/static_collider.hpp"
 #include "physics/vehicle.hpp"

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "engine/math.hpp"
+#include "engine/core/math.hpp"
 
 namespace physics {
 

@@ -4,7 +4,7 @@
 // way. Installed as a system for as long as the runtime runs.
 
 #include "engine/engine.hpp"
-#include "engine/world_query.hpp"
+#include "engine/services/world_query.hpp"
 #include "runtime/system.hpp"
 #include "runtime/systems.hpp"
 #include "runtime/world.hpp"

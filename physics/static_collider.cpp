@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "engine/object.hpp"
+#include "engine/core/object.hpp"
 #include "engine/parts/box_collider.hpp"
 #include "engine/parts/plane_collider.hpp"
 #include "engine/parts/terrain_collider.hpp"

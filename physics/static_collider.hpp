@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/math.hpp"
-#include "engine/part_watch.hpp"
+#include "engine/core/math.hpp"
+#include "engine/core/part_watch.hpp"
 
 namespace engine {
 class BoxCollider;

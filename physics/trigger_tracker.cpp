@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/object.hpp"
+#include "engine/core/object.hpp"
 #include "engine/parts/box_collider.hpp"
 #include "engine/parts/rigid_body.hpp"
 #include "runtime/world.hpp"

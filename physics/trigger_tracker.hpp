@@ -16,7 +16,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/part_watch.hpp"
+#include "engine/core/part_watch.hpp"
 #include "physics/oriented_box.hpp"
 
 class btBroadphaseInterface;

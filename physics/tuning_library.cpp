@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "engine/engine.hpp"
+#include "engine/access/log.hpp"
 
 namespace physics {
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <optional>
 
-#include "engine/object.hpp"
+#include "engine/core/object.hpp"
 #include "engine/parts/rigid_body.hpp"
 #include "physics/bullet_math.hpp"
 #include "physics/physics_body.hpp"

@@ -5,8 +5,8 @@
 #include <limits>
 #include <sstream>
 
-#include "engine/file_reading.hpp"
-#include "engine/json_reader.hpp"
+#include "engine/services/file_reading.hpp"
+#include "engine/services/json_reader.hpp"
 
 namespace physics {
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/curve.hpp"
-#include "engine/math.hpp"
+#include "engine/core/curve.hpp"
+#include "engine/core/math.hpp"
 
 namespace physics {
 

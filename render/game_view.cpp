@@ -5,12 +5,14 @@
 #include <algorithm>
 #include <set>
 
+#include "engine/core/object.hpp"
+#include "engine/core/scene_tree.hpp"
 #include "engine/engine.hpp"
 #include "engine/parts/image.hpp"
 #include "engine/parts/mesh_renderer.hpp"
 #include "engine/parts/route.hpp"
 #include "engine/parts/vehicle_controller.hpp"
-#include "engine/preference_store.hpp"
+#include "engine/services/preference_store.hpp"
 #include "render/platform/clipboard.hpp"
 #include "render/platform/imgui_gl_backend.hpp"
 #include "render/scene/scene_collector.hpp"

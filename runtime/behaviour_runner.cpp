@@ -1,6 +1,6 @@
 #include "runtime/behaviour_runner.hpp"
 
-#include "engine/crash_reporter.hpp"
+#include "engine/access/crash_reports.hpp"
 
 namespace runtime {
 

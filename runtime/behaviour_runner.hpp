@@ -9,9 +9,9 @@
 #include <string>
 #include <unordered_map>
 
-#include "engine/game_clock.hpp"
-#include "engine/log.hpp"
-#include "engine/scene_tree.hpp"
+#include "engine/core/scene_tree.hpp"
+#include "engine/services/game_clock.hpp"
+#include "engine/services/log.hpp"
 
 namespace runtime {
 

@@ -4,7 +4,7 @@
 #include <set>
 #include <system_error>
 
-#include "engine/file_reading.hpp"
+#include "engine/services/file_reading.hpp"
 #include "runtime/scene_loader.hpp"
 
 namespace runtime {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/class_registry.hpp"
+#include "engine/core/class_registry.hpp"
 
 namespace runtime {
 

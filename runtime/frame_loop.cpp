@@ -4,7 +4,7 @@
 #include <limits>
 #include <stdexcept>
 
-#include "engine/preference_store.hpp"
+#include "engine/services/preference_store.hpp"
 
 namespace runtime {
 

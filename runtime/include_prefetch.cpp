@@ -5,7 +5,7 @@
 #include <system_error>
 
 #include "engine/engine.hpp"
-#include "engine/thread_start.hpp"
+#include "engine/services/thread_start.hpp"
 
 namespace runtime::loading {
 

@@ -1,6 +1,6 @@
 #include "runtime/load_context.hpp"
 
-#include "engine/file_reading.hpp"
+#include "engine/services/file_reading.hpp"
 
 namespace runtime::loading {
 

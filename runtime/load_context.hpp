@@ -11,10 +11,10 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/behaviour.hpp"
-#include "engine/class_registry.hpp"
-#include "engine/file_reading.hpp"
-#include "engine/json_reader.hpp"
+#include "engine/core/behaviour.hpp"
+#include "engine/core/class_registry.hpp"
+#include "engine/services/file_reading.hpp"
+#include "engine/services/json_reader.hpp"
 #include "runtime/scene.hpp"
 
 namespace runtime::loading {

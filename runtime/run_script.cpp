@@ -4,8 +4,8 @@
 #include <climits>
 #include <cstring>
 
-#include "engine/decimal_seconds.hpp"
-#include "engine/file_reading.hpp"
+#include "engine/core/decimal_seconds.hpp"
+#include "engine/services/file_reading.hpp"
 
 namespace runtime {
 namespace {

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/class_registry.hpp"
+#include "engine/core/class_registry.hpp"
 #include "engine/engine.hpp"
-#include "engine/preference_store.hpp"
+#include "engine/services/preference_store.hpp"
 #include "runtime/behaviour_runner.hpp"
 #include "runtime/frame_loop.hpp"
 #include "runtime/run_script.hpp"

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/object.hpp"
-#include "engine/render_settings.hpp"
+#include "engine/core/object.hpp"
+#include "engine/services/render_settings.hpp"
 
 namespace runtime {
 

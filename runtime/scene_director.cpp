@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/trace.hpp"
+#include "engine/core/trace.hpp"
 #include "runtime/world.hpp"
 
 namespace runtime {

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/scene_tree.hpp"
 #include "engine/engine.hpp"
-#include "engine/scene_manager.hpp"
-#include "engine/scene_tree.hpp"
+#include "engine/services/scene_manager.hpp"
 #include "runtime/behaviour_runner.hpp"
 #include "runtime/scene.hpp"
 #include "runtime/scene_loader.hpp"

@@ -8,9 +8,9 @@
 #include <thread>
 
 #include "engine/engine.hpp"
-#include "engine/file_reading.hpp"
-#include "engine/out_of_memory.hpp"
-#include "engine/thread_start.hpp"
+#include "engine/services/file_reading.hpp"
+#include "engine/services/out_of_memory.hpp"
+#include "engine/services/thread_start.hpp"
 #include "runtime/include_prefetch.hpp"
 #include "runtime/json_field_source.hpp"
 #include "runtime/load_context.hpp"

@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/class_registry.hpp"
-#include "engine/thread_start.hpp"
+#include "engine/core/class_registry.hpp"
+#include "engine/services/thread_start.hpp"
 #include "runtime/load_context.hpp"
 #include "runtime/scene.hpp"
 

@@ -6,8 +6,8 @@
 #include <functional>
 #include <map>
 
-#include "engine/game_clock.hpp"
-#include "engine/log.hpp"
+#include "engine/services/game_clock.hpp"
+#include "engine/services/log.hpp"
 #include "runtime/run_script.hpp"
 
 namespace runtime {

@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/game_clock.hpp"
+#include "engine/services/game_clock.hpp"
 
 namespace runtime {
 

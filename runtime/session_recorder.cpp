@@ -11,8 +11,8 @@
 #include <chrono>
 #include <cstring>
 
-#include "engine/file_writing.hpp"
-#include "engine/thread_start.hpp"
+#include "engine/services/file_writing.hpp"
+#include "engine/services/thread_start.hpp"
 
 namespace runtime {
 

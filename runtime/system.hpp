@@ -3,7 +3,7 @@
 // Each hook belongs to one phase of the frame; the frame loop calls them in the order the
 // systems were added (the game's system table, app/system_table.hpp), input hooks by priority.
 
-#include "engine/game_clock.hpp"
+#include "engine/services/game_clock.hpp"
 
 namespace engine {
 class Object;

@@ -9,9 +9,9 @@
 #include <stdexcept>
 #include <string>
 
-#include "engine/file_writing.hpp"
-#include "engine/game_clock.hpp"
-#include "engine/trace.hpp"
+#include "engine/core/trace.hpp"
+#include "engine/services/file_writing.hpp"
+#include "engine/services/game_clock.hpp"
 
 namespace runtime {
 

@@ -8,8 +8,8 @@
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 
+#include "engine/core/scene_tree.hpp"
 #include "engine/engine.hpp"
-#include "engine/scene_tree.hpp"
 #include "runtime/scene.hpp"
 
 namespace runtime {

@@ -3,8 +3,8 @@
 #include <string>
 #include <system_error>
 
-#include "engine/engine.hpp"
-#include "engine/thread_start.hpp"
+#include "engine/access/log.hpp"
+#include "engine/services/thread_start.hpp"
 
 namespace sdk {
 

@@ -11,7 +11,7 @@
 #include <thread>
 #include <utility>
 
-#include "engine/main_thread_queue.hpp"
+#include "engine/services/main_thread_queue.hpp"
 
 namespace sdk {
 

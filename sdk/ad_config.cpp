@@ -1,7 +1,7 @@
 #include "sdk/ad_config.hpp"
 
-#include "engine/file_reading.hpp"
-#include "engine/json_reader.hpp"
+#include "engine/services/file_reading.hpp"
+#include "engine/services/json_reader.hpp"
 
 #include <cstdint>
 #include <fstream>

@@ -10,7 +10,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "engine/ads_sdk.hpp"
+#include "engine/sdk/ads_sdk.hpp"
 
 namespace sdk {
 

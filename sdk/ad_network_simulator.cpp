@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/core/trace.hpp"
 #include "engine/engine.hpp"
-#include "engine/trace.hpp"
 #include "runtime/world.hpp"
 
 namespace sdk {

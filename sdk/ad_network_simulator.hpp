@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/ads_sdk.hpp"
-#include "engine/trace.hpp"
+#include "engine/core/trace.hpp"
+#include "engine/sdk/ads_sdk.hpp"
 #include "runtime/system.hpp"
 #include "sdk/ad_callback_worker.hpp"
 #include "sdk/ad_config.hpp"

@@ -2,9 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/trace.hpp"
 #include "engine/engine.hpp"
-#include "engine/thread_start.hpp"
-#include "engine/trace.hpp"
+#include "engine/services/thread_start.hpp"
 
 namespace sdk {
 

@@ -17,10 +17,10 @@
 #include <thread>
 #include <vector>
 
-#include "engine/analytics_sdk.hpp"
-#include "engine/file_writing.hpp"
-#include "engine/game_clock.hpp"
-#include "engine/main_thread_queue.hpp"
+#include "engine/sdk/analytics_sdk.hpp"
+#include "engine/services/file_writing.hpp"
+#include "engine/services/game_clock.hpp"
+#include "engine/services/main_thread_queue.hpp"
 
 namespace sdk {
 

@@ -2,8 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/trace.hpp"
 #include "engine/engine.hpp"
-#include "engine/trace.hpp"
 
 namespace sdk {
 

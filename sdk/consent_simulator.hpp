@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <optional>
 
-#include "engine/consent_sdk.hpp"
+#include "engine/sdk/consent_sdk.hpp"
 #include "sdk/ad_callback_worker.hpp"
 #include "sdk/ad_config.hpp"
 #include "sdk/consent_store.hpp"

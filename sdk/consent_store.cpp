@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <nlohmann/json.hpp>
 
-#include "engine/file_reading.hpp"
-#include "engine/file_writing.hpp"
+#include "engine/services/file_reading.hpp"
+#include "engine/services/file_writing.hpp"
 
 namespace sdk {
 

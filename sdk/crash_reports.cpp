@@ -16,9 +16,9 @@
 #include <exception>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/trace.hpp"
 #include "engine/engine.hpp"
-#include "engine/file_writing.hpp"
-#include "engine/trace.hpp"
+#include "engine/services/file_writing.hpp"
 
 namespace sdk {
 

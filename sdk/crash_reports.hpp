@@ -19,8 +19,8 @@
 #include <string>
 #include <unordered_map>
 
-#include "engine/crash_reporter.hpp"
-#include "engine/game_clock.hpp"
+#include "engine/sdk/crash_reporter.hpp"
+#include "engine/services/game_clock.hpp"
 
 namespace sdk {
 

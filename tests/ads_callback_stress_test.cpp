@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "ads_fixture.hpp"
-#include "engine/main_thread_queue.hpp"
+#include "engine/services/main_thread_queue.hpp"
 #include "sdk/ad_callback_worker.hpp"
 
 TEST(AdCallbackStress, TenThousandCallbacksFromFourWorkersArriveOnTheMainThreadInOrder) {

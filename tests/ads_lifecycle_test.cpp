@@ -7,7 +7,7 @@
 #include <algorithm>
 
 #include "ads_fixture.hpp"
-#include "engine/scene_manager.hpp"
+#include "engine/services/scene_manager.hpp"
 
 using ads_test::AdsRun;
 using ads_test::AdsRunOptions;

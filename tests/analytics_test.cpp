@@ -20,10 +20,10 @@
 
 #include "analytics/crashlytics_init.hpp"
 #include "analytics/fire_base_custom_script.hpp"
-#include "engine/analytics_sdk.hpp"
-#include "engine/crash_reporter.hpp"
 #include "engine/engine.hpp"
-#include "engine/file_writing.hpp"
+#include "engine/sdk/analytics_sdk.hpp"
+#include "engine/sdk/crash_reporter.hpp"
+#include "engine/services/file_writing.hpp"
 #include "runtime/scene.hpp"
 #include "sdk/analytics_service.hpp"
 #include "sdk/crash_reports.hpp"

@@ -9,7 +9,7 @@
 #include <thread>
 
 #include "audio/clip_library.hpp"
-#include "engine/thread_start.hpp"
+#include "engine/services/thread_start.hpp"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "engine/engine.hpp"
-#include "engine/scene_manager.hpp"
+#include "engine/services/scene_manager.hpp"
 #include "support/test_runtime.hpp"
 
 namespace {

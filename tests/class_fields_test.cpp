@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/behaviour.hpp"
-#include "engine/class_registry.hpp"
+#include "engine/core/behaviour.hpp"
+#include "engine/core/class_registry.hpp"
 #include "engine/parts/builtin_parts.hpp"
 #include "runtime/scene_loader.hpp"
 #include "support/scratch_content.hpp"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/object.hpp"
+#include "engine/core/object.hpp"
 #include "engine/parts/box_collider.hpp"
 #include "engine/parts/light.hpp"
 #include "engine/parts/mesh_renderer.hpp"

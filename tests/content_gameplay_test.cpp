@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/object.hpp"
+#include "engine/core/object.hpp"
 #include "engine/parts/box_collider.hpp"
 #include "engine/parts/rigid_body.hpp"
 #include "engine/parts/route.hpp"

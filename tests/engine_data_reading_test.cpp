@@ -5,8 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/decimal_seconds.hpp"
-#include "engine/json_reader.hpp"
+#include "engine/core/decimal_seconds.hpp"
+#include "engine/services/json_reader.hpp"
 #include "sdk/ad_config.hpp"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/object.hpp"
+#include "engine/core/object.hpp"
 #include "engine/parts/audio_source.hpp"
 #include "frontend/level_selection.hpp"
 #include "support/test_runtime.hpp"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/engine.hpp"
-#include "engine/preference_store.hpp"
+#include "engine/services/preference_store.hpp"
 #include "frontend/level_selection.hpp"
 #include "support/test_runtime.hpp"
 #include "support/trace_queries.hpp"

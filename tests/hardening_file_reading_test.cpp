@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "engine/file_reading.hpp"
+#include "engine/services/file_reading.hpp"
 #include "support/test_runtime.hpp"
 
 namespace {

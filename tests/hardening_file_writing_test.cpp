@@ -19,9 +19,9 @@
 #include <sstream>
 
 #include "ads_fixture.hpp"
-#include "engine/file_writing.hpp"
-#include "engine/log.hpp"
-#include "engine/preference_store.hpp"
+#include "engine/services/file_writing.hpp"
+#include "engine/services/log.hpp"
+#include "engine/services/preference_store.hpp"
 #include "sdk/consent_store.hpp"
 #include "support/test_runtime.hpp"
 

@@ -26,8 +26,8 @@
 
 #include "app/game.hpp"
 #include "app/instance_lock.hpp"
-#include "engine/preference_store.hpp"
-#include "engine/thread_start.hpp"
+#include "engine/services/preference_store.hpp"
+#include "engine/services/thread_start.hpp"
 #include "runtime/session_recorder.hpp"
 #include "support/test_runtime.hpp"
 

@@ -11,7 +11,7 @@
 #include <functional>
 #include <iterator>
 
-#include "engine/preference_store.hpp"
+#include "engine/services/preference_store.hpp"
 #include "render/ui/save_notice.hpp"
 #include "support/test_runtime.hpp"
 

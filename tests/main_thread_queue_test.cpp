@@ -1,4 +1,4 @@
-#include "engine/main_thread_queue.hpp"
+#include "engine/services/main_thread_queue.hpp"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 
 #include <functional>
 
-#include "engine/behaviour.hpp"
+#include "engine/core/behaviour.hpp"
 #include "engine/parts/box_collider.hpp"
 #include "engine/parts/waypoint_follower.hpp"
 #include "support/contact_zones.hpp"

@@ -1,4 +1,4 @@
-#include "engine/preference_store.hpp"
+#include "engine/services/preference_store.hpp"
 
 #include <signal.h>
 #include <sys/inotify.h>

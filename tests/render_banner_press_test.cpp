@@ -13,8 +13,7 @@
 #include "render/platform/screenshot.hpp"
 #include "render/platform/window.hpp"
 #include "render/ui/ad_banner_layout.hpp"
-#include "render/ui/ad_hud_clearance.hpp"
-#include "render/ui/ad_panel_clearance.hpp"
+#include "render/ui/screen_layout.hpp"
 #include "support/leak_checks_off.hpp"
 #include "support/picture.hpp"
 #include "support/test_runtime.hpp"
@@ -83,11 +82,9 @@ TEST(BannerPress, TheFailPanelsRestartIsDrawnAndPressedClearOfTheRectangle) {
     auto layout = render::UiLayout::layout(rt.tree(), sw, sh);
     const UiBox before = render::UiLayout::find(layout, restart)->box;
     ASSERT_TRUE(before.overlaps(rectangle)) << "without room made, the rectangle covers Restart";
-    render::AdHudClearance::makeRoom(layout, bannerBoxes,
-                                     engine::VehicleController::controlScheme(), sw, sh);
-    render::AdPanelClearance::makeRoom(layout, bannerBoxes,
-                                       engine::VehicleController::controlScheme(), sw, sh);
-    const UiBox drawn = render::UiLayout::find(layout, restart)->box;
+    render::ScreenLayout screen;
+    screen.build(rt.tree(), banners, engine::VehicleController::controlScheme(), sw, sh);
+    const UiBox drawn = render::UiLayout::find(screen.elements(), restart)->box;
     EXPECT_FALSE(drawn.overlaps(rectangle));
 
     view->draw(pw, ph, sw, sh, 1.0f / 60);

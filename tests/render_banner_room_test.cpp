@@ -14,10 +14,9 @@
 #include "engine/parts/text_label.hpp"
 #include "frontend/level_selection.hpp"
 #include "render/ui/ad_banner_layout.hpp"
-#include "render/ui/ad_hud_clearance.hpp"
 #include "render/ui/ad_overlay_layout.hpp"
-#include "render/ui/ad_panel_clearance.hpp"
 #include "render/ui/hud_widgets.hpp"
+#include "render/ui/screen_layout.hpp"
 #include "render/ui/ui_layout.hpp"
 #include "support/test_runtime.hpp"
 
@@ -88,10 +87,9 @@ constexpr auto kScheme = engine::ControlScheme::TouchButtons;
 // The layout the window draws and takes presses from.
 std::vector<UiElement> layoutWith(engine::SceneTree& tree, const Shape& shape,
                                   const std::vector<UiBox>& banners) {
-    auto layout = UiLayout::layout(tree, shape.width, shape.height);
-    render::AdHudClearance::makeRoom(layout, banners, kScheme, shape.width, shape.height);
-    render::AdPanelClearance::makeRoom(layout, banners, kScheme, shape.width, shape.height);
-    return layout;
+    render::ScreenLayout screen;
+    screen.build(tree, banners, kScheme, shape.width, shape.height);
+    return screen.elements();
 }
 
 bool pressable(const UiElement& e) {

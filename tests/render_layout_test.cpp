@@ -10,9 +10,8 @@
 #include "engine/parts/text_label.hpp"
 #include "frontend/level_selection.hpp"
 #include "render/ui/ad_banner_layout.hpp"
-#include "render/ui/ad_hud_clearance.hpp"
-#include "render/ui/ad_panel_clearance.hpp"
 #include "render/ui/hud_widgets.hpp"
+#include "render/ui/screen_layout.hpp"
 #include "render/ui/ui_layout.hpp"
 #include "support/test_runtime.hpp"
 
@@ -178,10 +177,12 @@ engine::BannerOnScreen banner(engine::AdBannerSize size, engine::AdScreenPositio
 }
 
 // As the window lays out: the HUD's controls step aside first, then its buttons and panels.
-void makeRoom(std::vector<render::UiElement>& layout, const std::vector<UiBox>& banners,
-              engine::ControlScheme scheme, float width, float height) {
-    render::AdHudClearance::makeRoom(layout, banners, scheme, width, height);
-    render::AdPanelClearance::makeRoom(layout, banners, scheme, width, height);
+std::vector<render::UiElement> layoutWith(engine::SceneTree& tree,
+                                          const std::vector<UiBox>& banners,
+                                          engine::ControlScheme scheme, float width, float height) {
+    render::ScreenLayout screen;
+    screen.build(tree, banners, scheme, width, height);
+    return screen.elements();
 }
 
 // Every banner at every position, at every shape and under every scheme: the banner stays at
@@ -198,8 +199,7 @@ void checkBannersClearTheControls(runtime::Runtime& rt) {
                 for (engine::AdScreenPosition pos : kBannerPositions) {
                     UiBox ad =
                         render::AdBannerLayout::box(banner(size, pos), shape.width, shape.height);
-                    auto layout = UiLayout::layout(tree, shape.width, shape.height);
-                    makeRoom(layout, {ad}, scheme, shape.width, shape.height);
+                    auto layout = layoutWith(tree, {ad}, scheme, shape.width, shape.height);
                     auto guarded = guardedControls(layout, scheme);
                     ASSERT_GE(guarded.size(), 3u) << shape.name;
                     for (const auto* e : guarded) {
@@ -246,9 +246,9 @@ TEST(BannerClearance, TheWheelMovesAsideOnlyWhileABannerCoversIt) {
     const UiBox gasHome = UiLayout::find(plain, gas)->box;
 
     auto boxesWith = [&](const std::vector<engine::BannerOnScreen>& banners) {
-        auto layout = UiLayout::layout(tree, w, h);
-        makeRoom(layout, render::AdBannerLayout::boxes(banners, w, h), scheme, w, h);
-        return layout;
+        render::ScreenLayout screen;
+        screen.build(tree, banners, scheme, w, h);
+        return screen.elements();
     };
     const UiBox rect = render::AdBannerLayout::box(
         banner(engine::AdBannerSize::MediumRectangle300x250, engine::AdScreenPosition::BottomLeft),

@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "engine/object.hpp"
+#include "engine/core/object.hpp"
 #include "engine/parts/animator.hpp"
 #include "render/scene/motion_pose.hpp"
 

@@ -8,10 +8,10 @@
 #include <algorithm>
 #include <memory>
 
+#include "engine/core/scene_tree.hpp"
 #include "engine/parts/animator.hpp"
 #include "engine/parts/builtin_parts.hpp"
 #include "engine/parts/ui_rect.hpp"
-#include "engine/scene_tree.hpp"
 #include "render/scene/motion_pose.hpp"
 #include "render/scene/scene_collector.hpp"
 

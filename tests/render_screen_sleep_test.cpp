@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "engine/device.hpp"
+#include "engine/services/device.hpp"
 #include "frontend/level_selection.hpp"
 #include "render/platform/screen_sleep.hpp"
 #include "support/test_runtime.hpp"

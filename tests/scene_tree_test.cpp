@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/scene_tree.hpp"
 #include "engine/parts/builtin_parts.hpp"
-#include "engine/scene_tree.hpp"
 
 namespace {
 

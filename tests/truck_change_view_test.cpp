@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/object.hpp"
+#include "engine/core/object.hpp"
 #include "engine/parts/camera.hpp"
 #include "frontend/level_selection.hpp"
 #include "support/test_runtime.hpp"
@@ -18,7 +18,7 @@ namespace {
 const char* kCab = "Truck/DriveCamera/CabView";
 
 std::string mainCameraPath(testing_support::TestRuntime& test) {
-    const engine::Camera* camera = test.rt().tree().mainCamera();
+    const engine::Camera* camera = engine::mainCameraOf(test.rt().tree());
     return camera != nullptr ? camera->object().path() : "";
 }
 

@@ -8,13 +8,13 @@
 
 #include <cmath>
 
+#include "engine/core/object.hpp"
+#include "engine/core/scene_tree.hpp"
 #include "engine/engine.hpp"
-#include "engine/object.hpp"
 #include "engine/parts/box_collider.hpp"
 #include "engine/parts/camera.hpp"
 #include "engine/parts/rigid_body.hpp"
 #include "engine/parts/terrain_collider.hpp"
-#include "engine/scene_tree.hpp"
 #include "frontend/level_selection.hpp"
 #include "support/test_runtime.hpp"
 #include "truck/chase_camera.hpp"
@@ -232,7 +232,7 @@ TEST(ChaseCamera, HoldsAboveTheGroundWhenAFailedTruckSinksThroughIt) {
     test.runUntil(48);
     ASSERT_TRUE(test.rt().find("Canvas/FailPanel")->activeInHierarchy());
     EXPECT_LT(truck.position().y, -50) << "the tipped truck fell through the ground";
-    const engine::Camera* view = test.rt().tree().mainCamera();
+    const engine::Camera* view = engine::mainCameraOf(test.rt().tree());
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->object().path(), "Truck/DriveCamera");
     Vec3 eye = view->object().position();

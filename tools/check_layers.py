@@ -36,31 +36,43 @@ INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 # Bottom first: (folder, the folders it uses, the third-party libraries it uses). A folder may
 # use only folders listed before it.
 LAYERS = [
-    ("engine", [], ["threads", "json"]),
-    ("runtime", ["engine"], ["json"]),
-    ("physics", ["engine", "runtime"], ["bullet", "json"]),
+    # The engine, bottom first: the object model (objects, parts, behaviours, the scene tree,
+    # the class registry, the trace), the services behaviours call (clock, log, device,
+    # preferences, files), the faces of the ad, consent, analytics and crash-report SDKs, then
+    # the engine that owns one of each per run, the parts and the per-service accessor headers.
+    ("engine/core", [], ["json"]),
+    ("engine/services", ["engine/core"], ["threads", "json"]),
+    ("engine/sdk", [], []),
+    ("engine", ["engine/core", "engine/services", "engine/sdk"], []),
+    ("runtime", ["engine/core", "engine/services", "engine/sdk", "engine"], ["json"]),
+    ("physics", ["engine/core", "engine/services", "engine", "runtime"], ["bullet", "json"]),
     # The renderer and the window, bottom first: the window and GL, the 3D scene, the game UI's
     # layout and painters, the player's input (no GL: headless runs use it), then the view that
     # composes them.
-    ("render/platform", ["engine"], ["sdl", "gl", "imgui", "stb"]),
-    ("render/scene", ["engine", "render/platform"], ["gl", "stb", "json"]),
-    ("render/ui", ["engine", "render/platform", "render/scene"], ["gl", "imgui", "stb"]),
-    ("render/input", ["engine", "runtime", "render/platform", "render/ui"], ["sdl"]),
-    ("render", ["engine", "runtime", "render/platform", "render/scene", "render/ui",
-                "render/input"], ["imgui"]),
-    ("audio", ["engine", "runtime"], ["sdl"]),
-    ("sdk", ["engine", "runtime"], ["json"]),
+    ("render/platform", ["engine/services", "engine"], ["sdl", "gl", "imgui", "stb"]),
+    ("render/scene", ["engine/core", "engine/services", "engine", "render/platform"],
+     ["gl", "stb", "json"]),
+    ("render/ui", ["engine/core", "engine/services", "engine/sdk", "engine",
+                   "render/platform", "render/scene"], ["gl", "imgui", "stb"]),
+    ("render/input", ["engine/core", "engine/services", "engine/sdk", "engine",
+                      "runtime", "render/platform", "render/ui"], ["sdl"]),
+    ("render", ["engine/core", "engine/services", "engine", "runtime",
+                "render/platform", "render/scene", "render/ui", "render/input"], ["imgui"]),
+    ("audio", ["engine/core", "engine/services", "engine", "runtime"], ["sdl"]),
+    ("sdk", ["engine/core", "engine/services", "engine/sdk", "engine", "runtime"], ["json"]),
     # Names several game folders share (preference keys); header only.
     ("keys", [], []),
-    ("ads", ["engine"], []),
-    ("analytics", ["engine"], []),
-    ("frontend", ["engine", "keys", "ads"], []),
-    ("gameplay", ["engine", "keys", "ads", "frontend"], []),
-    ("truck", ["engine", "ads", "gameplay"], []),
-    ("environment", ["engine", "ads", "frontend", "gameplay"], []),
-    ("app", ["engine", "runtime", "physics", "render/platform", "render/scene", "render/ui",
-             "render/input", "render", "audio", "sdk", "keys", "ads", "analytics",
-             "frontend", "gameplay", "truck", "environment"], ["json"]),
+    ("ads", ["engine/core", "engine/services", "engine/sdk", "engine"], []),
+    ("analytics", ["engine/core", "engine/services", "engine/sdk", "engine"], []),
+    ("frontend", ["engine/core", "engine/services", "engine", "keys", "ads"], []),
+    ("gameplay", ["engine/core", "engine/services", "engine", "keys", "ads", "frontend"], []),
+    ("truck", ["engine/core", "engine/services", "engine", "ads", "gameplay"], []),
+    ("environment", ["engine/core", "engine/services", "engine", "ads", "frontend",
+                     "gameplay"], []),
+    ("app", ["engine/core", "engine/services", "engine/sdk", "engine", "runtime",
+             "physics", "render/platform", "render/scene", "render/ui", "render/input",
+             "render", "audio", "sdk", "keys", "ads", "analytics", "frontend",
+             "gameplay", "truck", "environment"], ["json"]),
 ]
 
 # Back ends are handed runtime::World and a way to register; only app/ holds the runtime.
@@ -129,6 +141,11 @@ def project_folder(header, quoted, source, root):
     return row_of(tuple(header.split("/"))) or first
 
 
+# An accessor header gives one service of the running engine (engine/access/log.hpp gives
+# engine::log()): whoever includes it calls into the service's layer, so it uses that layer too.
+ACCESSORS = "engine/access"
+
+
 def libraries_of(header):
     return {library for library, (_, matches) in LIBRARY_HEADERS.items() if matches(header)}
 
@@ -142,11 +159,14 @@ def uses_of(header, quoted, source, root):
         return libraries_of(header)
     path = (source.parent / header) if quoted and (source.parent / header).is_file() else root / header
     wrapped = set()
+    gives_service = path.is_file() and path.resolve().is_relative_to(root / ACCESSORS)
     if path.is_file():
         for line in path.read_text(encoding="utf-8", errors="replace").splitlines():
             match = INCLUDE.match(line)
             if match and match.group(1) == "<":
                 wrapped |= libraries_of(match.group(2))
+            elif match and gives_service:
+                wrapped |= {project_folder(match.group(2), True, path, root)} - {None}
     return {target} | wrapped
 
 
@@ -214,6 +234,36 @@ def check(root, unused=True):
                                 % (shown, number, folder, header, reason))
     return problems + (unused_uses(used_by_folder, root) if unused else [])
 
+
+# The table the rules case below checks against: a copy frozen as the game's folders once were,
+# so that the expected lines do not follow every change to LAYERS.
+SELF_TEST_LAYERS = [
+    ("engine", [], ["threads", "json"]),
+    ("runtime", ["engine"], ["json"]),
+    ("physics", ["engine", "runtime"], ["bullet", "json"]),
+    # The renderer and the window, bottom first: the window and GL, the 3D scene, the game UI's
+    # layout and painters, the player's input (no GL: headless runs use it), then the view that
+    # composes them.
+    ("render/platform", ["engine"], ["sdl", "gl", "imgui", "stb"]),
+    ("render/scene", ["engine", "render/platform"], ["gl", "stb", "json"]),
+    ("render/ui", ["engine", "render/platform", "render/scene"], ["gl", "imgui", "stb"]),
+    ("render/input", ["engine", "runtime", "render/platform", "render/ui"], ["sdl"]),
+    ("render", ["engine", "runtime", "render/platform", "render/scene", "render/ui",
+                "render/input"], ["imgui"]),
+    ("audio", ["engine", "runtime"], ["sdl"]),
+    ("sdk", ["engine", "runtime"], ["json"]),
+    # Names several game folders share (preference keys); header only.
+    ("keys", [], []),
+    ("ads", ["engine"], []),
+    ("analytics", ["engine"], []),
+    ("frontend", ["engine", "keys", "ads"], []),
+    ("gameplay", ["engine", "keys", "ads", "frontend"], []),
+    ("truck", ["engine", "ads", "gameplay"], []),
+    ("environment", ["engine", "ads", "frontend", "gameplay"], []),
+    ("app", ["engine", "runtime", "physics", "render/platform", "render/scene", "render/ui",
+             "render/input", "render", "audio", "sdk", "keys", "ads", "analytics",
+             "frontend", "gameplay", "truck", "environment"], ["json"]),
+]
 
 SELF_TEST_TREE = {
     "engine/object.hpp": '#include <string>\n#include "engine/time.hpp"\n#include <nlohmann/json.hpp>\n',
@@ -327,6 +377,45 @@ SUB_ROW_EXPECTED = [
 ]
 
 
+# The engine's own layers: the object model, the services over it, the SDK faces, and the
+# engine that gathers them. Each includes a layer above it once; the allowed includes pass.
+ENGINE_LAYERS = [
+    ("engine/core", [], []),
+    ("engine/services", ["engine/core"], []),
+    ("engine/sdk", ["engine/core"], []),
+    ("engine", ["engine/core", "engine/services", "engine/sdk"], []),
+]
+
+ENGINE_TREE = {
+    "engine/core/object.hpp": '#include "engine/core/trace.hpp"\n#include "engine/services/log.hpp"\n',
+    "engine/core/trace.hpp": "",
+    "engine/core/behaviour.cpp": '#include "engine/sdk/crash_reporter.hpp"\n#include "engine/engine.hpp"\n',
+    "engine/services/log.hpp": '#include "engine/core/trace.hpp"\n#include "engine/sdk/ads_sdk.hpp"\n',
+    "engine/services/device.cpp": '#include "engine/services/log.hpp"\n#include "engine/access/log.hpp"\n',
+    "engine/sdk/ads_sdk.hpp": '#include "engine/core/object.hpp"\n#include "engine/services/log.hpp"\n',
+    "engine/sdk/crash_reporter.hpp": '#include "engine/engine.hpp"\n',
+    "engine/engine.hpp": '#include "engine/services/log.hpp"\n#include "engine/sdk/ads_sdk.hpp"\n',
+    "engine/access/log.hpp": '#include "engine/services/log.hpp"\n',
+}
+
+ENGINE_EXPECTED = [
+    "engine/core/object.hpp:2: engine/core must not include engine/services/log.hpp"
+    " (engine/core/ may include only engine/core/)",
+    "engine/core/behaviour.cpp:1: engine/core must not include engine/sdk/crash_reporter.hpp"
+    " (engine/core/ may include only engine/core/)",
+    "engine/core/behaviour.cpp:2: engine/core must not include engine/engine.hpp"
+    " (engine/core/ may include only engine/core/)",
+    "engine/services/log.hpp:2: engine/services must not include engine/sdk/ads_sdk.hpp"
+    " (engine/services/ may include only engine/core/, engine/services/)",
+    "engine/services/device.cpp:2: engine/services must not include engine/access/log.hpp"
+    " (engine/services/ may include only engine/core/, engine/services/)",
+    "engine/sdk/ads_sdk.hpp:2: engine/sdk must not include engine/services/log.hpp"
+    " (engine/sdk/ may include only engine/core/, engine/sdk/)",
+    "engine/sdk/crash_reporter.hpp:1: engine/sdk must not include engine/engine.hpp"
+    " (engine/sdk/ may include only engine/core/, engine/sdk/)",
+]
+
+
 def scratch_check(tree, unused):
     with tempfile.TemporaryDirectory(prefix="check_layers_") as scratch:
         root = pathlib.Path(scratch)
@@ -349,7 +438,9 @@ def with_layers(layers, run):
 
 def self_test():
     cases = [
-        ("bad includes", scratch_check(SELF_TEST_TREE, unused=False), SELF_TEST_EXPECTED),
+        ("bad includes", with_layers(
+            SELF_TEST_LAYERS, lambda: scratch_check(SELF_TEST_TREE, unused=False)),
+         SELF_TEST_EXPECTED),
         ("unused uses", with_layers(
             [("engine", [], ["json"]), ("ads", ["engine"], []), ("frontend", ["engine", "ads"], [])],
             lambda: scratch_check({"engine/object.hpp": "#include <string>\n",
@@ -367,6 +458,15 @@ def self_test():
              ("render/input", ["engine", "render/platform", "render/ui"], []),
              ("render", ["render/platform", "render/ui", "render/input"], [])],
             lambda: scratch_check(SUB_ROW_TREE, unused=False)), SUB_ROW_EXPECTED),
+        ("back-up includes between engine layers", with_layers(
+            ENGINE_LAYERS, lambda: scratch_check(ENGINE_TREE, unused=False)), ENGINE_EXPECTED),
+        ("uses through accessor headers", with_layers(
+            [("engine/services", [], []), ("engine", ["engine/services"], []),
+             ("ads", ["engine/services", "engine"], [])],
+            lambda: scratch_check({"engine/services/log.hpp": "",
+                                   "engine/access/log.hpp": '#include "engine/services/log.hpp"\n',
+                                   "ads/ads.cpp": '#include "engine/access/log.hpp"\n'},
+                                  unused=True)), []),
         ("table faults", with_layers(
             [("gameplay", ["truck"], ["bullets"]), ("truck", ["gameplay"], [])], table_problems),
          ["gameplay uses truck, which is not listed before it",

@@ -1,6 +1,6 @@
 #include "truck/cab_steering_wheel.hpp"
 
-#include "engine/object.hpp"
+#include "engine/core/object.hpp"
 #include "engine/parts/vehicle_controller.hpp"
 
 void CabSteeringWheel::start() {

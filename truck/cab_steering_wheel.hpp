@@ -4,9 +4,9 @@
 // turn. It reads the VehicleController of the truck it is mounted in; a wheel in a truck
 // without one (the menu's) stays still.
 
-#include "engine/behaviour.hpp"
-#include "engine/class_registry.hpp"
-#include "engine/math.hpp"
+#include "engine/core/behaviour.hpp"
+#include "engine/core/class_registry.hpp"
+#include "engine/core/math.hpp"
 
 namespace engine {
 class VehicleController;

@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/engine.hpp"
-#include "engine/object.hpp"
+#include "engine/access/clock.hpp"
+#include "engine/access/world_query.hpp"
+#include "engine/core/object.hpp"
 
 namespace {
 

@@ -20,10 +20,10 @@
 // roll, so that the horizon stays steadier than the cab around it. It too holds its pose once
 // its seat sinks into the ground.
 
-#include "engine/behaviour.hpp"
-#include "engine/class_registry.hpp"
-#include "engine/math.hpp"
-#include "engine/scene_ref.hpp"
+#include "engine/core/behaviour.hpp"
+#include "engine/core/class_registry.hpp"
+#include "engine/core/math.hpp"
+#include "engine/core/scene_ref.hpp"
 
 class ChaseCamera : public engine::Behaviour {
   public:

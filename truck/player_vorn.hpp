@@ -7,9 +7,9 @@
 #include <array>
 #include <memory>
 
-#include "engine/class_registry.hpp"
-#include "engine/scene_ref.hpp"
-#include "engine/timed_sequence.hpp"
+#include "engine/core/class_registry.hpp"
+#include "engine/core/scene_ref.hpp"
+#include "engine/core/timed_sequence.hpp"
 #include "gameplay/truck_contact_handler.hpp"
 #include "gameplay/wildlife_encounters.hpp"
 

@@ -359,7 +359,7 @@
     fetchLevels().then(() => removeRunDependency('phone-levels'));
   });
 
-  // ---- What the game asks (engine/browser_page.cpp).
+  // ---- What the game asks (engine/services/browser_page.cpp).
   const phone = {
     memoryGB() {
       // Chrome's rounded figure (0.25 to 8); elsewhere nothing, and the game takes its default.

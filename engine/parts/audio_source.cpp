@@ -1,6 +1,6 @@
 #include "engine/parts/audio_source.hpp"
 
-#include "engine/object.hpp"
+#include "engine/core/object.hpp"
 
 namespace engine {
 

@@ -1,7 +1,7 @@
 #pragma once
 // A sound emitter: a clip that plays, pauses and stops at a volume, under the listener volume.
 
-#include "engine/class_registry.hpp"
+#include "engine/core/class_registry.hpp"
 
 namespace engine {
 

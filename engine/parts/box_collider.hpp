@@ -1,7 +1,7 @@
 #pragma once
 // A box-shaped collider; a trigger reports contact begin and end instead of colliding.
 
-#include "engine/class_registry.hpp"
+#include "engine/core/class_registry.hpp"
 
 namespace engine {
 

@@ -1,8 +1,9 @@
 #include "engine/parts/button.hpp"
 
-#include "engine/crash_reporter.hpp"
-#include "engine/engine.hpp"
-#include "engine/object.hpp"
+#include "engine/access/crash_reports.hpp"
+#include "engine/access/log.hpp"
+#include "engine/core/object.hpp"
+#include "engine/sdk/crash_reporter.hpp"
 
 namespace engine {
 

@@ -5,7 +5,7 @@
 #include <functional>
 #include <memory>
 
-#include "engine/class_registry.hpp"
+#include "engine/core/class_registry.hpp"
 
 namespace engine {
 

@@ -1,9 +1,11 @@
 #pragma once
 // A camera: the active one with the highest depth renders.
 
-#include "engine/class_registry.hpp"
+#include "engine/core/class_registry.hpp"
 
 namespace engine {
+
+class SceneTree;
 
 class Camera : public Part {
   public:
@@ -16,5 +18,9 @@ class Camera : public Part {
 
     void setFarClip(float distance);  // one `render` trace line
 };
+
+// The camera of `tree` that renders: the active, enabled one with the highest depth, the first
+// in tree order among equals; null when there is none.
+Camera* mainCameraOf(SceneTree& tree);
 
 }  // namespace engine

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/object.hpp"
+#include "engine/core/object.hpp"
 
 namespace engine {
 

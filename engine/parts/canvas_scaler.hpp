@@ -2,7 +2,7 @@
 // Scales a canvas from its reference resolution to the screen: expand keeps everything in
 // view, match width-or-height blends between fitting the width and the height.
 
-#include "engine/class_registry.hpp"
+#include "engine/core/class_registry.hpp"
 
 namespace engine {
 

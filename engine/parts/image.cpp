@@ -1,6 +1,6 @@
 #include "engine/parts/image.hpp"
 
-#include "engine/object.hpp"
+#include "engine/core/object.hpp"
 #include "engine/parts/animator.hpp"
 
 namespace engine {

@@ -1,7 +1,7 @@
 #pragma once
 // A user-interface picture (a panel background, an avatar, a logo), tinted by a colour.
 
-#include "engine/class_registry.hpp"
+#include "engine/core/class_registry.hpp"
 
 namespace engine {
 

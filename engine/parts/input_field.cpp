@@ -1,6 +1,6 @@
 #include "engine/parts/input_field.hpp"
 
-#include "engine/object.hpp"
+#include "engine/core/object.hpp"
 #include "engine/parts/text_editing.hpp"
 
 namespace engine {

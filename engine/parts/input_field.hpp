@@ -1,7 +1,7 @@
 #pragma once
 // A one-line text entry (the player's name).
 
-#include "engine/class_registry.hpp"
+#include "engine/core/class_registry.hpp"
 
 namespace engine {
 

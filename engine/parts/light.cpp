@@ -1,7 +1,7 @@
 #include "engine/parts/light.hpp"
 
-#include "engine/object.hpp"
-#include "engine/render_settings.hpp"
+#include "engine/core/object.hpp"
+#include "engine/services/render_settings.hpp"
 
 namespace engine {
 

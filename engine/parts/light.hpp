@@ -1,7 +1,7 @@
 #pragma once
 // A light: directional (the sun), point or spot, with colour, intensity and shadow mode.
 
-#include "engine/class_registry.hpp"
+#include "engine/core/class_registry.hpp"
 
 namespace engine {
 

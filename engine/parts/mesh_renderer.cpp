@@ -1,6 +1,6 @@
 #include "engine/parts/mesh_renderer.hpp"
 
-#include "engine/render_settings.hpp"
+#include "engine/services/render_settings.hpp"
 
 namespace engine {
 

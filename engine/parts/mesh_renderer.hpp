@@ -2,7 +2,7 @@
 // Draws a primitive shape (box, cylinder, sphere, cone, plane) with a list of materials, or a
 // contact shadow on the ground (shape "shadow", drawn without materials).
 
-#include "engine/class_registry.hpp"
+#include "engine/core/class_registry.hpp"
 
 namespace engine {
 

@@ -2,7 +2,7 @@
 // Moves its object over the ground toward a destination at a speed, stopping within the
 // stopping distance. Physics moves it; behaviours set the destination and read what is left.
 
-#include "engine/class_registry.hpp"
+#include "engine/core/class_registry.hpp"
 
 namespace engine {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/class_registry.hpp"
+#include "engine/core/class_registry.hpp"
 
 namespace engine {
 

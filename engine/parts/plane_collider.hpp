@@ -2,7 +2,7 @@
 // An endless flat ground through its object's position, facing the object's up axis: the
 // simplest floor for a level or a test.
 
-#include "engine/class_registry.hpp"
+#include "engine/core/class_registry.hpp"
 
 namespace engine {
 

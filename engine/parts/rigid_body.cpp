@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "engine/object.hpp"
+#include "engine/core/object.hpp"
 
 namespace engine {
 

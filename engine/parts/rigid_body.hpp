@@ -4,7 +4,7 @@
 
 #include <optional>
 
-#include "engine/class_registry.hpp"
+#include "engine/core/class_registry.hpp"
 
 namespace engine {
 

@@ -2,7 +2,7 @@
 // The road the autopilot drives in one level: world points from the start marker to the drop
 // zone and the cruising speed. The first active, enabled Route in the scene is the one driven.
 
-#include "engine/class_registry.hpp"
+#include "engine/core/class_registry.hpp"
 
 namespace engine {
 

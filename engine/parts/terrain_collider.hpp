@@ -3,7 +3,7 @@
 // Row r, column c lies at x = (c - (columns-1)/2)·cellSize, z = (r - (rows-1)/2)·cellSize in
 // the object's frame, at the height heights[r·columns + c] above the object.
 
-#include "engine/class_registry.hpp"
+#include "engine/core/class_registry.hpp"
 
 namespace engine {
 

@@ -1,6 +1,6 @@
 #include "engine/parts/text_label.hpp"
 
-#include "engine/object.hpp"
+#include "engine/core/object.hpp"
 
 namespace engine {
 

@@ -1,7 +1,7 @@
 #pragma once
 // A line of user-interface text.
 
-#include "engine/class_registry.hpp"
+#include "engine/core/class_registry.hpp"
 
 namespace engine {
 

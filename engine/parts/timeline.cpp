@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/engine.hpp"
-#include "engine/object.hpp"
+#include "engine/access/ad_display.hpp"
+#include "engine/core/object.hpp"
 
 namespace engine {
 

@@ -4,7 +4,7 @@
 // A timeline can stand still while the player cannot see what it shows: while any of its
 // `holdWhile` objects is open, or, with `holdUnderAds`, while a full-screen ad covers the game.
 
-#include "engine/class_registry.hpp"
+#include "engine/core/class_registry.hpp"
 
 namespace engine {
 

@@ -2,7 +2,7 @@
 // Where a user-interface element sits on its parent: an anchor point (0..1 of the parent's
 // width and height), an offset and a size in the canvas's reference pixels.
 
-#include "engine/class_registry.hpp"
+#include "engine/core/class_registry.hpp"
 
 namespace engine {
 

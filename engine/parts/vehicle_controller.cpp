@@ -1,7 +1,7 @@
 #include "engine/parts/vehicle_controller.hpp"
 
-#include "engine/engine.hpp"
-#include "engine/trace.hpp"
+#include "engine/core/trace.hpp"
+#include "engine/session.hpp"
 
 namespace engine {
 

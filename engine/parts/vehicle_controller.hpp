@@ -3,8 +3,8 @@
 // control scheme (one setting for the whole run, kept in the session) and the five engine-sound
 // settings. Physics reads the controls and writes speed and rpm.
 
-#include "engine/class_registry.hpp"
 #include "engine/control_scheme.hpp"
+#include "engine/core/class_registry.hpp"
 
 namespace engine {
 

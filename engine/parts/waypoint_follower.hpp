@@ -2,7 +2,7 @@
 // Walks its object along authored points at a speed while enabled, turning to face the way it
 // goes; at the end it stops or loops.
 
-#include "engine/class_registry.hpp"
+#include "engine/core/class_registry.hpp"
 
 namespace engine {
 

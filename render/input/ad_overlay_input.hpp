@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-#include "engine/ad_display.hpp"
+#include "engine/sdk/ad_display.hpp"
 #include "render/ui/ad_overlay_layout.hpp"
 
 namespace render {

@@ -6,8 +6,8 @@
 #include <cmath>
 #include <optional>
 
-#include "engine/browser_page.hpp"
 #include "engine/parts/vehicle_controller.hpp"
+#include "engine/services/browser_page.hpp"
 #include "render/input/pointer_events.hpp"
 
 namespace render {

@@ -8,10 +8,8 @@
 
 #include "engine/parts/vehicle_controller.hpp"
 #include "render/platform/window.hpp"
-#include "render/ui/ad_banner_layout.hpp"
-#include "render/ui/ad_hud_clearance.hpp"
-#include "render/ui/ad_panel_clearance.hpp"
 #include "render/ui/hud_widgets.hpp"
+#include "render/ui/screen_layout.hpp"
 #include "runtime/session_player.hpp"
 #include "runtime/session_recorder.hpp"
 
@@ -57,10 +55,7 @@ void PlayerInput::layOut(float width, float height) {
 void PlayerInput::layOutAt(float width, float height) {
     m_screenW = std::max(width, 1.0f);
     m_screenH = std::max(height, 1.0f);
-    UiLayout::layout(m_rt.tree(), m_screenW, m_screenH, m_layout);
-    AdBannerLayout::boxes(m_rt.engine().adDisplay.banners, m_screenW, m_screenH, m_bannerBoxes);
-    AdHudClearance::makeRoom(m_layout, m_bannerBoxes, scheme(), m_screenW, m_screenH);
-    AdPanelClearance::makeRoom(m_layout, m_bannerBoxes, scheme(), m_screenW, m_screenH);
+    m_screen.build(m_rt.tree(), m_rt.engine().adDisplay.banners, scheme(), m_screenW, m_screenH);
     m_layoutStale = false;
     watchFullScreenAd();
 }
@@ -75,13 +70,13 @@ void PlayerInput::layOutForEvent() {
 }
 
 void PlayerInput::forgetLayout() {
-    m_layout.clear();
+    m_screen.clear();
     m_layoutStale = true;
 }
 
 std::optional<UiBox> PlayerInput::boxOf(const engine::Object& obj) {
     layOutForEvent();
-    const UiElement* element = UiLayout::find(m_layout, &obj);
+    const UiElement* element = UiLayout::find(m_screen.elements(), &obj);
     if (element == nullptr) {
         return std::nullopt;
     }
@@ -129,14 +124,14 @@ void PlayerInput::watchFullScreenAd() {
 
 // Everything under the ad that a tap could press, and the banners, which take taps too.
 std::vector<UiBox> PlayerInput::controlBoxes() const {
-    std::vector<UiBox> boxes = m_bannerBoxes;
-    for (const UiElement& element : m_layout) {
+    std::vector<UiBox> boxes = m_screen.bannerBoxes();
+    for (const UiElement& element : m_screen.elements()) {
         if (element.object->get<engine::Button>() != nullptr ||
             element.object->get<engine::InputField>() != nullptr) {
             boxes.push_back(element.box);
         }
     }
-    const DriveControlBoxes drive = HudWidgets::driveBoxes(m_layout, scheme());
+    const DriveControlBoxes drive = HudWidgets::driveBoxes(m_screen.elements(), scheme());
     for (const auto* control : {&drive.accelerator, &drive.brake, &drive.left, &drive.right,
                                 &drive.wheel, &drive.handbrake, &drive.calibrate}) {
         if (*control) {
@@ -157,8 +152,8 @@ void PlayerInput::pointerMove(int id, float x, float y) {
         return;
     }
     layOutForEvent();
-    m_ui.pointerMove(x, y, m_layout);
-    m_drive.pointerMove(id, x, y, HudWidgets::driveBoxes(m_layout, scheme()));
+    m_ui.pointerMove(x, y, m_screen.elements());
+    m_drive.pointerMove(id, x, y, HudWidgets::driveBoxes(m_screen.elements(), scheme()));
     if (!m_drive.held(DriveControl::Accelerator) && !m_drive.held(DriveControl::Brake)) {
         pointerTilt(x);
     }
@@ -172,10 +167,10 @@ void PlayerInput::pointerDown(int id, float x, float y) {
         AdOverlayLayout::onBanner(ads, x, y, m_screenW, m_screenH)) {
         return;
     }
-    if (m_drive.pointerDown(id, x, y, HudWidgets::driveBoxes(m_layout, scheme()))) {
+    if (m_drive.pointerDown(id, x, y, HudWidgets::driveBoxes(m_screen.elements(), scheme()))) {
         return;
     }
-    m_ui.pointerDown(id, x, y, m_layout);
+    m_ui.pointerDown(id, x, y, m_screen.elements());
 }
 
 void PlayerInput::pointerUp(int id, float x, float y) {
@@ -184,7 +179,7 @@ void PlayerInput::pointerUp(int id, float x, float y) {
     m_adInput.pointerUp(id, x, y, adButtons());
     m_drive.pointerUp(id);
     // A button held since before the overlay came up is let go without a press.
-    m_ui.pointerUp(id, x, y, adBlocksGame() ? std::vector<UiElement>{} : m_layout);
+    m_ui.pointerUp(id, x, y, adBlocksGame() ? std::vector<UiElement>{} : m_screen.elements());
 }
 
 void PlayerInput::pressPause() {
@@ -210,7 +205,7 @@ void PlayerInput::pressTopmost(bool (*wanted)(const engine::Object&)) {
     if (adBlocksGame()) {
         return;
     }
-    m_ui.pressFirst(m_layout, wanted);
+    m_ui.pressFirst(m_screen.elements(), wanted);
 }
 
 void PlayerInput::keyDown(int scancode, bool repeat) {

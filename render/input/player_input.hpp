@@ -18,6 +18,7 @@
 #include "render/input/script_input.hpp"
 #include "render/input/truck_driver.hpp"
 #include "render/input/ui_input.hpp"
+#include "render/ui/screen_layout.hpp"
 #include "render/ui/ui_layout.hpp"
 #include "runtime/system.hpp"
 #include "runtime/systems.hpp"
@@ -44,8 +45,8 @@ class PlayerInput : public runtime::System {
     // Lays the UI out for a screen of `width` × `height`, the HUD making room for the
     // banners. Called by the window's view for every frame it draws.
     void layOut(float width, float height);
-    const std::vector<UiElement>& layout() const { return m_layout; }
-    const std::vector<UiBox>& bannerBoxes() const { return m_bannerBoxes; }
+    const std::vector<UiElement>& layout() const { return m_screen.elements(); }
+    const std::vector<UiBox>& bannerBoxes() const { return m_screen.bannerBoxes(); }
     // Where a laid-out object is on the screen now; nothing when it is not shown.
     std::optional<UiBox> boxOf(const engine::Object& obj);
 
@@ -150,8 +151,7 @@ class PlayerInput : public runtime::System {
     DriveInput m_drive;
     TruckDriver m_driver;
     ScriptInput m_script{*this};
-    std::vector<UiElement> m_layout;
-    std::vector<UiBox> m_bannerBoxes;
+    ScreenLayout m_screen;
     float m_screenW = 1, m_screenH = 1;
     bool m_viewDraws = false;
     bool m_layoutStale = false;

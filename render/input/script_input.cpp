@@ -2,7 +2,7 @@
 
 #include <SDL_keyboard.h>
 
-#include "engine/engine.hpp"
+#include "engine/access/log.hpp"
 #include "render/input/player_input.hpp"
 #include "runtime/script_runner.hpp"
 #include "runtime/world.hpp"

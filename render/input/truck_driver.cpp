@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/trace.hpp"
+#include "engine/core/trace.hpp"
 
 namespace render {
 

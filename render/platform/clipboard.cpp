@@ -2,7 +2,7 @@
 
 #include <SDL.h>
 
-#include "engine/engine.hpp"
+#include "engine/access/log.hpp"
 
 namespace render {
 

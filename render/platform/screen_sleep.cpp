@@ -2,7 +2,7 @@
 
 #include <SDL.h>
 
-#include "engine/device.hpp"
+#include "engine/services/device.hpp"
 
 namespace render {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/file_writing.hpp"
+#include "engine/services/file_writing.hpp"
 #include "render/platform/gl.hpp"
 
 namespace render {

@@ -5,7 +5,7 @@
 #include <array>
 #include <cmath>
 
-#include "engine/math.hpp"
+#include "engine/core/math.hpp"
 
 namespace render {
 

@@ -1,7 +1,7 @@
 #include "render/scene/material_library.hpp"
 
-#include "engine/file_reading.hpp"
-#include "engine/json_reader.hpp"
+#include "engine/services/file_reading.hpp"
+#include "engine/services/json_reader.hpp"
 
 #include <algorithm>
 #include <nlohmann/json.hpp>

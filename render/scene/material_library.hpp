@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/math.hpp"
+#include "engine/core/math.hpp"
 
 namespace render {
 

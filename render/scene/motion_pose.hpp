@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/object.hpp"
+#include "engine/core/object.hpp"
 #include "engine/parts/animator.hpp"
 #include "render/scene/mat4.hpp"
 

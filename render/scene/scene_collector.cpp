@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/part_watch.hpp"
+#include "engine/core/part_watch.hpp"
 #include "engine/parts/animator.hpp"
 #include "engine/parts/ui_rect.hpp"
 #include "render/scene/frustum.hpp"
@@ -118,7 +118,7 @@ const SceneSnapshot& SceneCollector::collect(engine::SceneTree& tree) {
     collectLights(tree);
     collectParticles(tree);
     m_snapshot.camera = {};
-    if (const engine::Camera* camera = tree.mainCamera()) {
+    if (const engine::Camera* camera = engine::mainCameraOf(tree)) {
         m_snapshot.camera = {camera, camera->object().position(), camera->object().rotation()};
     }
     return m_snapshot;

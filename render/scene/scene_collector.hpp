@@ -11,12 +11,12 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/object.hpp"
+#include "engine/core/object.hpp"
+#include "engine/core/scene_tree.hpp"
 #include "engine/parts/camera.hpp"
 #include "engine/parts/light.hpp"
 #include "engine/parts/mesh_renderer.hpp"
 #include "engine/parts/particle_field.hpp"
-#include "engine/scene_tree.hpp"
 #include "render/scene/mat4.hpp"
 
 namespace render {

@@ -16,8 +16,8 @@
 #include <set>
 #include <string>
 
-#include "engine/log.hpp"
-#include "engine/render_settings.hpp"
+#include "engine/services/log.hpp"
+#include "engine/services/render_settings.hpp"
 #include "render/platform/shader_program.hpp"
 #include "render/scene/contact_shadow_painter.hpp"
 #include "render/scene/frame_target.hpp"

@@ -4,7 +4,7 @@
 #include <fstream>
 #include <system_error>
 
-#include "engine/file_reading.hpp"
+#include "engine/services/file_reading.hpp"
 
 namespace render {
 

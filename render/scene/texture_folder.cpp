@@ -2,7 +2,7 @@
 
 #include <iostream>
 
-#include "engine/file_reading.hpp"
+#include "engine/services/file_reading.hpp"
 #include "render/scene/texture_file.hpp"
 
 namespace render {

@@ -11,7 +11,7 @@
 #include <set>
 #include <string>
 
-#include "engine/log.hpp"
+#include "engine/services/log.hpp"
 #include "render/scene/texture_manifest.hpp"
 #include "render/scene/texture_recipes.hpp"
 

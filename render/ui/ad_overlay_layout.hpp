@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "engine/ad_display.hpp"
+#include "engine/sdk/ad_display.hpp"
 #include "render/ui/ui_layout.hpp"
 
 namespace render {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/ad_display.hpp"
+#include "engine/sdk/ad_display.hpp"
 #include "render/ui/ad_overlay_layout.hpp"
 #include "render/ui/consent_dialog.hpp"
 #include "render/ui/ui_fonts.hpp"

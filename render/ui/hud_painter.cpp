@@ -5,7 +5,7 @@
 #include <cmath>
 #include <string>
 
-#include "engine/math.hpp"
+#include "engine/core/math.hpp"
 #include "render/ui/icon_painter.hpp"
 #include "render/ui/ui_colors.hpp"
 #include "render/ui/ui_painter.hpp"

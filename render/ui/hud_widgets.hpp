@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "engine/object.hpp"
+#include "engine/core/object.hpp"
 #include "engine/parts/hud_widget.hpp"
 #include "engine/parts/vehicle_controller.hpp"
 #include "render/ui/drive_controls.hpp"

@@ -4,7 +4,7 @@
 
 #include <map>
 
-#include "engine/math.hpp"
+#include "engine/core/math.hpp"
 
 namespace render {
 

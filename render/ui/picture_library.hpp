@@ -9,7 +9,7 @@
 #include <set>
 #include <string>
 
-#include "engine/log.hpp"
+#include "engine/services/log.hpp"
 #include "render/platform/gl.hpp"
 #include "render/scene/texture_cache.hpp"
 #include "render/scene/texture_folder.hpp"

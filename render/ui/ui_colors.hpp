@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "engine/math.hpp"
+#include "engine/core/math.hpp"
 
 namespace render {
 

@@ -9,11 +9,11 @@
 
 #include <vector>
 
-#include "engine/object.hpp"
+#include "engine/core/object.hpp"
+#include "engine/core/scene_tree.hpp"
 #include "engine/parts/button.hpp"
 #include "engine/parts/input_field.hpp"
 #include "engine/parts/ui_rect.hpp"
-#include "engine/scene_tree.hpp"
 
 namespace render {
 

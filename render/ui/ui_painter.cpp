@@ -6,10 +6,10 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/engine.hpp"
+#include "engine/access/prefs.hpp"
 #include "engine/parts/image.hpp"
 #include "engine/parts/text_label.hpp"
-#include "engine/preference_store.hpp"
+#include "engine/services/preference_store.hpp"
 #include "render/ui/hud_widgets.hpp"
 #include "render/ui/icon_painter.hpp"
 #include "render/ui/ui_box_corners.hpp"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/behaviour.hpp"
+#include "engine/core/behaviour.hpp"
 #include "engine/engine.hpp"
 #include "engine/parts/waypoint_follower.hpp"
 #include "support/test_runtime.hpp"

@@ -3,9 +3,9 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/trace.hpp"
 #include "engine/engine.hpp"
-#include "engine/scene_manager.hpp"
-#include "engine/trace.hpp"
+#include "engine/services/scene_manager.hpp"
 
 namespace testing_support {
 

@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "engine/behaviour.hpp"
-#include "engine/class_registry.hpp"
+#include "engine/core/behaviour.hpp"
+#include "engine/core/class_registry.hpp"
 
 namespace testing_support {
 
