@@ -7,7 +7,11 @@
 #include <utility>
 
 #include "ads/ads_manager.hpp"
-#include "engine/engine.hpp"
+#include "engine/access/clock.hpp"
+#include "engine/access/device.hpp"
+#include "engine/access/listener.hpp"
+#include "engine/access/log.hpp"
+#include "engine/access/prefs.hpp"
 #include "engine/parts/rigid_body.hpp"
 #include "engine/parts/vehicle_controller.hpp"
 #include "engine/services/preference_store.hpp"

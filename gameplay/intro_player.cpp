@@ -1,7 +1,8 @@
 #include "gameplay/intro_player.hpp"
 
 #include "ads/ads_manager.hpp"
-#include "engine/engine.hpp"
+#include "engine/access/device.hpp"
+#include "engine/access/log.hpp"
 #include "gameplay/game_play_vorn.hpp"
 #include "gameplay/level_script.hpp"
 #include "gameplay/pause_menu.hpp"

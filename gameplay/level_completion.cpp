@@ -5,7 +5,8 @@
 #include <string>
 
 #include "ads/ads_manager.hpp"
-#include "engine/engine.hpp"
+#include "engine/access/log.hpp"
+#include "engine/access/prefs.hpp"
 #include "engine/services/preference_store.hpp"
 #include "frontend/level_selection.hpp"
 #include "gameplay/engine_sound.hpp"

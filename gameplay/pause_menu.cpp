@@ -1,7 +1,8 @@
 #include "gameplay/pause_menu.hpp"
 
 #include "ads/ads_manager.hpp"
-#include "engine/engine.hpp"
+#include "engine/access/listener.hpp"
+#include "engine/access/scenes.hpp"
 #include "engine/parts/rigid_body.hpp"
 #include "engine/services/scene_manager.hpp"
 #include "frontend/level_selection.hpp"
