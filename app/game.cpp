@@ -712,22 +712,18 @@ int runGameChecked(const std::vector<std::string>& args,
     return run.close();
 }
 
-}  // namespace
-
 // Out of memory or of threads before or after the play itself (a configuration read, the
 // save's writer): one message, never an abort.
-int exitOnResourceErrors(const std::function<int()>& body, std::ostream& err) {
+int exitOnResourceErrors(const std::function<int()>& body) {
     try {
         return body();
     } catch (const std::bad_alloc& e) {
-        err << "wildcargo: " << outOfMemoryText(e) << "\n";
+        std::cerr << "wildcargo: " << outOfMemoryText(e) << "\n";
     } catch (const std::system_error& e) {
-        err << "wildcargo: could not start the game (" << e.what() << ")\n";
+        std::cerr << "wildcargo: could not start the game (" << e.what() << ")\n";
     }
     return kExitNoResources;
 }
-
-namespace {
 
 #ifdef __EMSCRIPTEN__
 // The browser's run: its window frames come one per display refresh, each a call from the page.
@@ -738,7 +734,7 @@ void browserFrame() {
         return;
     }
     emscripten_cancel_main_loop();
-    int status = exitOnResourceErrors([] { return g_browserRun->close(); }, std::cerr);
+    int status = exitOnResourceErrors([] { return g_browserRun->close(); });
     delete g_browserRun;
     g_browserRun = nullptr;
     wildcargo_report_end(status);
@@ -748,34 +744,30 @@ void browserFrame() {
 }  // namespace
 
 int runGame(const std::vector<std::string>& args, void (*registerExtra)(engine::ClassRegistry&)) {
-    return exitOnResourceErrors([&] { return runGameChecked(args, registerExtra); }, std::cerr);
+    return exitOnResourceErrors([&] { return runGameChecked(args, registerExtra); });
 }
 
 int startGame(const std::vector<std::string>& args) {
 #ifdef __EMSCRIPTEN__
     auto run = std::make_unique<GameRun>(args, nullptr);
     std::optional<int> early;
-    int status = exitOnResourceErrors(
-        [&] {
-            early = run->open();
-            if (!early && run->inWindow()) {
-                run->beginFrames();
-            }
-            return 0;
-        },
-        std::cerr);
+    int status = exitOnResourceErrors([&] {
+        early = run->open();
+        if (!early && run->inWindow()) {
+            run->beginFrames();
+        }
+        return 0;
+    });
     if (status != 0 || early) {
         wildcargo_report_end(early.value_or(status));
         return early.value_or(status);
     }
     if (!run->inWindow()) {
         // Headless (under node): played to the end here, as on the desktop.
-        status = exitOnResourceErrors(
-            [&] {
-                run->play();
-                return run->close();
-            },
-            std::cerr);
+        status = exitOnResourceErrors([&] {
+            run->play();
+            return run->close();
+        });
         wildcargo_report_end(status);
         return status;
     }

@@ -20,10 +20,6 @@ constexpr int kExitUnsaved = 4;      // the player's progress could not be writt
 constexpr int kExitInUse = 5;        // another game holds the data directory
 constexpr int kExitNoResources = 6;  // out of memory, or a thread the run needs would not start
 
-// Runs `body`; running out of memory (std::bad_alloc, "out of memory while …") or of threads
-// (std::system_error, naming the thread) in it is one line on `err` and status 6.
-int exitOnResourceErrors(const std::function<int()>& body, std::ostream& err);
-
 // `registerExtra` adds classes beyond the game's own (test fixtures).
 int runGame(const std::vector<std::string>& args,
             void (*registerExtra)(engine::ClassRegistry&) = nullptr);
